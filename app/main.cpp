@@ -1,0 +1,67 @@
+// quorest: the game in a window; `quorest sim`: the same game headless.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+#include "app/options.h"
+#include "game/register.h"
+#include "platform/runtime/runtime.h"
+#include "platform/scene/registry.h"
+#include "platform/scene/scene_loader.h"
+
+#ifdef QUOREST_HAVE_SDL
+#include "backends/sdl/window_game.h"
+#endif
+
+using namespace quorest;
+
+namespace {
+
+int runSim(app::Options& o, const ComponentRegistry& registry) {
+    if (!o.scriptFile.empty()) o.sim_.script = headless::readScript(o.scriptFile);
+    headless::HeadlessGame game(registry, o.sim_);
+    auto report = game.run();
+    const std::string text = report.dump(2) + "\n";
+    if (o.reportFile.empty() || o.reportFile == "-") {
+        std::fwrite(text.data(), 1, text.size(), stdout);
+    } else {
+        std::ofstream out(o.reportFile);
+        out << text;
+        if (!out) {
+            std::fprintf(stderr, "quorest: cannot write the report to %s\n", o.reportFile.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        app::Options o = app::parse(argc, argv);
+        if (o.help) {
+            std::fputs(app::usage().c_str(), stdout);
+            return 0;
+        }
+        ComponentRegistry registry;
+        game::registerAll(registry);
+        if (o.sim) return runSim(o, registry);
+#ifdef QUOREST_HAVE_SDL
+        return sdl::runWindow(o, registry);
+#else
+        std::fprintf(stderr, "quorest: built without the window frontend; running headless instead\n");
+        o.sim_.steps = 500;
+        return runSim(o, registry);
+#endif
+    } catch (const SceneError& e) {
+        std::fprintf(stderr, "quorest: %s\n", e.what());
+    } catch (const SceneDataFault& e) {
+        std::fprintf(stderr, "quorest: fault in the scene data: %s\n", e.what());
+    } catch (const ContentError& e) {
+        std::fprintf(stderr, "quorest: %s\n", e.what());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "quorest: %s\n", e.what());
+    }
+    return 1;
+}

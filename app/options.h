@@ -1,0 +1,29 @@
+#pragma once
+// Command-line parsing shared by `quorest` (the window) and `quorest sim`.
+#include <string>
+#include <vector>
+
+#include "backends/headless/headless_game.h"
+
+namespace quorest::app {
+
+struct Options {
+    bool sim = false;
+    bool help = false;
+    headless::SimOptions sim_;
+    std::string scriptFile;
+    std::string reportFile;  // "-" for standard output
+    // Window options.
+    int windowW = 1280, windowH = 720;
+    bool fullscreen = false;
+    std::string screenshot;
+    long long afterSteps = -1;
+    std::string record, replay;
+};
+
+// Parses argv; throws std::runtime_error with a message for bad options.
+Options parse(int argc, char** argv);
+std::string usage();
+std::vector<std::string> defaultContentRoots();
+
+}  // namespace quorest::app

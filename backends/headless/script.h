@@ -1,0 +1,37 @@
+#pragma once
+// Scripts of timed input for the headless runner. One action a line:
+//
+//   # a comment
+//   0.5s  tap TextTitle          finger 9 down now, up one frame later
+//   2s    down 1 Key_Left        finger 1 goes down on the object's centre
+//   2.2s  move 1 Key_Down        finger 1 slides onto another object
+//   2.5s  up 1                   finger 1 lifts
+//   3s    click KQ_2             mouse down and up on the object
+//   3s    mouse-move Key_Up      the mouse moves onto the object
+//   3s    mouse-down Key_Up / mouse-up Key_Up
+//   4s    key-down Key_Up        a key bound to the object goes down / key-up
+//   4s    press Pausebutt        key down now, up one frame later
+//   scene battle                 wait until this scene is active; later times count from then
+//
+// Times are seconds of the runner's clock (unscaled, like a wall clock),
+// counted from the start or from the last "scene" line; "120f" counts frames.
+#include <string>
+#include <vector>
+
+namespace quorest::headless {
+
+struct ScriptAction {
+    enum Kind { Tap, Down, Move, Up, Click, MouseMove, MouseDown, MouseUp, KeyDown, KeyUp, Press, WaitScene };
+    Kind kind = Tap;
+    double seconds = 0;  // from the anchor
+    long long frames = -1;  // when given in frames
+    int finger = 0;
+    std::string object;  // object name, or scene name for WaitScene
+    int line = 0;
+};
+
+// Parses a script; throws std::runtime_error naming the file and line.
+std::vector<ScriptAction> parseScript(const std::string& text, const std::string& fileName);
+std::vector<ScriptAction> readScript(const std::string& file);
+
+}  // namespace quorest::headless

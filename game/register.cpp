@@ -1,0 +1,26 @@
+#include "game/register.h"
+
+#include "game/state/main_menu.h"
+#include "platform/scene/registry.h"
+
+namespace quorest::game {
+
+// Each subsystem registers its own component types.
+void registerBattle(ComponentRegistry& registry);
+void registerLanes(ComponentRegistry& registry);
+void registerMenus(ComponentRegistry& registry);
+void registerCompanions(ComponentRegistry& registry);
+void registerResults(ComponentRegistry& registry);
+void registerAds(ComponentRegistry& registry);
+
+void registerAll(ComponentRegistry& registry) {
+    registerState(registry);
+    registerBattle(registry);
+    registerLanes(registry);
+    registerMenus(registry);
+    registerCompanions(registry);
+    registerResults(registry);
+    registerAds(registry);
+}
+
+}  // namespace quorest::game

@@ -1,0 +1,23 @@
+#include "game/state/main_menu.h"
+
+#include "platform/runtime/scene_switcher.h"
+#include "platform/scene/registry.h"
+
+namespace quorest::game {
+
+void MainMenu::StartGame() { scenes().load(scenes().activeIndex() - 1); }
+void MainMenu::showinters() {}
+void MainMenu::StartGame2() { scenes().load(scenes().activeIndex() - 2); }
+void MainMenu::ShowKQ() { scenes().load(scenes().activeIndex() + 1); }
+void MainMenu::ShowMenu() { scenes().load(scenes().activeIndex() + 1); }
+
+void registerState(ComponentRegistry& registry) {
+    registry.add<MainMenu>("MainMenu")
+        .operation("StartGame", &MainMenu::StartGame)
+        .operation("showinters", &MainMenu::showinters)
+        .operation("StartGame2", &MainMenu::StartGame2)
+        .operation("ShowKQ", &MainMenu::ShowKQ)
+        .operation("ShowMenu", &MainMenu::ShowMenu);
+}
+
+}  // namespace quorest::game

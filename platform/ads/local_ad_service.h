@@ -1,0 +1,66 @@
+#pragma once
+// House ads from content/: a banner and full-screen cards. Placements become
+// ready after a short load; a card shown stays up until it is closed (by its
+// close control, or by itself after a while), then "finished" is reported.
+// Test mode marks everything "TEST". No network.
+#include <map>
+#include <string>
+
+#include "platform/ads/ad_service.h"
+
+namespace quorest {
+
+class Assets;
+class Log;
+struct Sprite;
+
+class LocalAdService : public AdService {
+public:
+    static constexpr double kLoadSeconds = 0.5;   // until a placement is ready
+    static constexpr double kCardSeconds = 5.0;   // a card closes by itself after this
+
+    LocalAdService(Assets& assets, Log& log) : assets_(assets), log_(log) {}
+
+    void initialise(const std::string& gameId, bool testMode) override;
+    bool isReady(const std::string& placement) const override;
+    void show(const std::string& placement) override;
+    void setBannerPosition(BannerPosition p) override { bannerPos_ = p; }
+    void showBanner(const std::string& placement) override;
+    void setListener(AdListener* listener) override { listener_ = listener; }
+    void update(double seconds) override;
+
+    // Closes the card on screen (its close control): skipped before the end, finished after.
+    void closeCard();
+
+    // What the frontend draws.
+    bool initialised() const { return initialised_; }
+    bool testMode() const { return testMode_; }
+    const std::string& gameId() const { return gameId_; }
+    bool bannerShown() const { return bannerShown_; }
+    BannerPosition bannerPosition() const { return bannerPos_; }
+    const Sprite* bannerSprite() const { return bannerSprite_; }
+    bool cardShown() const { return !card_.empty(); }
+    const std::string& cardPlacement() const { return card_; }
+    const Sprite* cardSprite() const { return cardSprite_; }
+    int cardsShown() const { return cardsShown_; }
+
+private:
+    Assets& assets_;
+    Log& log_;
+    AdListener* listener_ = nullptr;
+    bool initialised_ = false;
+    bool testMode_ = false;
+    std::string gameId_;
+    double clock_ = 0;
+    std::map<std::string, double> readyAt_;  // placement -> time it becomes ready
+    std::map<std::string, bool> announced_;
+    bool bannerShown_ = false;
+    BannerPosition bannerPos_ = BannerPosition::BottomCenter;
+    const Sprite* bannerSprite_ = nullptr;
+    std::string card_;
+    const Sprite* cardSprite_ = nullptr;
+    double cardOpenedAt_ = 0;
+    int cardsShown_ = 0;
+};
+
+}  // namespace quorest

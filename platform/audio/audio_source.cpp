@@ -1,0 +1,74 @@
+#include "platform/audio/audio_source.h"
+
+#include <cmath>
+
+#include "platform/audio/mixer.h"
+
+namespace quorest {
+
+AudioSource::AudioSource() = default;
+
+AudioSource::~AudioSource() {
+    if (mixer_) mixer_->removeSource(this);
+}
+
+void AudioSource::play() {
+    pos_ = 0;
+    playing_ = clip != nullptr;
+    paused_ = false;
+}
+
+void AudioSource::pause() {
+    if (playing_) paused_ = true;
+}
+
+void AudioSource::resume() {
+    // Only a paused source goes on; a stopped one stays silent.
+    if (paused_) paused_ = false;
+}
+
+void AudioSource::stop() {
+    playing_ = false;
+    paused_ = false;
+    pos_ = 0;
+}
+
+void AudioSource::advance(int frames) {
+    if (!isPlaying() || !clip) return;
+    const double len = static_cast<double>(clip->frames());
+    pos_ += frames * static_cast<double>(pitch);
+    if (pos_ >= len) {
+        if (loop && len > 0) pos_ = std::fmod(pos_, len);
+        else { playing_ = false; pos_ = 0; }
+    }
+}
+
+void AudioSource::mixInto(float* out, int frames) {
+    if (!isPlaying() || !clip || clip->frames() == 0) return;
+    const long long len = clip->frames();
+    const int ch = clip->channels;
+    const float* s = clip->samples.data();
+    const double step = pitch > 0 ? pitch : 0;
+    const float vol = volume < 0 ? 0 : volume;
+    for (int i = 0; i < frames; ++i) {
+        if (pos_ >= static_cast<double>(len)) {
+            if (loop) pos_ = std::fmod(pos_, static_cast<double>(len));
+            else { playing_ = false; pos_ = 0; return; }
+        }
+        const long long i0 = static_cast<long long>(pos_);
+        const long long i1 = i0 + 1 < len ? i0 + 1 : (loop ? 0 : i0);
+        const float t = static_cast<float>(pos_ - static_cast<double>(i0));
+        float l, r;
+        if (ch == 1) {
+            l = r = s[i0] + (s[i1] - s[i0]) * t;
+        } else {
+            l = s[2 * i0] + (s[2 * i1] - s[2 * i0]) * t;
+            r = s[2 * i0 + 1] + (s[2 * i1 + 1] - s[2 * i0 + 1]) * t;
+        }
+        out[2 * i] += l * vol;
+        out[2 * i + 1] += r * vol;
+        pos_ += step;
+    }
+}
+
+}  // namespace quorest

@@ -1,0 +1,39 @@
+#pragma once
+// Sums every live audio source into a stereo buffer. The window frontend's
+// device pulls from it on its own thread, so the runtime holds lock() while the
+// game runs a frame and the device holds it while mixing.
+#include <mutex>
+#include <vector>
+
+namespace quorest {
+
+struct AudioSource;
+
+class Mixer {
+public:
+    ~Mixer();
+    // Sources register when their object joins a scene of this runtime and
+    // leave in their destructor.
+    void add(AudioSource* s);
+    void removeSource(AudioSource* s);
+
+    // Mixes `frames` stereo frames (interleaved L R) into out, overwriting it,
+    // clamped to -1..1. Caller holds the lock.
+    void render(float* out, int frames);
+    // Advances every playing source without producing sound.
+    void advance(int frames);
+
+    std::mutex& lock() { return mutex_; }
+    float masterVolume = 1;
+    // Frames handed out so far (the device position).
+    long long framesRendered() const { return rendered_; }
+    std::size_t sourceCount() const { return sources_.size(); }
+
+private:
+    std::vector<AudioSource*> sources_;
+    std::vector<float> scratch_;
+    std::mutex mutex_;
+    long long rendered_ = 0;
+};
+
+}  // namespace quorest

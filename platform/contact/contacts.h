@@ -1,0 +1,37 @@
+#pragma once
+// The contact pass: after the fixed steps of the behaviours, every pair of
+// overlapping trigger areas within one space root is found. A pair that starts
+// overlapping reports entry to the behaviours of both objects, one that goes on
+// reports stay on every later step, one that stops (or whose object is removed
+// or deactivated) reports exit. Broad phase: sort on y.
+#include <cstdint>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace quorest {
+
+class Scene;
+class SceneObject;
+struct TriggerArea;
+
+class Contacts {
+public:
+    void step(Scene& scene);
+    // Forget every pair (scene change).
+    void clear() { pairs_.clear(); }
+    // Reports exits for pairs that involve this object (removal) and forgets them.
+    void objectGone(SceneObject& obj);
+    std::size_t pairCount() const { return pairs_.size(); }
+
+private:
+    using Pair = std::pair<SceneObject*, SceneObject*>;
+    // Ordered by the objects' creation ids, so callbacks come in the same order on every run.
+    struct ById {
+        bool operator()(const Pair& a, const Pair& b) const;
+    };
+    std::set<Pair, ById> pairs_;
+    std::vector<TriggerArea*> scratch_;
+};
+
+}  // namespace quorest

@@ -1,0 +1,76 @@
+#pragma once
+// Pointer state and routing: the mouse and each finger (and keys bound to
+// objects, which act as fingers). Hit-testing picks the topmost
+// pointer-receiving UI element under the point, in drawing order.
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/scene/math.h"
+
+namespace quorest {
+
+class SceneObject;
+class Scene;
+
+enum class DeviceClass { Other = 1, Handheld = 2 };
+enum class PointerKind { Mouse, Finger, Key };
+
+struct PointerEvent {
+    int pointer = 0;          // mouse: -1; fingers: their number; keys: 1000 + binding
+    PointerKind kind = PointerKind::Mouse;
+    Vec2 screen;              // pixels, origin top-left
+};
+
+// One input event from a backend or a script, in screen pixels.
+struct InputEvent {
+    enum Type { MouseMove, MouseDown, MouseUp, FingerDown, FingerMove, FingerUp, ObjectDown, ObjectUp };
+    Type type = MouseMove;
+    int pointer = 0;          // finger number, or key binding number for Object*
+    Vec2 screen;
+    std::string object;       // ObjectDown/ObjectUp: the bound object's name
+};
+
+// Answers which UI object is under a screen point (provided by the runtime,
+// which knows the canvases and the drawing order).
+using HitTest = std::function<SceneObject*(Vec2 screen)>;
+
+class Pointers {
+public:
+    DeviceClass deviceClass() const { return deviceClass_; }
+    void setDeviceClass(DeviceClass c) { deviceClass_ = c; }
+
+    // Fingers on the screen (keys and the mouse do not count).
+    int touchCount() const;
+    // Left mouse button or any finger (or bound key) down.
+    bool primaryHeld() const;
+
+    // Routes one event: updates the state and calls the behaviours' pointer callbacks.
+    void handle(const InputEvent& e, Scene& scene, const HitTest& hit);
+    // Forgets every pointer (scene change): no leave events are sent.
+    void clearTargets();
+    // Drops references to an object that is being freed.
+    void forget(const SceneObject* obj);
+
+    Vec2 mousePosition() const { return mouse_.pos; }
+
+private:
+    struct State {
+        bool down = false;
+        Vec2 pos;
+        SceneObject* over = nullptr;
+        SceneObject* pressed = nullptr;
+    };
+    void enter(State& s, SceneObject* target, const PointerEvent& ev);
+    void leave(State& s, const PointerEvent& ev);
+    void down(State& s, const PointerEvent& ev);
+    void up(State& s, const PointerEvent& ev);
+
+    DeviceClass deviceClass_ = DeviceClass::Other;
+    State mouse_;
+    std::map<int, State> fingers_;
+    std::map<int, State> keys_;
+};
+
+}  // namespace quorest

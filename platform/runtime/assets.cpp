@@ -1,0 +1,197 @@
+#include "platform/runtime/assets.h"
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/runtime/log.h"
+
+namespace quorest {
+
+namespace fs = std::filesystem;
+using json = nlohmann::ordered_json;
+
+Assets::Assets(std::vector<std::string> roots, Log& log) : roots_(std::move(roots)), log_(log) {}
+
+std::optional<std::string> Assets::resolve(const std::string& path) const {
+    // Content paths are relative and stay inside the content roots.
+    fs::path p(path);
+    if (p.is_absolute()) return fs::exists(p) ? std::optional<std::string>(path) : std::nullopt;
+    for (auto& part : p)
+        if (part == "..") return std::nullopt;
+    for (auto& r : roots_) {
+        fs::path f = fs::path(r) / p;
+        std::error_code ec;
+        if (fs::is_regular_file(f, ec)) return f.string();
+    }
+    return std::nullopt;
+}
+
+bool readSvgSize(const std::string& file, float& w, float& h, std::string& error) {
+    std::ifstream in(file);
+    if (!in) { error = "cannot open"; return false; }
+    std::string head(4096, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    const auto svg = head.find("<svg");
+    if (svg == std::string::npos) { error = "not an SVG file (no <svg> element)"; return false; }
+    const auto end = head.find('>', svg);
+    const std::string tag = head.substr(svg, end == std::string::npos ? std::string::npos : end - svg);
+    std::smatch m;
+    auto attr = [&](const char* name, float& v) {
+        std::regex re(std::string("\\s") + name + "\\s*=\\s*\"\\s*([0-9.]+)");
+        if (std::regex_search(tag, m, re)) { v = std::stof(m[1]); return true; }
+        return false;
+    };
+    float fw = 0, fh = 0;
+    if (attr("width", fw) && attr("height", fh) && fw > 0 && fh > 0) { w = fw; h = fh; return true; }
+    std::regex vb("viewBox\\s*=\\s*\"\\s*[-0-9.]+[ ,]+[-0-9.]+[ ,]+([0-9.]+)[ ,]+([0-9.]+)");
+    if (std::regex_search(tag, m, vb)) { w = std::stof(m[1]); h = std::stof(m[2]); return w > 0 && h > 0; }
+    error = "the <svg> element has no width/height or viewBox";
+    return false;
+}
+
+const Sprite* Assets::sprite(const std::string& path) {
+    auto it = sprites_.find(path);
+    if (it != sprites_.end()) return it->second.get();
+    auto s = std::make_unique<Sprite>();
+    s->path = path;
+    auto file = resolve(path);
+    std::string error;
+    float w = 100, h = 100;
+    if (!file) {
+        s->placeholder = true;
+        log_.warning("art \"" + path + "\" not found in the content folders; drawing a placeholder");
+    } else if (!readSvgSize(*file, w, h, error)) {
+        s->placeholder = true;
+        log_.warning(*file + ": " + error + "; drawing a placeholder");
+    } else {
+        s->file = *file;
+    }
+    s->width = w / 100.0f;
+    s->height = h / 100.0f;
+    const Sprite* out = s.get();
+    sprites_.emplace(path, std::move(s));
+    return out;
+}
+
+const AudioClip* Assets::clip(const std::string& path) {
+    auto it = clips_.find(path);
+    if (it != clips_.end()) return it->second.get();
+    auto c = std::make_unique<AudioClip>();
+    c->path = path;
+    auto file = resolve(path);
+    std::string error;
+    if (!file) {
+        c->placeholder = true;
+        log_.warning("sound \"" + path + "\" not found in the content folders; it will be silent");
+    } else if (!readWav(*file, *c, error)) {
+        c->placeholder = true;
+        c->samples.clear();
+        log_.warning(*file + ": " + error + "; it will be silent");
+    }
+    const AudioClip* out = c.get();
+    clips_.emplace(path, std::move(c));
+    return out;
+}
+
+namespace {
+
+AnimCondition parseCondition(const json& c, const std::string& where) {
+    if (!c.is_array() || c.size() < 2 || !c[0].is_string() || !c[1].is_string())
+        throw ContentError(where + ": a condition is [param, op, value]");
+    AnimCondition out;
+    out.param = c[0].get<std::string>();
+    const std::string op = c[1].get<std::string>();
+    if (op == "true") out.op = AnimCondition::IsTrue;
+    else if (op == "false") out.op = AnimCondition::IsFalse;
+    else {
+        if (c.size() < 3 || !c[2].is_number_integer()) throw ContentError(where + ": condition needs an integer value");
+        out.value = c[2].get<int>();
+        if (op == "==") out.op = AnimCondition::Equals;
+        else if (op == "!=") out.op = AnimCondition::NotEquals;
+        else if (op == ">") out.op = AnimCondition::Greater;
+        else if (op == "<") out.op = AnimCondition::Less;
+        else throw ContentError(where + ": unknown condition operator \"" + op + "\"");
+    }
+    return out;
+}
+
+Vec3 vec3(const json& j, Vec3 dflt) {
+    if (!j.is_array() || j.size() < 2) return dflt;
+    return {j[0].get<float>(), j[1].get<float>(), j.size() > 2 ? j[2].get<float>() : dflt.z};
+}
+
+}  // namespace
+
+const AnimController* Assets::controller(const std::string& path) {
+    auto it = controllers_.find(path);
+    if (it != controllers_.end()) return it->second.get();
+    auto file = resolve(path);
+    if (!file) throw ContentError("animation controller \"" + path + "\" not found in the content folders");
+    std::ifstream in(*file);
+    json j;
+    try {
+        j = json::parse(in);
+    } catch (const std::exception& e) {
+        throw ContentError(*file + ": not valid JSON: " + e.what());
+    }
+    auto c = std::make_unique<AnimController>();
+    c->path = path;
+    try {
+        if (j.contains("base")) {
+            c->base = controller(j.at("base").get<std::string>());
+            for (auto& [k, v] : j.value("overrides", json::object()).items()) c->overrides[k] = v.get<std::string>();
+        }
+        for (auto& p : j.value("parameters", json::array())) {
+            AnimParam ap;
+            ap.name = p.at("name").get<std::string>();
+            ap.isBool = p.value("type", "int") == "bool";
+            if (p.contains("default"))
+                ap.defaultValue = p["default"].is_boolean() ? (p["default"].get<bool>() ? 1 : 0) : p["default"].get<int>();
+            c->params.push_back(ap);
+        }
+        for (auto& [name, cj] : j.value("clips", json::object()).items()) {
+            AnimClip clip;
+            clip.name = name;
+            clip.length = cj.value("length", 1.0f);
+            clip.loop = cj.value("loop", true);
+            clip.fps = cj.value("fps", 8.0f);
+            for (auto& f : cj.value("frames", json::array())) clip.frames.push_back(sprite(f.get<std::string>()));
+            for (auto& k : cj.value("keys", json::array())) {
+                AnimKey key;
+                key.t = k.value("t", 0.0f);
+                key.offset = vec3(k.value("offset", json()), {0, 0, 0});
+                key.scale = vec3(k.value("scale", json()), {1, 1, 1});
+                key.alpha = k.value("alpha", 1.0f);
+                clip.keys.push_back(key);
+            }
+            std::sort(clip.keys.begin(), clip.keys.end(), [](auto& a, auto& b) { return a.t < b.t; });
+            c->clips.emplace(name, std::move(clip));
+        }
+        for (auto& s : j.value("states", json::array()))
+            c->states.push_back({s.at("name").get<std::string>(), s.at("clip").get<std::string>()});
+        for (auto& t : j.value("transitions", json::array())) {
+            AnimTransition tr;
+            tr.from = t.value("from", "*");
+            tr.to = t.at("to").get<std::string>();
+            for (auto& cond : t.value("when", json::array())) tr.conditions.push_back(parseCondition(cond, *file));
+            c->transitions.push_back(std::move(tr));
+        }
+    } catch (const ContentError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw ContentError(*file + ": " + e.what());
+    }
+    // Every state's clip must exist (after overrides).
+    for (auto& s : c->root().states)
+        if (!c->clipFor(s.clip)) throw ContentError(*file + ": state \"" + s.name + "\" plays clip \"" + s.clip + "\", which is not defined");
+    const AnimController* out = c.get();
+    controllers_.emplace(path, std::move(c));
+    return out;
+}
+
+}  // namespace quorest

@@ -1,0 +1,54 @@
+#pragma once
+// Content named by path: sprites (SVG), sound clips (WAV), animation
+// controllers (JSON) and note charts (JSON). Paths are looked up in the
+// content roots in order (the source content folder, then the build's
+// generated folder). Each asset is loaded once and lives as long as the runtime.
+//
+// Missing art gives a visible placeholder and one warning; missing sound gives
+// silence and one warning; a missing or broken controller or chart is an error.
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/anim/animation.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/view/sprite.h"
+
+namespace quorest {
+
+class Log;
+
+// Thrown for content that cannot be used; carries a message naming the file.
+struct ContentError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class Assets {
+public:
+    Assets(std::vector<std::string> roots, Log& log);
+
+    // The file of a content path in the first root that has it.
+    std::optional<std::string> resolve(const std::string& path) const;
+    const std::vector<std::string>& roots() const { return roots_; }
+
+    const Sprite* sprite(const std::string& path);
+    const AudioClip* clip(const std::string& path);
+    const AnimController* controller(const std::string& path);  // throws ContentError
+
+    const std::map<std::string, std::unique_ptr<Sprite>>& sprites() const { return sprites_; }
+    const std::map<std::string, std::unique_ptr<AudioClip>>& clips() const { return clips_; }
+
+private:
+    std::vector<std::string> roots_;
+    Log& log_;
+    std::map<std::string, std::unique_ptr<Sprite>> sprites_;
+    std::map<std::string, std::unique_ptr<AudioClip>> clips_;
+    std::map<std::string, std::unique_ptr<AnimController>> controllers_;
+};
+
+// Reads the natural size of an SVG from its width/height or viewBox (in px).
+bool readSvgSize(const std::string& file, float& w, float& h, std::string& error);
+
+}  // namespace quorest

@@ -1,0 +1,224 @@
+#include "platform/runtime/runtime.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/ads/local_ad_service.h"
+#include "platform/anim/animation.h"
+#include "platform/audio/audio_source.h"
+#include "platform/scene/scene_loader.h"
+#include "platform/view/draw_list.h"
+#include "platform/view/parts.h"
+
+namespace quorest {
+
+Runtime::Runtime(const ComponentRegistry& registry, RuntimeConfig config)
+    : registry_(registry),
+      config_(std::move(config)),
+      assets_(config_.contentRoots, log_),
+      store_(config_.storePath, &log_),
+      random_(config_.seed) {
+    log_.echo = config_.logToStderr;
+    screen_.setSize(config_.screenWidth, config_.screenHeight);
+    pointers_.setDeviceClass(config_.device);
+    if (!config_.storePath.empty()) store_.load();
+    ads_ = std::make_unique<LocalAdService>(assets_, log_);
+}
+
+Runtime::~Runtime() {
+    // Behaviours may hold timers and sequences: end the scene before the services.
+    scene_.reset();
+}
+
+void Runtime::setAdService(std::unique_ptr<AdService> ads) { ads_ = std::move(ads); }
+
+Behaviour& Runtime::attachBehaviour(SceneObject& obj, const ComponentType& type) {
+    auto b = type.make();
+    b->runtime_ = this;
+    b->typeName_ = type.name;
+    b->rank_ = type.rank;
+    return obj.scene().attach(obj, std::move(b));
+}
+
+void Runtime::startBuild(const std::string& buildFile) {
+    auto file = assets_.resolve(buildFile);
+    if (!file) throw SceneError(buildFile + ": build list not found");
+    std::ifstream in(*file);
+    nlohmann::json j;
+    try {
+        j = nlohmann::json::parse(in);
+    } catch (const std::exception& e) {
+        throw SceneError(*file + ": not valid JSON: " + e.what());
+    }
+    if (!j.contains("scenes") || !j["scenes"].is_array() || j["scenes"].empty())
+        throw SceneError(*file + ": expected {\"scenes\": [{\"name\": ..., \"file\": ...}, ...]}");
+    std::vector<BuildEntry> build;
+    for (auto& s : j["scenes"]) {
+        if (!s.is_object() || !s.contains("name") || !s.contains("file") || !s["name"].is_string() || !s["file"].is_string())
+            throw SceneError(*file + ": every scene needs a \"name\" and a \"file\"");
+        build.push_back({s["name"].get<std::string>(), s["file"].get<std::string>()});
+    }
+    switcher_.setBuild(std::move(build));
+    changeScene(0);
+}
+
+void Runtime::startScene(const std::string& nameOrFile) {
+    const int i = switcher_.indexOf(nameOrFile);
+    if (i >= 0) { changeScene(i); return; }
+    std::string name = nameOrFile;
+    auto slash = name.find_last_of('/');
+    if (slash != std::string::npos) name = name.substr(slash + 1);
+    if (name.size() > 5 && name.substr(name.size() - 5) == ".json") name.resize(name.size() - 5);
+    loadInto(nameOrFile, name, -1);
+}
+
+void Runtime::changeScene(int buildIndex) {
+    if (buildIndex == -2) {  // reload of a scene outside the build
+        const std::string file = scene_->file(), name = scene_->name();
+        loadInto(file, name, -1);
+        return;
+    }
+    const auto& build = switcher_.build();
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(build.size())) {
+        log_.warning("scene change to index " + std::to_string(buildIndex) + " ignored: the build has " +
+                     std::to_string(build.size()) + " scenes");
+        return;
+    }
+    loadInto(build[static_cast<std::size_t>(buildIndex)].file, build[static_cast<std::size_t>(buildIndex)].name, buildIndex);
+}
+
+void Runtime::loadInto(const std::string& file, const std::string& name, int index) {
+    SceneLoader loader(*this);
+    std::unique_ptr<Scene> next = loader.load(file, name, index);
+    next->setMixer(&mixer_);
+    std::vector<Behaviour*> fresh;
+    for (auto& b : next->behaviours()) fresh.push_back(b.get());
+    if (scene_) {
+        scene_->handOverSurvivors(*next);
+        pointers_.clearTargets();
+        contacts_.clear();
+    }
+    scene_ = std::move(next);  // the old scene, with everything not surviving, ends here
+    switcher_.setActive(index, name);
+    for (auto& o : scene_->objects())
+        if (auto* cam = o->part<Camera>()) cam->aspect = static_cast<float>(screen_.width()) / static_cast<float>(screen_.height());
+    for (auto& o : scene_->objects())
+        if (auto* a = o->part<AudioSource>(); a && a->playOnStart && o->activeInTree()) a->play();
+    for (Behaviour* b : fresh)
+        if (!b->object().removed()) b->created();
+}
+
+void Runtime::runSetUps() {
+    std::vector<std::pair<std::size_t, Behaviour*>> due;
+    const auto& list = scene_->behaviours();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Behaviour* b = list[i].get();
+        if (!b->setUpDone_ && b->live()) due.emplace_back(i, b);
+    }
+    std::stable_sort(due.begin(), due.end(), [](auto& a, auto& b) { return a.second->rank_ < b.second->rank_; });
+    for (auto& [i, b] : due) {
+        if (b->setUpDone_ || !b->live()) continue;
+        b->setUpDone_ = true;
+        b->setUp();
+    }
+}
+
+void Runtime::runFixedStep() {
+    const auto& list = scene_->behaviours();
+    const std::size_t n = list.size();
+    for (std::size_t i = 0; i < n && i < list.size(); ++i) {
+        Behaviour* b = list[i].get();
+        if (b->setUpDone_ && b->live()) b->fixedStep();
+    }
+    contacts_.step(*scene_);
+    time_.countFixedStep();
+}
+
+void Runtime::purgeRemoved() {
+    for (SceneObject* o : scene_->takeRemoved()) {
+        contacts_.objectGone(*o);
+        pointers_.forget(o);
+    }
+    scene_->purge();
+}
+
+void Runtime::removeObject(SceneObject& obj) { scene_->remove(obj); }
+
+namespace {
+
+void placeSliderHandles(Scene& scene) {
+    for (auto& o : scene.objects()) {
+        auto* s = o->part<Slider>();
+        if (!s || s->handles.empty()) continue;
+        const float f = s->fraction();
+        const float half = o->size.x * 0.5f;
+        const float x = s->fromRight ? half - f * o->size.x : -half + f * o->size.x;
+        for (auto* c : o->children())
+            for (auto& h : s->handles)
+                if (c->name() == h) c->localPosition.x = x;
+    }
+}
+
+}  // namespace
+
+void Runtime::frame(double delta, const std::vector<InputEvent>& input, Presenter* presenter) {
+    std::lock_guard<std::mutex> lock(mixer_.lock());
+    if (!scene_) return;
+    time_.beginFrame(delta);
+    const float aspect = static_cast<float>(screen_.width()) / static_cast<float>(screen_.height());
+    for (auto& o : scene_->objects())
+        if (auto* cam = o->part<Camera>()) cam->aspect = aspect;
+
+    // 1. Input becomes pointer state and pointer events.
+    for (auto& e : input)
+        pointers_.handle(e, *scene_, [this](Vec2 p) { return hitTest(p); });
+    // 2. Set-up of behaviours created since the last frame.
+    runSetUps();
+    // 3. Fixed steps: scaled time fills the accumulator; each 0.02 s runs one step.
+    time_.accumulator += delta * time_.timeScale();
+    int steps = 0;
+    while (time_.accumulator + 1e-9 >= GameTime::kFixedStep && steps < GameTime::kMaxStepsPerFrame) {
+        time_.accumulator -= GameTime::kFixedStep;
+        runFixedStep();
+        ++steps;
+        runSetUps();  // objects activated by a step get set up before the next one
+    }
+    if (steps == GameTime::kMaxStepsPerFrame && time_.accumulator > GameTime::kFixedStep)
+        time_.accumulator = 0;  // too far behind: drop the backlog rather than spiral
+    // 4. Per-frame callbacks.
+    {
+        const auto& list = scene_->behaviours();
+        const std::size_t n = list.size();
+        for (std::size_t i = 0; i < n && i < list.size(); ++i) {
+            Behaviour* b = list[i].get();
+            if (b->setUpDone_ && b->live()) b->frame();
+        }
+    }
+    // 5. Timers and timed sequences due in game time.
+    timers_.runDue(time_.now());
+    sequences_.runDue(time_.now());
+    // 6. Animation, and the slider handles that follow their values.
+    for (auto& o : scene_->objects())
+        if (auto* a = o->part<Animator>(); a && o->activeInTree()) a->advance(time_.deltaTime());
+    placeSliderHandles(*scene_);
+    ads_->update(delta);
+    if (config_.audioFollowsFrames) mixer_.advance(static_cast<int>(delta * AudioClip::kRate + 0.5));
+    // 7. Picture.
+    if (presenter) presenter->present(*this);
+    // 8. Removed objects are freed, then a requested scene change takes effect.
+    purgeRemoved();
+    if (auto next = switcher_.takePending()) changeScene(*next);
+}
+
+SceneObject* Runtime::hitTest(Vec2 p) const {
+    if (!scene_) return nullptr;
+    std::vector<DrawItem> list;
+    buildDrawList(*scene_, viewInfo(*scene_, screen_.width(), screen_.height()), list);
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+        if (it->receivesPointer && it->contains(p)) return const_cast<SceneObject*>(it->object);
+    return nullptr;
+}
+
+}  // namespace quorest

@@ -1,0 +1,121 @@
+#pragma once
+// The runtime: one running game. It owns the services (clock, timers,
+// sequences, contacts, pointers, mixer, screen, store, random, log, ads,
+// assets), the active scene, and the frame loop. No global state: tests can run
+// two runtimes side by side.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ads/ad_service.h"
+#include "platform/audio/mixer.h"
+#include "platform/contact/contacts.h"
+#include "platform/input/pointers.h"
+#include "platform/runtime/assets.h"
+#include "platform/runtime/log.h"
+#include "platform/runtime/random.h"
+#include "platform/runtime/scene_switcher.h"
+#include "platform/scene/registry.h"
+#include "platform/scene/scene.h"
+#include "platform/store/settings_store.h"
+#include "platform/time/game_time.h"
+#include "platform/time/sequence.h"
+#include "platform/time/timers.h"
+#include "platform/view/screen.h"
+
+namespace quorest {
+
+struct RuntimeConfig {
+    std::vector<std::string> contentRoots;  // searched in order
+    std::string storePath;                   // "" keeps the store in memory
+    std::uint64_t seed = 1;
+    int screenWidth = 1280, screenHeight = 720;
+    DeviceClass device = DeviceClass::Other;
+    bool logToStderr = true;
+    // Without a real audio device, playback advances with the frames (headless).
+    bool audioFollowsFrames = true;
+};
+
+// Draws a frame (window frontend); called at step 7 of the frame.
+class Presenter {
+public:
+    virtual ~Presenter() = default;
+    virtual void present(class Runtime& rt) = 0;
+};
+
+// Thrown when the scene data lacks what a component needs at run time.
+struct SceneDataFault : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class Runtime {
+public:
+    Runtime(const ComponentRegistry& registry, RuntimeConfig config);
+    ~Runtime();
+
+    // Reads the build list (content path, e.g. "build.json") and loads scene 0.
+    void startBuild(const std::string& buildFile);
+    // Loads one scene file (a scene of the build by name, or any file) as the first scene.
+    void startScene(const std::string& nameOrFile);
+
+    // One frame of `delta` real seconds: input, set-up, fixed steps, frame
+    // callbacks, timers and sequences, animation, picture, scene change.
+    void frame(double delta, const std::vector<InputEvent>& input = {}, Presenter* presenter = nullptr);
+
+    Scene& scene() { return *scene_; }
+    const Scene& scene() const { return *scene_; }
+    bool hasScene() const { return scene_ != nullptr; }
+
+    const ComponentRegistry& registry() const { return registry_; }
+    Assets& assets() { return assets_; }
+    SettingsStore& store() { return store_; }
+    GameTime& time() { return time_; }
+    Timers& timers() { return timers_; }
+    Sequences& sequences() { return sequences_; }
+    Contacts& contacts() { return contacts_; }
+    Pointers& pointers() { return pointers_; }
+    Mixer& mixer() { return mixer_; }
+    Screen& screen() { return screen_; }
+    Random& random() { return random_; }
+    Log& log() { return log_; }
+    SceneSwitcher& scenes() { return switcher_; }
+    AdService& ads() { return *ads_; }
+    void setAdService(std::unique_ptr<AdService> ads);
+
+    // Topmost pointer-receiving UI object under a screen point.
+    SceneObject* hitTest(Vec2 screen) const;
+    // Creates a behaviour of a registered type on an object (scene loading).
+    Behaviour& attachBehaviour(SceneObject& obj, const ComponentType& type);
+
+    // Called by Behaviour::removeObject and the game: remove now, free at frame end.
+    void removeObject(SceneObject& obj);
+
+    // A scene change now (used at start and by the frame loop's last step).
+    void changeScene(int buildIndex);
+
+private:
+    void loadInto(const std::string& file, const std::string& name, int index);
+    void runSetUps();
+    void runFixedStep();
+    void purgeRemoved();
+
+    const ComponentRegistry& registry_;
+    RuntimeConfig config_;
+    Log log_;
+    Assets assets_;
+    SettingsStore store_;
+    GameTime time_;
+    Timers timers_;
+    Sequences sequences_;
+    Contacts contacts_;
+    Pointers pointers_;
+    Mixer mixer_;
+    Screen screen_;
+    Random random_;
+    SceneSwitcher switcher_;
+    std::unique_ptr<AdService> ads_;
+    std::unique_ptr<Scene> scene_;
+};
+
+}  // namespace quorest

@@ -1,0 +1,42 @@
+#pragma once
+// Scenes in build order, and requests to change scene. Several requests
+// before the change takes effect give one change: the first.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quorest {
+
+struct BuildEntry {
+    std::string name;
+    std::string file;  // content path of the scene file
+};
+
+class SceneSwitcher {
+public:
+    void setBuild(std::vector<BuildEntry> build) { build_ = std::move(build); }
+    const std::vector<BuildEntry>& build() const { return build_; }
+
+    int activeIndex() const { return activeIndex_; }
+    const std::string& activeName() const { return activeName_; }
+
+    void load(int buildIndex);
+    void load(const std::string& name);
+
+    // The pending change (build index, or -1 with a file for scenes outside the build).
+    bool pending() const { return pending_.has_value(); }
+    std::optional<int> takePending();
+    int changes() const { return changes_; }
+
+    void setActive(int index, std::string name) { activeIndex_ = index; activeName_ = std::move(name); ++changes_; }
+    int indexOf(const std::string& name) const;
+
+private:
+    std::vector<BuildEntry> build_;
+    int activeIndex_ = -1;
+    std::string activeName_;
+    std::optional<int> pending_;
+    int changes_ = 0;
+};
+
+}  // namespace quorest

@@ -1,0 +1,153 @@
+#include "platform/scene/scene.h"
+
+#include <algorithm>
+
+#include "platform/audio/audio_source.h"
+#include "platform/audio/mixer.h"
+#include "platform/scene/behaviour.h"
+
+namespace quorest {
+
+Scene::Scene(std::string name, int buildIndex, std::string file)
+    : name_(std::move(name)), buildIndex_(buildIndex), file_(std::move(file)) {}
+
+Scene::~Scene() {
+    // Behaviours go first: they may hold sequences that refer to objects.
+    behaviours_.clear();
+    objects_.clear();
+}
+
+SceneObject& Scene::createObject(std::string name, SceneObject* parent) {
+    auto obj = std::make_unique<SceneObject>(*this, std::move(name));
+    SceneObject& ref = *obj;
+    if (parent) {
+        ref.parent_ = parent;
+        parent->children_.push_back(&ref);
+        // Keep scene order depth-first: insert after the parent's last descendant.
+        auto it = std::find_if(objects_.begin(), objects_.end(), [&](auto& o) { return o.get() == parent; });
+        auto last = it;
+        auto isDescendant = [&](SceneObject* o) {
+            for (SceneObject* p = o->parent_; p; p = p->parent_)
+                if (p == parent) return true;
+            return false;
+        };
+        if (it != objects_.end()) {
+            ++last;
+            while (last != objects_.end() && last->get() != &ref && isDescendant(last->get())) ++last;
+            objects_.insert(last, std::move(obj));
+        } else {
+            objects_.push_back(std::move(obj));
+        }
+    } else {
+        objects_.push_back(std::move(obj));
+    }
+    ++generation_;
+    return ref;
+}
+
+Behaviour& Scene::attach(SceneObject& obj, std::unique_ptr<Behaviour> b) {
+    Behaviour& ref = *b;
+    b->object_ = &obj;
+    obj.behaviours_.push_back(&ref);
+    behaviours_.push_back(std::move(b));
+    ++generation_;
+    return ref;
+}
+
+void Scene::partAdded(Part& p) {
+    if (auto* src = dynamic_cast<AudioSource*>(&p); src && mixer_) mixer_->add(src);
+}
+
+void Scene::setMixer(Mixer* m) {
+    mixer_ = m;
+    if (!m) return;
+    for (auto& o : objects_)
+        for (auto& p : o->parts())
+            if (auto* src = dynamic_cast<AudioSource*>(p.get())) m->add(src);
+}
+
+SceneObject* Scene::find(std::string_view name) const {
+    for (auto& o : objects_)
+        if (o->name_ == name && o->activeInTree()) return o.get();
+    return nullptr;
+}
+
+SceneObject* Scene::findAny(std::string_view name) const {
+    for (auto& o : objects_)
+        if (o->name_ == name && !o->removed_) return o.get();
+    return nullptr;
+}
+
+std::vector<SceneObject*> Scene::findByTag(std::string_view tag) const {
+    std::vector<SceneObject*> out;
+    for (auto& o : objects_)
+        if (o->tag_ == tag && o->activeInTree()) out.push_back(o.get());
+    return out;
+}
+
+void Scene::markRemoved(SceneObject& obj) {
+    obj.removed_ = true;
+    for (auto* c : obj.children_) markRemoved(*c);
+}
+
+void Scene::remove(SceneObject& obj) {
+    if (obj.removed_) return;
+    markRemoved(obj);
+    if (obj.parent_) {
+        auto& sib = obj.parent_->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), &obj), sib.end());
+        obj.parent_ = nullptr;
+    }
+    pendingPurge_ = true;
+    ++generation_;
+}
+
+std::vector<SceneObject*> Scene::takeRemoved() {
+    std::vector<SceneObject*> out;
+    if (!pendingPurge_) return out;
+    for (auto& o : objects_)
+        if (o->removed_) out.push_back(o.get());
+    return out;
+}
+
+void Scene::purge() {
+    if (!pendingPurge_) return;
+    pendingPurge_ = false;
+    behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(),
+                                     [](auto& b) { return b->object_->removed_; }),
+                      behaviours_.end());
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return o->removed_; }),
+                   objects_.end());
+    ++generation_;
+}
+
+void Scene::handOverSurvivors(Scene& next) {
+    auto rootOf = [](SceneObject* o) {
+        while (o->parent_) o = o->parent_;
+        return o;
+    };
+    std::vector<std::unique_ptr<SceneObject>> keptObjects, rest;
+    for (auto& o : objects_) {
+        if (!o->removed_ && rootOf(o.get())->survives_) {
+            o->scene_ = &next;
+            keptObjects.push_back(std::move(o));
+        } else {
+            rest.push_back(std::move(o));
+        }
+    }
+    std::vector<std::unique_ptr<Behaviour>> keptBehaviours, restB;
+    for (auto& b : behaviours_) {
+        if (b->object_->scene_ == &next) keptBehaviours.push_back(std::move(b));
+        else restB.push_back(std::move(b));
+    }
+    objects_ = std::move(rest);
+    behaviours_ = std::move(restB);
+    next.objects_.insert(next.objects_.begin(), std::make_move_iterator(keptObjects.begin()),
+                         std::make_move_iterator(keptObjects.end()));
+    next.behaviours_.insert(next.behaviours_.begin(), std::make_move_iterator(keptBehaviours.begin()),
+                            std::make_move_iterator(keptBehaviours.end()));
+    ++generation_;
+    ++next.generation_;
+}
+
+}  // namespace quorest

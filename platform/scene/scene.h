@@ -1,0 +1,75 @@
+#pragma once
+// A scene: the objects built from one scene file, in scene order, and the
+// behaviours attached to them. The scene owns everything in it; game code keeps
+// plain pointers for the life of the scene.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/scene/scene_object.h"
+
+namespace quorest {
+
+class Behaviour;
+class Mixer;
+class Part;
+
+class Scene {
+public:
+    Scene(std::string name, int buildIndex, std::string file);
+    ~Scene();
+
+    const std::string& name() const { return name_; }
+    int buildIndex() const { return buildIndex_; }
+    const std::string& file() const { return file_; }
+
+    // Creates an object at the end of scene order (or under a parent).
+    SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
+    // Takes ownership of a behaviour and attaches it to its object.
+    Behaviour& attach(SceneObject& obj, std::unique_ptr<Behaviour> b);
+
+    // First active (in tree), not removed object of that name, in scene order.
+    SceneObject* find(std::string_view name) const;
+    // First not-removed object of that name, active or not (used by validation).
+    SceneObject* findAny(std::string_view name) const;
+    // All active objects of that tag.
+    std::vector<SceneObject*> findByTag(std::string_view tag) const;
+
+    // Removes an object and its children: no further callbacks, gone from
+    // lookups at once; memory is freed by purge() at the end of the frame.
+    void remove(SceneObject& obj);
+    // Objects removed since the last purge (for the passes that must forget them).
+    std::vector<SceneObject*> takeRemoved();
+    void purge();
+
+    // Audio sources of this scene's objects play through this mixer.
+    void setMixer(Mixer* m);
+    void partAdded(Part& p);
+
+    // Scene order: objects and behaviours as the scene file lists them.
+    const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
+    const std::vector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
+
+    // Moves the objects that survive loads (with their subtrees and behaviours)
+    // out of this scene and into another one, ahead of that scene's own objects.
+    void handOverSurvivors(Scene& next);
+
+    // Incremented whenever objects or behaviours are added or removed, so
+    // iteration can notice structural changes.
+    unsigned generation() const { return generation_; }
+
+private:
+    void markRemoved(SceneObject& obj);
+
+    std::string name_;
+    int buildIndex_;
+    std::string file_;
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<std::unique_ptr<Behaviour>> behaviours_;
+    bool pendingPurge_ = false;
+    Mixer* mixer_ = nullptr;
+    unsigned generation_ = 0;
+};
+
+}  // namespace quorest

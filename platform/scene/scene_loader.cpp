@@ -1,0 +1,386 @@
+#include "platform/scene/scene_loader.h"
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/anim/animation.h"
+#include "platform/audio/audio_source.h"
+#include "platform/contact/trigger_area.h"
+#include "platform/runtime/runtime.h"
+#include "platform/view/parts.h"
+
+namespace quorest {
+
+using json = nlohmann::ordered_json;
+
+namespace {
+
+struct Ctx {
+    std::string file;  // as given, for messages
+    Runtime& rt;
+    Scene& scene;
+    struct PendingField {
+        Behaviour* b;
+        const FieldInfo* f;
+        json value;
+        std::string where;
+    };
+    std::vector<PendingField> objectFields;  // bound after every object exists
+    struct PendingClick {
+        Button* button;
+        json action;
+        std::string where;
+    };
+    std::vector<PendingClick> clicks;
+
+    [[noreturn]] void fail(const std::string& where, const std::string& what) const {
+        throw SceneError(file + ": at " + (where.empty() ? "/" : where) + ": " + what);
+    }
+};
+
+std::string lineCol(const std::string& text, std::size_t byte) {
+    int line = 1, col = 1;
+    for (std::size_t i = 0; i < byte && i < text.size(); ++i) {
+        if (text[i] == '\n') { ++line; col = 1; }
+        else ++col;
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(col);
+}
+
+const std::set<std::string> kObjectKeys = {"name", "tag", "active", "position", "scale", "size",
+                                           "survives", "parts", "behaviours", "children", "comment"};
+
+float num(const Ctx& cx, const json& j, const std::string& where) {
+    if (!j.is_number()) cx.fail(where, "expected a number");
+    return j.get<float>();
+}
+
+Vec3 vec3(const Ctx& cx, const json& j, const std::string& where) {
+    if (!j.is_array() || j.size() < 2 || j.size() > 3) cx.fail(where, "expected [x, y] or [x, y, z]");
+    return {num(cx, j[0], where + "/0"), num(cx, j[1], where + "/1"), j.size() > 2 ? num(cx, j[2], where + "/2") : 0.0f};
+}
+
+Vec2 vec2(const Ctx& cx, const json& j, const std::string& where) {
+    if (!j.is_array() || j.size() != 2) cx.fail(where, "expected [width, height]");
+    return {num(cx, j[0], where + "/0"), num(cx, j[1], where + "/1")};
+}
+
+Color color(const Ctx& cx, const json& j, const std::string& where) {
+    if (!j.is_array() || j.size() < 3 || j.size() > 4) cx.fail(where, "expected [r, g, b] or [r, g, b, a], channels 0..1");
+    return {num(cx, j[0], where), num(cx, j[1], where), num(cx, j[2], where), j.size() > 3 ? num(cx, j[3], where) : 1.0f};
+}
+
+Color32 color32(const Ctx& cx, const json& j, const std::string& where) {
+    if (!j.is_array() || j.size() != 4) cx.fail(where, "expected [r, g, b, a], channels 0..255");
+    auto ch = [&](const json& e) {
+        if (!e.is_number_integer() || e.get<int>() < 0 || e.get<int>() > 255) cx.fail(where, "channels must be whole numbers 0..255");
+        return static_cast<std::uint8_t>(e.get<int>());
+    };
+    return {ch(j[0]), ch(j[1]), ch(j[2]), ch(j[3])};
+}
+
+bool flag(const Ctx& cx, const json& j, const std::string& where) {
+    if (!j.is_boolean()) cx.fail(where, "expected true or false");
+    return j.get<bool>();
+}
+
+std::string text(const Ctx& cx, const json& j, const std::string& where) {
+    if (!j.is_string()) cx.fail(where, "expected a text");
+    return j.get<std::string>();
+}
+
+// Checks the keys of a part's object against the allowed ones.
+void keys(const Ctx& cx, const json& j, const std::string& where, std::initializer_list<const char*> allowed) {
+    if (!j.is_object()) cx.fail(where, "expected an object");
+    for (auto& [k, v] : j.items()) {
+        bool ok = false;
+        for (auto* a : allowed) ok |= k == a;
+        if (!ok) {
+            std::string list;
+            for (auto* a : allowed) list += std::string(list.empty() ? "" : ", ") + a;
+            cx.fail(where + "/" + k, "unknown field \"" + k + "\" (known: " + list + ")");
+        }
+    }
+}
+
+const Sprite* spriteAt(Ctx& cx, const json& j, const std::string& where) {
+    if (j.is_null()) return nullptr;
+    return cx.rt.assets().sprite(text(cx, j, where));
+}
+
+void buildChart(Ctx& cx, SceneObject& carrier, const json& j, const std::string& where);
+
+void buildPart(Ctx& cx, SceneObject& obj, const std::string& kind, const json& j, const std::string& where) {
+    if (kind == "SpriteRenderer") {
+        keys(cx, j, where, {"sprite", "color", "order"});
+        auto& p = obj.addPart<SpriteRenderer>();
+        if (j.contains("sprite")) p.sprite = spriteAt(cx, j["sprite"], where + "/sprite");
+        if (j.contains("color")) p.color = color(cx, j["color"], where + "/color");
+        if (j.contains("order")) p.order = static_cast<int>(num(cx, j["order"], where + "/order"));
+    } else if (kind == "Image") {
+        keys(cx, j, where, {"sprite", "color", "receivesPointer", "preserveAspect"});
+        auto& p = obj.addPart<Image>();
+        if (j.contains("sprite")) p.sprite = spriteAt(cx, j["sprite"], where + "/sprite");
+        if (j.contains("color")) p.color = color(cx, j["color"], where + "/color");
+        if (j.contains("receivesPointer")) p.receivesPointer = flag(cx, j["receivesPointer"], where + "/receivesPointer");
+        if (j.contains("preserveAspect")) p.preserveAspect = flag(cx, j["preserveAspect"], where + "/preserveAspect");
+    } else if (kind == "Label") {
+        keys(cx, j, where, {"text", "fontSize", "color", "outline", "outlineWidth", "align", "bold", "receivesPointer"});
+        auto& p = obj.addPart<Label>();
+        if (j.contains("text")) p.text = text(cx, j["text"], where + "/text");
+        if (j.contains("fontSize")) p.fontSize = num(cx, j["fontSize"], where + "/fontSize");
+        if (j.contains("color")) p.color = color(cx, j["color"], where + "/color");
+        if (j.contains("outline")) p.outline = color32(cx, j["outline"], where + "/outline");
+        if (j.contains("outlineWidth")) p.outlineWidth = num(cx, j["outlineWidth"], where + "/outlineWidth");
+        if (j.contains("bold")) p.bold = flag(cx, j["bold"], where + "/bold");
+        if (j.contains("receivesPointer")) p.receivesPointer = flag(cx, j["receivesPointer"], where + "/receivesPointer");
+        if (j.contains("align")) {
+            const std::string a = text(cx, j["align"], where + "/align");
+            if (a == "left") p.align = TextAlign::Left;
+            else if (a == "center") p.align = TextAlign::Center;
+            else if (a == "right") p.align = TextAlign::Right;
+            else cx.fail(where + "/align", "expected \"left\", \"center\" or \"right\"");
+        }
+    } else if (kind == "Slider") {
+        keys(cx, j, where, {"min", "max", "value", "fillColor", "backColor", "fromRight", "draggable", "handles"});
+        auto& p = obj.addPart<Slider>();
+        if (j.contains("min")) p.minValue = num(cx, j["min"], where + "/min");
+        if (j.contains("max")) p.maxValue = num(cx, j["max"], where + "/max");
+        if (j.contains("value")) p.setValue(num(cx, j["value"], where + "/value"));
+        else p.setValue(p.minValue);
+        if (j.contains("fillColor")) p.fillColor = color(cx, j["fillColor"], where + "/fillColor");
+        if (j.contains("backColor")) p.backColor = color(cx, j["backColor"], where + "/backColor");
+        if (j.contains("fromRight")) p.fromRight = flag(cx, j["fromRight"], where + "/fromRight");
+        if (j.contains("draggable")) p.draggable = flag(cx, j["draggable"], where + "/draggable");
+        if (j.contains("handles")) {
+            if (!j["handles"].is_array()) cx.fail(where + "/handles", "expected a list of object names");
+            for (auto& h : j["handles"]) p.handles.push_back(text(cx, h, where + "/handles"));
+        }
+    } else if (kind == "Button") {
+        keys(cx, j, where, {"usable", "onClick"});
+        auto& p = obj.addPart<Button>();
+        if (j.contains("usable")) p.usable = flag(cx, j["usable"], where + "/usable");
+        if (j.contains("onClick")) {
+            if (!j["onClick"].is_array()) cx.fail(where + "/onClick", "expected a list of {object, component, operation}");
+            int i = 0;
+            for (auto& a : j["onClick"]) cx.clicks.push_back({&p, a, where + "/onClick/" + std::to_string(i++)});
+        }
+    } else if (kind == "Canvas") {
+        keys(cx, j, where, {"order", "overlay"});
+        auto& p = obj.addPart<Canvas>();
+        if (j.contains("order")) p.order = static_cast<int>(num(cx, j["order"], where + "/order"));
+        if (j.contains("overlay")) p.overlay = flag(cx, j["overlay"], where + "/overlay");
+    } else if (kind == "CanvasScaler") {
+        keys(cx, j, where, {"reference", "match"});
+        auto& p = obj.addPart<CanvasScaler>();
+        if (j.contains("reference")) p.referenceResolution = vec2(cx, j["reference"], where + "/reference");
+        if (j.contains("match")) p.match = num(cx, j["match"], where + "/match");
+    } else if (kind == "Camera") {
+        keys(cx, j, where, {"halfHeight", "background"});
+        auto& p = obj.addPart<Camera>();
+        if (j.contains("halfHeight")) p.halfHeight = num(cx, j["halfHeight"], where + "/halfHeight");
+        if (j.contains("background")) p.background = color(cx, j["background"], where + "/background");
+    } else if (kind == "TriggerArea") {
+        keys(cx, j, where, {"size", "offset"});
+        auto& p = obj.addPart<TriggerArea>();
+        if (j.contains("size")) p.size = vec2(cx, j["size"], where + "/size");
+        if (j.contains("offset")) p.offset = vec2(cx, j["offset"], where + "/offset");
+    } else if (kind == "AudioSource") {
+        keys(cx, j, where, {"clip", "volume", "pitch", "loop", "playOnStart"});
+        auto& p = obj.addPart<AudioSource>();
+        if (j.contains("clip") && !j["clip"].is_null()) p.clip = cx.rt.assets().clip(text(cx, j["clip"], where + "/clip"));
+        if (j.contains("volume")) p.volume = num(cx, j["volume"], where + "/volume");
+        if (j.contains("pitch")) p.pitch = num(cx, j["pitch"], where + "/pitch");
+        if (j.contains("loop")) p.loop = flag(cx, j["loop"], where + "/loop");
+        if (j.contains("playOnStart")) p.playOnStart = flag(cx, j["playOnStart"], where + "/playOnStart");
+    } else if (kind == "Animator") {
+        keys(cx, j, where, {"controller", "speed"});
+        auto& p = obj.addPart<Animator>();
+        if (j.contains("controller") && !j["controller"].is_null()) {
+            try {
+                p.setController(cx.rt.assets().controller(text(cx, j["controller"], where + "/controller")));
+            } catch (const ContentError& e) {
+                cx.fail(where + "/controller", e.what());
+            }
+        }
+        if (j.contains("speed")) p.speed = num(cx, j["speed"], where + "/speed");
+    } else if (kind == "Chart") {
+        buildChart(cx, obj, j, where);
+    } else {
+        cx.fail(where, "unknown part \"" + kind +
+                           "\" (known: SpriteRenderer, Image, Label, Slider, Button, Canvas, CanvasScaler, Camera, "
+                           "TriggerArea, AudioSource, Animator, Chart)");
+    }
+}
+
+void buildChart(Ctx& cx, SceneObject& carrier, const json& j, const std::string& where) {
+    keys(cx, j, where, {"file", "sprites", "noteSize"});
+    const std::string path = text(cx, j.value("file", json()), where + "/file");
+    auto file = cx.rt.assets().resolve(path);
+    if (!file) cx.fail(where + "/file", "chart \"" + path + "\" not found in the content folders");
+    std::ifstream in(*file);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string body = ss.str();
+    json chart;
+    try {
+        chart = json::parse(body);
+    } catch (const json::parse_error& e) {
+        throw SceneError(*file + ": " + lineCol(body, e.byte) + ": not valid JSON (" + e.what() + ")");
+    }
+    auto chartFail = [&](const std::string& at, const std::string& what) {
+        throw SceneError(*file + ": at " + at + ": " + what + " (chart of \"" + carrier.name() + "\" in " + cx.file + ")");
+    };
+    if (!chart.is_object() || !chart.contains("notes") || !chart["notes"].is_array()) chartFail("/", "expected an object with a list \"notes\"");
+    Vec2 area{0.8f, 0.8f};
+    if (chart.contains("area")) {
+        const json& a = chart["area"];
+        if (!a.is_array() || a.size() != 2 || !a[0].is_number() || !a[1].is_number()) chartFail("/area", "expected [width, height]");
+        area = {a[0].get<float>(), a[1].get<float>()};
+    }
+    Vec2 noteSize{1, 1};
+    if (j.contains("noteSize")) noteSize = vec2(cx, j["noteSize"], where + "/noteSize");
+    std::map<std::string, const Sprite*> sprites;
+    if (j.contains("sprites")) {
+        if (!j["sprites"].is_object()) cx.fail(where + "/sprites", "expected {tag: sprite path}");
+        for (auto& [tag, sp] : j["sprites"].items()) sprites[tag] = spriteAt(cx, sp, where + "/sprites/" + tag);
+    }
+    static const std::set<std::string> kTags = {"Arrow_Left_1", "Arrow_Down_1", "Arrow_Up_1", "Arrow_Right_1",
+                                                "Arrow_Left_2", "Arrow_Down_2", "Arrow_Up_2", "Arrow_Right_2"};
+    int i = 0;
+    for (auto& n : chart["notes"]) {
+        const std::string at = "/notes/" + std::to_string(i++);
+        if (!n.is_object() || !n.contains("tag") || !n["tag"].is_string() || !n.contains("y") || !n["y"].is_number())
+            chartFail(at, "expected {\"tag\": note tag, \"y\": height}");
+        const std::string tag = n["tag"].get<std::string>();
+        if (!kTags.count(tag)) chartFail(at + "/tag", "unknown note tag \"" + tag + "\"");
+        const float y = n["y"].get<float>();
+        if (!std::isfinite(y)) chartFail(at + "/y", "height must be a finite number");
+        SceneObject& note = cx.scene.createObject("Note", &carrier);
+        note.setTag(tag);
+        note.localPosition = {0, y, 0};
+        note.size = noteSize;
+        auto& img = note.addPart<Image>();
+        img.receivesPointer = false;
+        auto s = sprites.find(tag);
+        if (s != sprites.end()) img.sprite = s->second;
+        auto& trig = note.addPart<TriggerArea>();
+        trig.size = area;
+    }
+}
+
+void buildObject(Ctx& cx, const json& j, SceneObject* parent, const std::string& where) {
+    if (!j.is_object()) cx.fail(where, "expected an object");
+    for (auto& [k, v] : j.items())
+        if (!kObjectKeys.count(k)) cx.fail(where + "/" + k, "unknown object field \"" + k + "\"");
+    if (!j.contains("name")) cx.fail(where, "an object needs a \"name\"");
+    SceneObject& obj = cx.scene.createObject(text(cx, j["name"], where + "/name"), parent);
+    if (j.contains("tag")) obj.setTag(text(cx, j["tag"], where + "/tag"));
+    if (j.contains("active")) obj.setActive(flag(cx, j["active"], where + "/active"));
+    if (j.contains("position")) obj.localPosition = vec3(cx, j["position"], where + "/position");
+    if (j.contains("scale")) obj.localScale = vec3(cx, j["scale"], where + "/scale");
+    if (j.contains("size")) obj.size = vec2(cx, j["size"], where + "/size");
+    if (j.contains("survives")) obj.setSurvivesLoads(flag(cx, j["survives"], where + "/survives"));
+    if (j.contains("parts")) {
+        if (!j["parts"].is_object()) cx.fail(where + "/parts", "expected {PartKind: {...}}");
+        for (auto& [kind, pj] : j["parts"].items()) buildPart(cx, obj, kind, pj, where + "/parts/" + kind);
+    }
+    if (j.contains("behaviours")) {
+        if (!j["behaviours"].is_object()) cx.fail(where + "/behaviours", "expected {ComponentName: {field: value}}");
+        for (auto& [type, fj] : j["behaviours"].items()) {
+            const std::string bw = where + "/behaviours/" + type;
+            const ComponentType* t = cx.rt.registry().find(type);
+            if (!t) cx.fail(bw, "unknown component \"" + type + "\"");
+            if (!fj.is_object()) cx.fail(bw, "expected {field: value}");
+            Behaviour& b = cx.rt.attachBehaviour(obj, *t);
+            FieldContext fcx{cx.rt.assets(), nullptr};
+            for (auto& [fname, fv] : fj.items()) {
+                const FieldInfo* f = t->field(fname);
+                if (!f || !f->write) cx.fail(bw + "/" + fname, "component " + type + " has no scene-settable field \"" + fname + "\"");
+                if (f->kind == FieldKind::Object) {
+                    cx.objectFields.push_back({&b, f, fv, bw + "/" + fname});
+                    continue;
+                }
+                std::string err = f->write(b, fv, fcx);
+                if (!err.empty()) cx.fail(bw + "/" + fname, err);
+            }
+        }
+    }
+    if (j.contains("children")) {
+        if (!j["children"].is_array()) cx.fail(where + "/children", "expected a list of objects");
+        int i = 0;
+        for (auto& c : j["children"]) buildObject(cx, c, &obj, where + "/children/" + std::to_string(i++));
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<Scene> SceneLoader::load(const std::string& fileOrPath, const std::string& sceneName, int buildIndex) {
+    auto file = rt_.assets().resolve(fileOrPath);
+    if (!file) throw SceneError(fileOrPath + ": scene file not found");
+    std::ifstream in(*file);
+    if (!in) throw SceneError(*file + ": cannot read the scene file");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string body = ss.str();
+    json j;
+    try {
+        j = json::parse(body);
+    } catch (const json::parse_error& e) {
+        throw SceneError(*file + ": " + lineCol(body, e.byte) + ": not valid JSON (" + e.what() + ")");
+    }
+    auto scene = std::make_unique<Scene>(sceneName, buildIndex, *file);
+    Ctx cx{*file, rt_, *scene, {}, {}};
+    if (!j.is_object()) cx.fail("", "expected an object with a list \"objects\"");
+    for (auto& [k, v] : j.items())
+        if (k != "objects" && k != "comment" && k != "name") cx.fail("/" + k, "unknown scene field \"" + k + "\"");
+    if (!j.contains("objects") || !j["objects"].is_array()) cx.fail("/objects", "expected a list of objects");
+    int i = 0;
+    for (auto& o : j["objects"]) buildObject(cx, o, nullptr, "/objects/" + std::to_string(i++));
+
+    // Object-valued fields and click bindings, now that every object exists.
+    FieldContext fcx{rt_.assets(), [&](const std::string& n) { return scene->findAny(n); }};
+    for (auto& pf : cx.objectFields) {
+        std::string err = pf.f->write(*pf.b, pf.value, fcx);
+        if (!err.empty()) cx.fail(pf.where, err);
+    }
+    for (auto& pc : cx.clicks) {
+        const json& a = pc.action;
+        if (!a.is_object() || !a.contains("object") || !a.contains("component") || !a.contains("operation"))
+            cx.fail(pc.where, "expected {\"object\": name, \"component\": type, \"operation\": name}");
+        const std::string on = text(cx, a["object"], pc.where + "/object");
+        const std::string cn = text(cx, a["component"], pc.where + "/component");
+        const std::string op = text(cx, a["operation"], pc.where + "/operation");
+        const ComponentType* t = rt_.registry().find(cn);
+        if (!t) cx.fail(pc.where + "/component", "unknown component \"" + cn + "\"");
+        auto fn = t->operations.find(op);
+        if (fn == t->operations.end()) cx.fail(pc.where + "/operation", "component " + cn + " has no operation \"" + op + "\"");
+        auto call = fn->second;
+        Scene* sc = scene.get();
+        Runtime* rt = &rt_;
+        // The target is looked up when clicked: it may be a survivor from another scene.
+        pc.button->clickActions.push_back([sc, rt, on, cn, call] {
+            SceneObject* o = rt->scene().find(on);
+            if (!o) throw SceneDataFault(sc->file() + ": a button calls " + cn + " on \"" + on + "\", which the scene lacks");
+            for (Behaviour* b : o->behaviours())
+                if (b->typeName() == cn) { call(*b); return; }
+            throw SceneDataFault(sc->file() + ": \"" + on + "\" has no component " + cn);
+        });
+    }
+    // Every name a component looks up must be in the scene (or among the survivors).
+    for (auto& b : scene->behaviours()) {
+        const ComponentType* t = rt_.registry().find(b->typeName());
+        for (auto& name : t->lookups) {
+            if (scene->findAny(name)) continue;
+            if (rt_.hasScene() && rt_.scene().findAny(name) && rt_.scene().findAny(name)->survivesLoads()) continue;
+            throw SceneError(*file + ": component " + t->name + " on \"" + b->object().name() + "\" looks up \"" + name +
+                             "\", which the scene lacks");
+        }
+    }
+    return scene;
+}
+
+}  // namespace quorest

@@ -1,0 +1,104 @@
+#pragma once
+// A named object of a scene: transform (position and scale, no rotation),
+// parent and children, its parts and behaviours.
+//
+// Hidden means scale (0,0,0): the object stays active and keeps running, but it
+// can neither be hit by a pointer nor touch a trigger area.
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/scene/math.h"
+#include "platform/scene/part.h"
+
+namespace quorest {
+
+class Behaviour;
+class Scene;
+
+class SceneObject {
+public:
+    SceneObject(Scene& scene, std::string name);
+    ~SceneObject();
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+
+    const std::string& name() const { return name_; }
+    // Creation number: increases with every object made, gives a stable order.
+    unsigned long long id() const { return id_; }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string tag) { tag_ = std::move(tag); }
+
+    // Active flag of this object alone; activeInTree() also looks at the parents.
+    bool active() const { return active_; }
+    void setActive(bool a) { active_ = a; }
+    bool activeInTree() const;
+
+    // Removed objects get no callbacks and are gone from lookups at once.
+    bool removed() const { return removed_; }
+
+    bool survivesLoads() const { return survives_; }
+    void setSurvivesLoads(bool s);
+
+    // Local transform, in the parent's units.
+    Vec3 localPosition;
+    Vec3 localScale{1, 1, 1};
+    // Rectangle size for UI parts (images, labels, sliders), in local units before scale.
+    Vec2 size{100, 100};
+
+    Vec3 worldPosition() const;
+    Vec3 worldScale() const;
+    // Hidden by a zero x or y scale anywhere up the tree.
+    bool hidden() const;
+
+    SceneObject* parent() const { return parent_; }
+    const std::vector<SceneObject*>& children() const { return children_; }
+    // Root of this object's space: the top-most ancestor (a canvas root or a world object).
+    const SceneObject& spaceRoot() const;
+
+    Scene& scene() const { return *scene_; }
+
+    // Parts: one of each kind per object.
+    template <class P>
+    P* part() const {
+        for (auto& p : parts_)
+            if (auto* q = dynamic_cast<P*>(p.get())) return q;
+        return nullptr;
+    }
+    template <class P, class... Args>
+    P& addPart(Args&&... args) {
+        auto p = std::make_unique<P>(std::forward<Args>(args)...);
+        P& ref = *p;
+        attach(std::move(p));
+        return ref;
+    }
+    const std::vector<std::unique_ptr<Part>>& parts() const { return parts_; }
+
+    // Behaviours attached to this object, in scene-file order.
+    template <class B>
+    B* behaviour() const {
+        for (auto* b : behaviours_)
+            if (auto* q = dynamic_cast<B*>(b)) return q;
+        return nullptr;
+    }
+    const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
+
+private:
+    friend class Scene;
+    void attach(std::unique_ptr<Part> p);
+
+    Scene* scene_;
+    unsigned long long id_;
+    std::string name_;
+    std::string tag_;
+    bool active_ = true;
+    bool removed_ = false;
+    bool survives_ = false;
+    SceneObject* parent_ = nullptr;
+    std::vector<SceneObject*> children_;
+    std::vector<std::unique_ptr<Part>> parts_;
+    std::vector<Behaviour*> behaviours_;  // owned by the scene
+};
+
+}  // namespace quorest

@@ -1,0 +1,41 @@
+#include "platform/time/timers.h"
+
+#include <algorithm>
+
+#include "platform/scene/behaviour.h"
+
+namespace quorest {
+
+void Timers::start(Behaviour* owner, double now, double first, double period, std::function<void()> fn) {
+    auto e = std::make_unique<Entry>();
+    e->owner = owner;
+    e->next = now + first;
+    e->period = period > 0 ? period : 0;
+    e->fn = std::move(fn);
+    timers_.push_back(std::move(e));
+}
+
+void Timers::runDue(double now) {
+    // Timers started by a callback join the list but wait for the next pass.
+    const std::size_t count = timers_.size();
+    for (std::size_t i = 0; i < count && i < timers_.size(); ++i) {
+        Entry* e = timers_[i].get();
+        // A timer whose owner is inactive keeps its schedule without calling.
+        int guard = 0;
+        while (!e->dead && e->next <= now + 1e-9 && guard++ < 64) {
+            // The next call stays on the grid: add the period to the planned time.
+            e->next += e->period > 0 ? e->period : 1e30;
+            if (e->owner && !e->owner->live()) continue;
+            e->fn();
+        }
+    }
+    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](auto& e) { return e->dead; }), timers_.end());
+}
+
+void Timers::dropOwner(const Behaviour* owner) {
+    for (auto& e : timers_)
+        if (e->owner == owner) { e->dead = true; e->owner = nullptr; e->fn = nullptr; }
+    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](auto& e) { return e->dead; }), timers_.end());
+}
+
+}  // namespace quorest

@@ -1,0 +1,174 @@
+#include "platform/view/draw_list.h"
+
+#include <algorithm>
+#include <tuple>
+
+#include "platform/anim/animation.h"
+#include "platform/scene/scene.h"
+#include "platform/view/parts.h"
+
+namespace quorest {
+
+ViewInfo viewInfo(const Scene& scene, int screenW, int screenH) {
+    ViewInfo v;
+    v.screenW = screenW;
+    v.screenH = screenH;
+    for (auto& o : scene.objects()) {
+        if (auto* cam = o->part<Camera>(); cam && o->activeInTree()) {
+            v.camera = o.get();
+            v.background = cam->background;
+            break;
+        }
+    }
+    return v;
+}
+
+namespace {
+
+struct Space {
+    bool canvas = false;
+    float scale = 1;  // pixels per unit
+    float originX = 0, originY = 0;  // unit-space point at the screen centre
+};
+
+Space spaceOf(const SceneObject& root, const ViewInfo& v) {
+    Space s;
+    if (root.part<Canvas>()) {
+        s.canvas = true;
+        const auto* scaler = root.part<CanvasScaler>();
+        s.scale = scaler ? scaler->scaleFactor(static_cast<float>(v.screenW), static_cast<float>(v.screenH)) : 1.0f;
+        s.originX = root.localPosition.x;
+        s.originY = root.localPosition.y;
+    } else if (v.camera) {
+        const auto* cam = v.camera->part<Camera>();
+        const float hh = cam->halfHeight > 0 ? cam->halfHeight : 1;
+        s.scale = static_cast<float>(v.screenH) / (2 * hh);
+        const Vec3 p = v.camera->worldPosition();
+        s.originX = p.x;
+        s.originY = p.y;
+    } else {
+        s.scale = static_cast<float>(v.screenH) / 10.0f;
+    }
+    return s;
+}
+
+struct Keyed {
+    // Layer: world sprites and camera canvases by order; overlay canvases after.
+    int overlay;
+    int layerOrder;
+    int order;
+    std::size_t sceneIndex;
+    DrawItem item;
+};
+
+}  // namespace
+
+void buildDrawList(const Scene& scene, const ViewInfo& v, std::vector<DrawItem>& out) {
+    out.clear();
+    std::vector<Keyed> items;
+    const auto& objects = scene.objects();
+    // Scene index of each root, for stable layer order.
+    std::size_t index = 0;
+    for (auto& op : objects) {
+        const SceneObject& o = *op;
+        const std::size_t si = index++;
+        if (!o.activeInTree() || o.hidden()) continue;
+        const auto* sr = o.part<SpriteRenderer>();
+        const auto* img = o.part<Image>();
+        const auto* lab = o.part<Label>();
+        const auto* sl = o.part<Slider>();
+        if (!sr && !img && !lab && !sl) continue;
+
+        const SceneObject& root = o.spaceRoot();
+        const Space sp = spaceOf(root, v);
+        const Canvas* canvas = root.part<Canvas>();
+
+        Vec3 pos = o.worldPosition();
+        Vec3 scl = o.worldScale();
+        Color tint{1, 1, 1, 1};
+        const Sprite* frame = nullptr;
+        if (const auto* anim = o.part<Animator>(); anim && anim->controller()) {
+            const AnimKey k = anim->pose();
+            const Vec3 ps = o.parent() ? o.parent()->worldScale() : Vec3{1, 1, 1};
+            pos = pos + k.offset.scaled(ps);
+            scl = scl.scaled(k.scale);
+            tint.a = k.alpha;
+            frame = anim->frameSprite();
+        }
+        const float cx = static_cast<float>(v.screenW) * 0.5f + (pos.x - sp.originX) * sp.scale;
+        const float cy = static_cast<float>(v.screenH) * 0.5f - (pos.y - sp.originY) * sp.scale;
+
+        Keyed k{};
+        if (canvas) {
+            k.overlay = canvas->overlay ? 1 : 0;
+            k.layerOrder = canvas->order;
+        } else {
+            k.overlay = 0;
+            k.layerOrder = sr ? sr->order : 0;
+        }
+        k.sceneIndex = si;
+        DrawItem d;
+        d.object = &o;
+        d.cx = cx;
+        d.cy = cy;
+        d.unitPixels = sp.scale;
+        if (sr) {
+            d.kind = DrawItem::SpriteQuad;
+            d.sprite = frame ? frame : sr->sprite;
+            const float sw = d.sprite ? d.sprite->width : 1, sh = d.sprite ? d.sprite->height : 1;
+            d.w = sw * scl.x * sp.scale;
+            d.h = sh * scl.y * sp.scale;
+            d.color = sr->color;
+            d.color.a *= tint.a;
+            k.order = sr->order;
+            k.item = d;
+            if (d.sprite) items.push_back(k);
+        }
+        if (sl) {
+            DrawItem b = d;
+            b.kind = DrawItem::Bar;
+            b.slider = sl;
+            b.w = o.size.x * scl.x * sp.scale;
+            b.h = o.size.y * scl.y * sp.scale;
+            k.order = 0;
+            k.item = b;
+            items.push_back(k);
+        }
+        if (img) {
+            DrawItem b = d;
+            b.kind = DrawItem::ImageQuad;
+            b.sprite = frame ? frame : img->sprite;
+            b.w = o.size.x * scl.x * sp.scale;
+            b.h = o.size.y * scl.y * sp.scale;
+            b.color = img->color;
+            b.color.a *= tint.a;
+            b.receivesPointer = img->receivesPointer && canvas;
+            k.order = 0;
+            k.item = b;
+            items.push_back(k);
+        }
+        if (lab) {
+            DrawItem b = d;
+            b.kind = DrawItem::Text;
+            b.label = lab;
+            b.w = o.size.x * scl.x * sp.scale;
+            b.h = o.size.y * scl.y * sp.scale;
+            b.color = lab->color;
+            b.color.a *= tint.a;
+            b.unitPixels = sp.scale * scl.y;
+            b.receivesPointer = lab->receivesPointer && canvas;
+            k.order = 0;
+            k.item = b;
+            items.push_back(k);
+        }
+    }
+    // World sprites and camera canvases share one ordering by drawing order; a
+    // canvas's contents keep their scene order. Overlay canvases come last.
+    std::stable_sort(items.begin(), items.end(), [](const Keyed& a, const Keyed& b) {
+        return std::tie(a.overlay, a.layerOrder, a.sceneIndex) < std::tie(b.overlay, b.layerOrder, b.sceneIndex);
+    });
+    out.reserve(items.size());
+    for (auto& k : items) out.push_back(k.item);
+}
+
+}  // namespace quorest

@@ -1,0 +1,44 @@
+#pragma once
+// What a frame shows, in drawing order, in screen pixels (origin top-left,
+// y down). The window frontend draws it; pointer hit-testing walks it from the
+// top. Hidden (zero-scale) and inactive objects are left out.
+#include <vector>
+
+#include "platform/scene/math.h"
+
+namespace quorest {
+
+class Scene;
+class SceneObject;
+struct Sprite;
+struct Label;
+struct Slider;
+
+struct DrawItem {
+    enum Kind { SpriteQuad, ImageQuad, Text, Bar } kind = SpriteQuad;
+    const SceneObject* object = nullptr;
+    float cx = 0, cy = 0;  // centre, pixels
+    float w = 0, h = 0;    // size, pixels (negative: mirrored)
+    Color color;
+    const Sprite* sprite = nullptr;
+    const Label* label = nullptr;
+    const Slider* slider = nullptr;
+    float unitPixels = 1;  // pixels per unit of the item's space (text sizes)
+    bool receivesPointer = false;
+
+    bool contains(Vec2 p) const {
+        const float hw = (w < 0 ? -w : w) * 0.5f, hh = (h < 0 ? -h : h) * 0.5f;
+        return p.x >= cx - hw && p.x <= cx + hw && p.y >= cy - hh && p.y <= cy + hh;
+    }
+};
+
+struct ViewInfo {
+    int screenW = 1280, screenH = 720;
+    const SceneObject* camera = nullptr;  // the first active camera, if any
+    Color background{0, 0, 0, 1};
+};
+
+ViewInfo viewInfo(const Scene& scene, int screenW, int screenH);
+void buildDrawList(const Scene& scene, const ViewInfo& view, std::vector<DrawItem>& out);
+
+}  // namespace quorest
