@@ -100,8 +100,10 @@ public:
         return *this;
     }
 
-    template <class F>
-    TypeBuilder& field(std::string name, F T::*m) {
+    // A field of T (or of a base class of T).
+    template <class F, class C>
+    TypeBuilder& field(std::string name, F C::*m) {
+        static_assert(std::is_base_of_v<C, T>, "the field must belong to the component or a base of it");
         FieldInfo f;
         f.name = std::move(name);
         if constexpr (std::is_same_v<F, const Sprite*>) {
@@ -145,7 +147,9 @@ public:
     }
 
     // A public operation that a button in the scene data may call on click.
-    TypeBuilder& operation(std::string name, void (T::*fn)()) {
+    template <class C>
+    TypeBuilder& operation(std::string name, void (C::*fn)()) {
+        static_assert(std::is_base_of_v<C, T>, "the operation must belong to the component or a base of it");
         t_.operations[std::move(name)] = [fn](Behaviour& b) { (static_cast<T&>(b).*fn)(); };
         return *this;
     }

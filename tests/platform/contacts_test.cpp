@@ -1,0 +1,73 @@
+// Trigger-area contacts: entry, stay and exit once each, removal, space roots.
+#include <gtest/gtest.h>
+
+#include "tests/platform/recorder.h"
+
+using namespace quorest;
+using namespace quorest::test;
+
+namespace {
+struct ContactRun {
+    std::unique_ptr<headless::HeadlessGame> g;
+    SceneObject* mover;
+    Recorder* target;
+    ContactRun() : g(startFixture("contacts.json")) {
+        mover = g->runtime().scene().find("Mover");
+        target = g->runtime().scene().find("Target")->behaviour<Recorder>();
+    }
+    // One fixed step with the mover at height y.
+    void stepAt(float y) {
+        mover->localPosition.y = y;
+        g->runtime().frame(0.02);
+    }
+};
+}  // namespace
+
+TEST(Contacts, EntryStayExitReportedOnceEachAtTheRightSteps) {
+    ContactRun r;
+    r.stepAt(-3);
+    EXPECT_TRUE(r.target->contacts.empty());
+    r.stepAt(-0.5f);  // overlaps
+    r.stepAt(0);
+    r.stepAt(0.5f);
+    r.stepAt(3);  // gone
+    r.stepAt(3);
+    EXPECT_EQ(r.target->contacts, (std::vector<std::string>{"enter:Note", "stay:Note", "stay:Note", "exit:Note"}));
+    // The other side hears it too, with the target's (empty) tag.
+    auto* m = r.mover->behaviour<Recorder>();
+    EXPECT_EQ(m->contacts.front(), "enter:");
+    EXPECT_EQ(m->contacts.back(), "exit:");
+}
+
+TEST(Contacts, TouchingEdgesDoNotOverlap) {
+    ContactRun r;
+    r.stepAt(-1.0f);  // boxes [-1.5,-0.5] and [-0.5,0.5] share an edge only
+    EXPECT_TRUE(r.target->contacts.empty());
+}
+
+TEST(Contacts, RemovedObjectReportsExitToItsPartnerOnly) {
+    ContactRun r;
+    r.stepAt(0);
+    auto* m = r.mover->behaviour<Recorder>();
+    r.g->runtime().removeObject(*r.mover);
+    EXPECT_EQ(r.g->runtime().scene().find("Mover"), nullptr);  // gone from lookups at once
+    r.g->runtime().frame(0.02);
+    EXPECT_EQ(r.target->contacts, (std::vector<std::string>{"enter:Note", "exit:Note"}));
+    (void)m;
+    r.g->runtime().frame(0.02);
+    EXPECT_EQ(r.target->contacts.size(), 2u);
+}
+
+TEST(Contacts, HiddenObjectCannotTouch) {
+    ContactRun r;
+    r.mover->localScale = {0, 0, 0};
+    r.stepAt(0);
+    EXPECT_TRUE(r.target->contacts.empty());
+}
+
+TEST(Contacts, AreasOfDifferentSpaceRootsNeverMeet) {
+    ContactRun r;
+    r.stepAt(0);
+    auto* other = r.g->runtime().scene().find("OtherSpace")->behaviour<Recorder>();
+    EXPECT_TRUE(other->contacts.empty());
+}

@@ -1,0 +1,88 @@
+// Lifecycle order, set-up ranks, frame order and time scale.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "tests/platform/recorder.h"
+
+using namespace quorest;
+using namespace quorest::test;
+
+namespace {
+std::vector<std::string> only(const std::string& suffix) {
+    std::vector<std::string> out;
+    for (auto& l : journal())
+        if (l.size() >= suffix.size() && l.compare(l.size() - suffix.size(), suffix.size(), suffix) == 0) out.push_back(l);
+    return out;
+}
+}  // namespace
+
+TEST(Lifecycle, CreatedInSceneOrderThenSetUpByRankThenSceneOrder) {
+    auto g = startFixture("one.json");
+    EXPECT_EQ(only(":created"), (std::vector<std::string>{"Keeper:created", "A:created", "Switch:created"}));
+    g->frame();
+    // B's type has an earlier rank, so it is set up first although it comes later in the file.
+    EXPECT_EQ(only(":setUp"), (std::vector<std::string>{"B:setUp", "Keeper:setUp", "A:setUp", "Switch:setUp"}));
+}
+
+TEST(Lifecycle, SceneValuesAreAppliedBeforeCreated) {
+    auto g = startFixture("one.json");
+    EXPECT_EQ(g->readField("A.Recorder.value"), 1);
+    EXPECT_EQ(g->readField("A.Recorder.label"), "first");
+    EXPECT_EQ(g->readField("B.EarlyRecorder.value"), 2);
+}
+
+TEST(FrameLoop, FixedStepsThenFramesInSceneOrder) {
+    auto g = startFixture("two.json");
+    journal().clear();
+    g->runtime().frame(0.02);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"C:setUp", "C:fixedStep", "C:frame"}));
+}
+
+TEST(FrameLoop, AccumulatorRunsFiftyStepsASecondAtAnyFrameRate) {
+    for (int fps : {30, 60, 144, 360}) {
+        auto o = platformOptions();
+        o.fps = fps;
+        auto g = startFixture("two.json", o);
+        g->runSeconds(2.0);
+        EXPECT_NEAR(static_cast<double>(g->runtime().time().fixedSteps()), 100.0, 1.0) << fps << " fps";
+    }
+}
+
+TEST(FrameLoop, AtMostEightStepsInOneFrame) {
+    auto g = startFixture("two.json");
+    g->runtime().frame(1.0);
+    EXPECT_EQ(g->runtime().time().fixedSteps(), 8);
+}
+
+TEST(FrameLoop, TimeScaleZeroHoldsStepsTimersAndSequencesWhileFramesGoOn) {
+    auto g = startFixture("ticker.json");
+    g->runSeconds(2.0);
+    auto& rt = g->runtime();
+    auto* ticker = rt.scene().find("T")->behaviour<Ticker>();
+    auto* rec = rt.scene().find("T")->behaviour<Recorder>();
+    const int calls = ticker->timerCalls, seq = ticker->sequenceSteps, steps = rec->fixedSteps, frames = rec->frames;
+    EXPECT_EQ(calls, 3);  // at 1.0, 1.5, 2.0 s
+    rt.time().setTimeScale(0);
+    g->runSeconds(3.0);
+    EXPECT_EQ(ticker->timerCalls, calls);
+    EXPECT_EQ(ticker->sequenceSteps, seq);
+    EXPECT_EQ(rec->fixedSteps, steps);
+    EXPECT_GT(rec->frames, frames + 150);
+    rt.time().setTimeScale(1);
+    g->runSeconds(0.51);
+    EXPECT_EQ(ticker->timerCalls, calls + 1);
+}
+
+TEST(Timers, RepeatingTimerStaysOnItsGridOverALongRun) {
+    auto g = startFixture("ticker.json");
+    auto* ticker = g->runtime().scene().find("T")->behaviour<Ticker>();
+    // 300 s at an awkward frame rate: calls at 1 + 0.5k seconds, never drifting.
+    auto o = platformOptions();
+    o.fps = 47;
+    auto h = startFixture("ticker.json", o);
+    h->runSeconds(300.0);
+    auto* t2 = h->runtime().scene().find("T")->behaviour<Ticker>();
+    EXPECT_NEAR(t2->timerCalls, 599, 1);
+    (void)ticker;
+}

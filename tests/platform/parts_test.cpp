@@ -1,0 +1,130 @@
+// Canvas scaler maths, slider clamping, animation controllers, the mixer.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/anim/animation.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/mixer.h"
+#include "platform/runtime/random.h"
+#include "platform/view/parts.h"
+
+using namespace quorest;
+
+TEST(CanvasScaler, FactorBlendsWidthAndHeightLogarithmically) {
+    CanvasScaler s;
+    s.referenceResolution = {800, 600};
+    struct { float w, h, match, expect; } cases[] = {
+        {1280, 720, 0, 1.6f}, {1280, 720, 1, 1.2f},
+        {1280, 720, 0.5f, std::sqrt(1.6f * 1.2f)},
+        {1560, 720, 0.65f, std::exp(std::log(1.95f) * 0.35f + std::log(1.2f) * 0.65f)},
+    };
+    for (auto& c : cases) {
+        s.match = c.match;
+        EXPECT_NEAR(s.scaleFactor(c.w, c.h), c.expect, 1e-4f);
+    }
+}
+
+TEST(Slider, ValueStaysInRange) {
+    Slider s;
+    s.setMax(100);
+    s.setMin(0);
+    s.setValue(150);
+    EXPECT_EQ(s.value(), 100);
+    s.setValue(-3);
+    EXPECT_EQ(s.value(), 0);
+    s.setValue(25);
+    EXPECT_FLOAT_EQ(s.fraction(), 0.25f);
+}
+
+TEST(Random, BelowIsZeroForEmptyRangesAndBetweenCoversBothEnds) {
+    Random r(5);
+    EXPECT_EQ(r.below(0), 0);
+    EXPECT_EQ(r.below(-4), 0);
+    float lo = 2, hi = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const int b = r.below(3);
+        EXPECT_TRUE(b >= 0 && b < 3);
+        const float f = r.between(1.0f, 1.7f);
+        lo = std::min(lo, f);
+        hi = std::max(hi, f);
+    }
+    EXPECT_GE(lo, 1.0f);
+    EXPECT_LE(hi, 1.7f);
+}
+
+namespace {
+AnimController poseController() {
+    AnimController c;
+    c.params = {{"P", false, 0}};
+    AnimClip idle{"idle", 1, true, 8, {}, {{0, {0, 0, 0}, {1, 1, 1}, 1}, {1, {0, 1, 0}, {1, 1, 1}, 0}}};
+    AnimClip left{"left", 0.5f, false, 8, {}, {}};
+    c.clips = {{"idle", idle}, {"left", left}};
+    c.states = {{"idle", "idle"}, {"left", "left"}};
+    c.transitions = {{"*", "left", {{"P", AnimCondition::Equals, 1}}}, {"left", "idle", {{"P", AnimCondition::Equals, 0}}}};
+    return c;
+}
+}  // namespace
+
+TEST(Animation, ParametersDriveStatesAndReassigningDoesNotRestart) {
+    AnimController c = poseController();
+    Animator a;
+    a.setController(&c);
+    EXPECT_EQ(a.state(), "idle");
+    a.advance(0.5f);
+    EXPECT_NEAR(a.pose().alpha, 0.5f, 1e-5f);
+    a.setController(&c);  // the same controller: nothing restarts
+    EXPECT_NEAR(a.stateTime(), 0.5f, 1e-5f);
+    a.setInteger("P", 1);
+    a.advance(0.1f);
+    EXPECT_EQ(a.state(), "left");
+    a.setInteger("P", 0);
+    a.advance(0.1f);
+    EXPECT_EQ(a.state(), "idle");
+}
+
+TEST(Animation, OverrideKeepsStatesAndReplacesClips) {
+    AnimController base = poseController();
+    AnimController skin;
+    skin.base = &base;
+    skin.clips = {{"other", AnimClip{"other", 1, true, 8, {}, {{0, {}, {2, 2, 1}, 1}}}}};
+    skin.overrides = {{"idle", "other"}};
+    Animator a;
+    a.setController(&base);
+    a.setInteger("P", 1);
+    a.advance(0.1f);
+    a.setController(&skin);
+    EXPECT_EQ(a.state(), "left");  // the state and parameters carry over
+    a.setInteger("P", 0);
+    a.advance(0.1f);
+    EXPECT_EQ(a.state(), "idle");
+    EXPECT_FLOAT_EQ(a.pose().scale.x, 2.0f);
+}
+
+TEST(Mixer, SourcesPauseAndResumeAtTheirPlaceAndPitchChangesRate) {
+    AudioClip clip;
+    clip.samples.assign(48000, 0.5f);
+    Mixer m;
+    AudioSource a, b;
+    m.add(&a);
+    m.add(&b);
+    a.clip = &clip;
+    b.clip = &clip;
+    b.pitch = 1.5f;
+    a.play();
+    b.play();
+    std::vector<float> buf(2 * 4800);
+    m.render(buf.data(), 4800);
+    EXPECT_NEAR(a.position(), 0.1, 1e-6);
+    EXPECT_NEAR(b.position(), 0.15, 1e-6);
+    EXPECT_FLOAT_EQ(buf[0], 1.0f);  // 0.5 + 0.5, clamped to 1
+    a.pause();
+    m.advance(4800);
+    EXPECT_NEAR(a.position(), 0.1, 1e-6);
+    a.resume();
+    m.advance(4800);
+    EXPECT_NEAR(a.position(), 0.2, 1e-6);
+    a.stop();
+    a.resume();  // a stopped source stays silent
+    EXPECT_FALSE(a.isPlaying());
+}
