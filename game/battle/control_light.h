@@ -1,0 +1,323 @@
+#pragma once
+// The battle conductor, on "Light": the one controller of the battle scene.
+//
+// It owns the running battle's state (level, both sides' points, the player's
+// misses and combo, the turn, the battle clock, the eleven pop-up slots, the
+// defeat flags and the result). The lanes, buttons, difficulty panel,
+// dialogue and pause panel read and write its public fields directly.
+//
+// Set-up (control_light_setup.cpp) reads the store, configures the level,
+// places every note in its lane column, starts the 0.67 s battle clock and
+// fits camera and canvases to the screen. From then on:
+//   - TimeReal (clock tick): countdown, song start, turn cues, fps label;
+//   - fixedStep: zooms, stars, defeat, cover, target reveal, slot timers,
+//     rising carriers, end of song, icon pulse, labels, health bar, poses;
+//   - frame: animation parameters, camera, pop-up parameters, fps.
+// The work is split by concern over the control_light_*.cpp files; it stays
+// one class.
+#include <array>
+#include <string>
+
+#include "platform/scene/behaviour.h"
+#include "platform/scene/math.h"
+
+namespace quorest {
+struct Sprite;
+struct AudioClip;
+struct AudioSource;
+struct SpriteRenderer;
+struct Image;
+struct Label;
+struct Slider;
+struct Camera;
+struct CanvasScaler;
+struct Animator;
+class ComponentRegistry;
+}  // namespace quorest
+
+namespace quorest::game {
+
+class MainMenu;
+class ChinhDoKho;
+class Arrow_DOWN_1;
+class Arrow_DOWN_2;
+
+class ControlLight : public Behaviour {
+public:
+    // Number of pop-up slots.
+    static constexpr int kSlots = 11;
+
+    // ---- Shared state: read and written by the other battle components ----
+    int Level = 0;                 // level being played, 1..3 (raised by one when the result is recorded)
+    int DoKho = 0;                 // opponent miss range: exclusive bound of the opponent's draw (0: never misses)
+    bool BatDauGame = false;       // the battle clock runs
+    bool VS_Chet_1 = false;        // the player is defeated; the defeat sequence runs
+    bool VS_Chet_2 = false;        // the defeat sequence has finished and holds
+    int Luot_Di = 0;               // turn: 0 intro, 1 opponent, 2 player, 3/4 centre from left/right
+    float Diem_Player = 0;         // player's points, 500 at set-up, +350 steps
+    float Diem_Enemy = 0;          // opponent's points, 500 at set-up, +350 steps
+    float Diem_All = 0;            // Diem_Player + Diem_Enemy, every fixed step
+    int Miss = 0;                  // the player's misses in this song
+    int TongPhimBam_0 = 0;         // combo: player hits since the last miss
+    std::string Chay_Status;       // code of the pop-up just claimed: "1".."11" hit, "1b".."11b" miss
+    std::array<bool, kSlots> Chay{};           // Chay[k-1] is Chay_k-1: slot k busy
+    std::array<int, kSlots> BienDem{};         // BienDem[k-1] is BienDem_k: age of slot k, +20 per step, frees at 1400
+    std::array<std::string, kSlots> SoDem{};   // SoDem[k-1] is SoDem_k: slot k's combo text, four digits
+    Label* Inform_Text = nullptr;  // the caption label "Inform_Text"
+    std::string Inform_TextSTR;    // caption: song and difficulty
+    float Vol_1 = 0;               // music volume 0..1
+    float Vol_2 = 0;               // effects volume 0..1
+    float Vol_3 = 0;               // voice volume 0..1
+    int Phut = 0;                  // battle clock: wraps of Giay
+    int Giay = 0;                  // battle clock: ticks (0.67 s each) within the wrap, 0..59
+    AudioSource* AudioMusic = nullptr;         // song and defeat jingle, on "Music_All"
+    AudioSource* Audio_Lirabel_1 = nullptr;    // first vocal source, on "Body"
+    AudioSource* Audio_Lirabel_2 = nullptr;    // second vocal source, on "DJtable"
+    AudioSource* Audio_Miss_Player = nullptr;  // miss voice, on "Player"
+    AudioSource* AudioHeThongVoice = nullptr;  // countdown voice, on "Light"
+    AudioSource* AudioStar1 = nullptr;         // star chimes, on "1star", "2star", "3star"
+    AudioSource* AudioStar2 = nullptr;
+    AudioSource* AudioStar3 = nullptr;
+
+    // ---- Clips and sprites, given by the scene (never assigned by code) ----
+    const AudioClip* Audio_3 = nullptr;    // countdown voice
+    const AudioClip* Audio_2 = nullptr;
+    const AudioClip* Audio_1 = nullptr;
+    const AudioClip* Audio_GO = nullptr;
+    const Sprite* TB_1 = nullptr;          // countdown notices
+    const Sprite* TB_2 = nullptr;
+    const Sprite* TB_3 = nullptr;
+    const AudioClip* HUONGDAN = nullptr;   // level-1 song
+    const AudioClip* vs_voice_1 = nullptr; // level-1 player vocal track
+    const AudioClip* Pendulo = nullptr;    // level-2 song
+    const AudioClip* Pendulo_Vocal = nullptr;
+    const AudioClip* Level3_Music = nullptr;
+    const AudioClip* Level3_MusicVocal_1 = nullptr;
+    const AudioClip* Level3_MusicVocal_2 = nullptr;
+    const AudioClip* MissVoice = nullptr;
+    const AudioClip* Lirabel_Vocal_L = nullptr;
+    const AudioClip* Lirabel_Vocal_R = nullptr;
+    const AudioClip* Lirabel_Vocal_U = nullptr;
+    const AudioClip* Lirabel_Vocal_D = nullptr;
+    const AudioClip* Skarnoth_Speak = nullptr;
+    const AudioClip* StarSound = nullptr;
+    const AudioClip* Thua_Sound = nullptr;
+    const AudioClip* Thua_Sound_1 = nullptr;
+    const Sprite* Map_1 = nullptr;
+    const Sprite* Map_1top = nullptr;
+    const Sprite* Map_2top = nullptr;
+    const Sprite* MiniMap_1 = nullptr;     // player icon, normal / losing
+    const Sprite* MiniMap_1b = nullptr;
+    const Sprite* MiniMap_2 = nullptr;     // "Dorrak", normal / winning
+    const Sprite* MiniMap_2b = nullptr;
+    const Sprite* MiniMap_3 = nullptr;     // "Lirabel"
+    const Sprite* MiniMap_3b = nullptr;
+    const Sprite* MiniMap_4 = nullptr;     // "Skarnoth"
+    const Sprite* MiniMap_4b = nullptr;
+    const Sprite* LoiKhen_Hay = nullptr;   // rating words
+    const Sprite* LoiKhen_Dinh = nullptr;
+    const Sprite* LoiKhen_Miss = nullptr;
+    const Sprite* So_0 = nullptr;          // combo digits
+    const Sprite* So_1 = nullptr;
+    const Sprite* So_2 = nullptr;
+    const Sprite* So_3 = nullptr;
+    const Sprite* So_4 = nullptr;
+    const Sprite* So_5 = nullptr;
+    const Sprite* So_6 = nullptr;
+    const Sprite* So_7 = nullptr;
+    const Sprite* So_8 = nullptr;
+    const Sprite* So_9 = nullptr;
+
+    // ---- Internal state (public so tests and --watch can read it) ----
+    std::string PlayerSTR;         // "VS"
+    std::string EnemySTR;          // "Lirabel", "Dorrak" or "Skarnoth"
+    float From_CamX = 0, From_CamY = 0;  // camera's moving position during the intro, world units
+    float To_CamX = 0, To_CamY = 0;      // its intro target
+    Vec3 Cam_1{};                  // opponent-turn camera (x used)
+    Vec3 Cam_2{};                  // player-turn camera (x used)
+    Vec3 Cam0{};                   // camera x seen this frame
+    float Cam_Size = 4;            // zoom value (or hold time in breathing phase 1)
+    int Cam_SizeTT = 0;            // breathing zoom phase 0..2
+    float unitsPerPixel = 0;       // world units per screen pixel
+    float desiredHalfHeight = 0;   // camera's rest half-height, world units
+    int DemSoBatDau = 0;           // countdown stage: 4 none, 3, 2, 1
+    float TB_TextA = 1;            // countdown notice opacity 0..1
+    float A_Start_Game = 1;        // opening cover opacity 0..1
+    int Dem_Arrow = 0;             // target reveal counter, +20 per step up to 1600
+    float CV_Arrow_Y_1 = 0;        // opponent carrier height, carrier-parent units
+    float CV_Arrow_Y_2 = 0;        // player carrier height
+    bool MiniMap_Scale = false;    // the song has started
+    float MNM_1X = 0, MNM_1Y = 0;  // opponent icon scale
+    float MNM_2X = 0, MNM_2Y = 0;  // player icon scale
+    int MNM_Count = 0;             // icon pulse phase 0, 1, 3
+    int MNM_Countb = 0;            // icon pulse pause counter, +20 per step
+    int Status_Smoke = 0;          // smoke parameter on level 3
+    bool StarOK1 = false, StarOK2 = false, StarOK3 = false;    // star n earned now
+    bool StarOK1S = false, StarOK2S = false, StarOK3S = false; // star n's chime armed
+    int SoStar = 0;                // stars earned now, 0..3
+    int CXac = 0;                  // accuracy, whole percent
+    int DemTG_VSChet = 0;          // defeat sequence counter, +20 per step
+    float PER_X = 0, PER_Y = 0;    // player figure's scale
+    int SoSaoLV = 0, SoDiemLV = 0, SoMissLV = 0, SoCXacLV = 0;  // the recorded result
+    int HAT = 0;                   // recorded difficulty
+    int lEVELao = 0;               // recorded next level
+    int SAO_LV1 = 0, SAO_LV2 = 0, SAO_LV3 = 0;
+    float DiemPLAYER_LV1 = 0, DiemPLAYER_LV2 = 0, DiemPLAYER_LV3 = 0;
+    float DiemENEMY_LV1 = 0, DiemENEMY_LV2 = 0, DiemENEMY_LV3 = 0;
+    float deltaTimee = 0;          // smoothed frame time, seconds
+    float fps = 0;                 // frames per second
+
+    // ---- Partners and scene objects, bound at set-up ----
+    ChinhDoKho* CDK = nullptr;     // difficulty panel on "Menu_2"
+    MainMenu* MMM = nullptr;       // scene transitions on "MainMenuController"
+    Arrow_DOWN_1* ARR_D_1 = nullptr;  // opponent state on "Arrow_D"
+    Arrow_DOWN_2* ARR_D_2 = nullptr;  // player state on "Arrow_Dr"
+
+    std::array<SpriteRenderer*, kSlots> Khen_s{};    // Khen_0s..Khen_10s: rating word of slot k
+    std::array<Animator*, kSlots> Khen{};            // Khen_0..Khen_10
+    std::array<SpriteRenderer*, kSlots> Nghin_C_s{}; // thousands digit sprites
+    std::array<Animator*, kSlots> Nghin_C{};
+    std::array<SpriteRenderer*, kSlots> Tram_C_s{};  // hundreds
+    std::array<Animator*, kSlots> Tram_C{};
+    std::array<SpriteRenderer*, kSlots> Chuc_C_s{};  // tens
+    std::array<Animator*, kSlots> Chuc_C{};
+    std::array<SpriteRenderer*, kSlots> DV_C_s{};    // units
+    std::array<Animator*, kSlots> DV_C{};
+
+    SceneObject* MuiTenL_1 = nullptr;  // opponent targets "Arrow_L", "Arrow_D", "Arrow_U", "Arrow_R"
+    SceneObject* MuiTenL_2 = nullptr;
+    SceneObject* MuiTenL_3 = nullptr;
+    SceneObject* MuiTenL_4 = nullptr;
+    SceneObject* MuiTenR_1 = nullptr;  // player targets "Arrow_Lr", "Arrow_Dr", "Arrow_Ur", "Arrow_Rr"
+    SceneObject* MuiTenR_2 = nullptr;
+    SceneObject* MuiTenR_3 = nullptr;
+    SceneObject* MuiTenR_4 = nullptr;
+
+    Image* Start_Game = nullptr;          // the full-screen cover on "Canvas_Camera"
+    CanvasScaler* Start_GameCV = nullptr; // its canvas scaler
+    Animator* Smoke = nullptr;            // smoke effect on "Smoke"
+    Label* DoChinhXac_text = nullptr;     // accuracy label
+    SpriteRenderer* Background_M = nullptr;
+    SceneObject* Background_MTF = nullptr;
+    SpriteRenderer* Background_top = nullptr;
+    SceneObject* Background_topTF = nullptr;
+    SceneObject* MainCamTF = nullptr;     // "Main Camera"
+    Camera* MainCam = nullptr;
+    SceneObject* Cv_arL = nullptr;        // "Canvas_ArrowLeft"
+    SceneObject* Cv_arR = nullptr;        // "Canvas_ArrowRight"
+    SpriteRenderer* ThongBao_Text = nullptr;  // countdown notice
+    SpriteRenderer* LightAll3_1 = nullptr;    // "LightAll3", "LightAll3 (3)", "LightAll3 (5)"
+    SpriteRenderer* LightAll3_2 = nullptr;
+    SpriteRenderer* LightAll3_3 = nullptr;
+    Label* Textfps = nullptr;
+    Label* Score_1 = nullptr;             // opponent's score
+    Label* Score_2 = nullptr;             // player's score
+    Label* Miss_text = nullptr;
+    Label* Mau_text = nullptr;            // health
+    Animator* Player_Anim = nullptr;      // on "Player"
+    SpriteRenderer* Player_Sprite = nullptr;
+    SceneObject* PlayerTF = nullptr;
+    Animator* Minion_Anim = nullptr;
+    Animator* Minion2_Anim = nullptr;
+    SpriteRenderer* Minion_Sprite = nullptr;
+    SpriteRenderer* Minion2_Sprite = nullptr;
+    SceneObject* MinionTF = nullptr;
+    SceneObject* Minion2TF = nullptr;
+    Animator* Body_Anim = nullptr;        // the level-1 singer
+    Animator* Enemy_Anim = nullptr;       // the level-2/3 opponent
+    SceneObject* EnemyTF = nullptr;
+    SceneObject* Canvas_Speaker = nullptr;
+    Animator* Star_1 = nullptr;           // "1star", "2star", "3star"
+    Animator* Star_2 = nullptr;
+    Animator* Star_3 = nullptr;
+    SceneObject* Canvas_ArrowLeft_Fall = nullptr;    // level 1 carriers (opponent, player)
+    SceneObject* Canvas_ArrowRight_Fall = nullptr;
+    SceneObject* Canvas_ArrowLeft_Fall_2 = nullptr;  // level 2
+    SceneObject* Canvas_ArrowRight_Fall_2 = nullptr;
+    SceneObject* Canvas_ArrowLeft_Fall_3 = nullptr;  // level 3
+    SceneObject* Canvas_ArrowRight_Fall_3 = nullptr;
+    SceneObject* MiniMap_2tf = nullptr;   // "Handle", the player's icon
+    Image* MiniMap_Right = nullptr;
+    SceneObject* MiniMap_1tf = nullptr;   // "Handle _Enemy", the opponent's icon
+    Image* MiniMap_Left = nullptr;
+    Slider* ThanhMau = nullptr;           // health bar "Slider", 0..100
+    SceneObject* NutChoiLai = nullptr;    // defeat-screen control
+    SceneObject* Menu_4 = nullptr;        // back-to-menu control
+
+    // ---- Platform callbacks ----
+    void created() override;
+    void setUp() override;
+    void fixedStep() override;
+    void frame() override;
+
+    // ---- Operations ----
+    // One tick of the battle clock; called by the repeating timer of set-up.
+    void TimeReal();
+    // Shows the pop-up named by Chay_Status (after a slot claim).
+    void ChayNao();
+    // Sets the digit sprites of the slot named by Chay_Status.
+    void ChayDi();
+    // Records the result now and requests the results scene (give-up).
+    void ThuaTran();
+
+private:
+    // set-up (control_light_setup.cpp)
+    void bindObjects();
+    void applyLevelConfig();
+    void applyLevelLook();
+    void applyFigures();
+    void placeNotes();
+    void fitScreen();
+    // clock and song (control_light_clock.cpp)
+    void countdownTick();
+    void songStart();
+    void turnCues();
+    void openingCover();
+    void revealTargets();
+    void riseCarriers();
+    void endOfSong();
+    void countdownNotice();
+    void poseHolds();
+    void noticeFade();
+    void animationParameters();
+    SceneObject* opponentCarrier() const;
+    SceneObject* playerCarrier() const;
+    // pop-ups (control_light_popups.cpp)
+    void slotTimers();
+    void popupParameters();
+    const Sprite* digitSprite(char c) const;
+    // HUD (control_light_hud.cpp)
+    void stars();
+    void iconPulse();
+    void labels();
+    void healthBar();
+    void icons();
+    void frameRate();
+    void frameRateLabel();
+    void scaleIcons();
+    // camera (control_light_camera.cpp)
+    void breathingZoomLevel2();
+    void breathingZoomLevel3();
+    void breathHoldAndNarrow();
+    void cameraFrame();
+    void placeCamera(float x, float y);
+    // defeat and result (control_light_defeat.cpp)
+    void defeatZoom();
+    void defeatTrigger();
+    void defeatSequence();
+    void recordResult();
+
+    void setCover(float alpha);
+    float healthValue() const;
+};
+
+// The accuracy in whole percent for `miss` misses on `level` (1..3), in
+// 32-bit float arithmetic as the HUD computes it; `ok` is false for another level.
+int accuracyPercent(int level, int miss, bool& ok);
+
+// The combo as four characters with leading zeros (1234 and more: as is).
+std::string comboText(int combo);
+
+void registerControlLight(ComponentRegistry& registry);
+
+}  // namespace quorest::game
