@@ -1,10 +1,18 @@
+#include "game/lanes/input_buttons.h"
+#include "game/lanes/opponent_lanes.h"
+#include "game/lanes/player_lanes.h"
+#include "game/menus/chuyen_kho.h"
 #include "platform/scene/registry.h"
 
 namespace quorest::game {
 
-// The lanes components register here.
+// The lanes of both sides, the input buttons, and the battle panel's
+// difficulty arrows with the spectator player.
 void registerLanes(ComponentRegistry& registry) {
-    (void)registry;
+    registerOpponentLanes(registry);
+    registerPlayerLanes(registry);
+    registerInputButtons(registry);
+    registerChuyenKho(registry);
 }
 
 }  // namespace quorest::game

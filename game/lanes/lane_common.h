@@ -1,0 +1,48 @@
+#pragma once
+// Small rules shared by both sides' lanes and the buttons (internal to lanes/).
+#include <string_view>
+
+#include "platform/scene/scene_object.h"
+
+namespace quorest::game::lanes {
+
+// Lit-timer threshold in counter units (20 per fixed step): a lit target stays
+// lit for threshold / 20 more fixed steps. Level 1: 400, level 2: 150, level 3:
+// 100. A level number outside 1..3 (the recording raises it to 4 in the
+// song's last step) keeps the nearest level's value, so a lit target still
+// goes dark.
+constexpr int litThreshold(int level) {
+    if (level <= 1) return 400;
+    if (level == 2) return 150;
+    return 100;
+}
+
+// Both cooldowns (opponent miss, player miss voice) last 1000 counter units: 50 fixed steps.
+constexpr int kMissCooldown = 1000;
+// Counter units per fixed step.
+constexpr int kCountPerStep = 20;
+// Points for a hit or a miss.
+constexpr float kPoints = 350.0f;
+
+// Pose codes.
+constexpr int kPoseMiss = 5;
+constexpr int kPoseFalling = 7;
+constexpr int kPoseDown = 8;
+constexpr bool isDefeatPose(int pose) { return pose == kPoseFalling || pose == kPoseDown; }
+
+inline bool hasTag(const SceneObject& o, std::string_view tag) { return o.tag() == tag; }
+
+// Lit timer of one lane, on every fixed step: counts while lit, goes dark at the threshold.
+template <class Lane, class SetDark>
+void runLitTimer(Lane& lane, int level, SetDark setDark) {
+    if (!lane.BienDeml) return;
+    if (lane.SoDem < litThreshold(level)) {
+        lane.SoDem += kCountPerStep;
+    } else {
+        lane.SoDem = 0;
+        setDark();
+        lane.BienDeml = false;
+    }
+}
+
+}  // namespace quorest::game::lanes
