@@ -1,0 +1,193 @@
+#include "platform/store/settings_store.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <system_error>
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include "platform/runtime/log.h"
+#include "platform/store/durable_file.h"
+#include "platform/store/settings_file.h"
+
+namespace quorest {
+
+namespace {
+
+// The settings file holds a few dozen short lines; anything far bigger is not ours.
+constexpr std::size_t kMaxFileBytes = std::size_t(4) << 20;
+
+}  // namespace
+
+SettingsStore::SettingsStore(std::string path, Log* log) : path_(std::move(path)), log_(log) {}
+
+void SettingsStore::warn(const std::string& line) const {
+    if (log_) log_->warning(line);
+    else std::fprintf(stderr, "warning: %s\n", line.c_str());
+}
+
+void SettingsStore::info(const std::string& line) const {
+    if (log_) log_->info(line);
+    else std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+bool SettingsStore::hasKey(const std::string& key) const { return values_.count(key) != 0; }
+
+std::int32_t SettingsStore::getInt(const std::string& key) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return 0;
+    const auto* v = std::get_if<std::int32_t>(&it->second);
+    return v ? *v : 0;
+}
+
+float SettingsStore::getFloat(const std::string& key) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return 0.0f;
+    const auto* v = std::get_if<float>(&it->second);
+    return v ? *v : 0.0f;
+}
+
+bool SettingsStore::acceptKey(const std::string& key) const {
+    if (settings_file::isValidKey(key)) return true;
+    warn("settings: refused the key " + settings_file::quoted(key) +
+         " (keys are printable ASCII without spaces); the value is not stored");
+    return false;
+}
+
+void SettingsStore::setInt(const std::string& key, std::int32_t v) {
+    if (acceptKey(key)) values_[key] = v;
+}
+
+void SettingsStore::setFloat(const std::string& key, float v) {
+    if (acceptKey(key)) values_[key] = v;
+}
+
+void SettingsStore::load() {
+    if (path_.empty()) return;
+    try {
+        loadFiles();
+    } catch (const std::exception& e) {
+        values_.clear();
+        warn(path_ + ": settings not loaded (" + e.what() + "); starting with empty settings");
+    } catch (...) {
+        values_.clear();
+        warn(path_ + ": settings not loaded; starting with empty settings");
+    }
+}
+
+void SettingsStore::loadFiles() {
+    namespace fs = std::filesystem;
+    using durable_file::ReadResult;
+    values_.clear();
+    backupPrevious_ = true;
+
+    for (const auto& gone : durable_file::removeLeftoverTemps(path_))
+        info("settings: removed " + gone + ", left by a save that never finished");
+
+    enum class Kind { missing, clean, damaged, unusable };
+    // Reads and checks one file, reports what is wrong with it and keeps a
+    // damaged or unusable one aside; the good values land in `values`.
+    auto examine = [this](const std::string& file, settings_file::Values& values) {
+        const ReadResult read = durable_file::readWhole(file, kMaxFileBytes);
+        if (read.status == ReadResult::missing) return Kind::missing;
+
+        settings_file::Contents c;
+        std::string why;
+        if (read.status == ReadResult::failed) {
+            why = read.error;
+        } else {
+            c = settings_file::parse(read.bytes);
+            if (!c.readable) why = c.whyUnreadable;
+            for (const auto& p : c.problems) warn(file + ":" + std::to_string(p.line) + ": " + p.what);
+            if (c.readable && c.problems.empty()) {
+                values = std::move(c.values);
+                return Kind::clean;
+            }
+            if (c.readable && c.values.empty()) why = "no line of it can be used";
+        }
+
+        std::string kept;
+        std::error_code ec;
+        const bool empty = read.status == ReadResult::ok && read.bytes.empty();
+        if (!empty && !fs::is_directory(file, ec)) {
+            const auto k = durable_file::keepAside(file, read.status == ReadResult::ok ? &read.bytes : nullptr);
+            if (!k.path.empty()) kept = (k.already ? "; it is already kept as " : "; it is kept as ") + k.path;
+            else kept = "; " + k.error;
+        }
+        if (why.empty()) {
+            warn(file + ": " + std::to_string(c.problems.size()) + " damaged line(s), reported above; " +
+                 std::to_string(c.values.size()) + " key(s) read from the good lines" + kept);
+            values = std::move(c.values);
+            return Kind::damaged;
+        }
+        warn(file + ": cannot be used: " + why + kept);
+        return Kind::unusable;
+    };
+
+    const Kind main = examine(path_, values_);
+    if (main == Kind::missing || main == Kind::clean) return;
+    backupPrevious_ = false;
+    if (main == Kind::damaged) return;
+
+    values_.clear();
+    const std::string bak = path_ + ".bak";
+    switch (examine(bak, values_)) {
+        case Kind::missing:
+            warn(path_ + ": no backup " + bak + " to fall back on; starting with empty settings");
+            break;
+        case Kind::clean:
+            warn(path_ + ": using the backup " + bak + " instead");
+            break;
+        case Kind::damaged:
+            warn(path_ + ": using the good lines of the backup " + bak + " instead");
+            break;
+        case Kind::unusable:
+            values_.clear();
+            warn(path_ + ": the backup " + bak + " cannot be used either; starting with empty settings");
+            break;
+    }
+}
+
+bool SettingsStore::save() {
+    try {
+        if (!saveFile()) return false;
+    } catch (const std::exception& e) {
+        warn("settings: cannot save " + path_ + ": " + e.what());
+        return false;
+    } catch (...) {
+        warn("settings: cannot save " + path_);
+        return false;
+    }
+    ++saves_;
+    return true;
+}
+
+bool SettingsStore::saveFile() {
+    if (path_.empty()) return true;  // in memory only
+    std::string error;
+    std::vector<std::string> warnings;
+    const bool ok = durable_file::replace(path_, settings_file::write(values_), backupPrevious_, error, warnings);
+    for (const auto& w : warnings) warn("settings: " + path_ + ": " + w);
+    if (!ok) {
+        warn("settings: cannot save " + path_ + ": " + error + "; the previous file, if any, is left as it was");
+        return false;
+    }
+    backupPrevious_ = true;  // the file on disk is now our own clean one
+    return true;
+}
+
+std::string SettingsStore::defaultPath() {
+    // Relative XDG paths are to be ignored, as the XDG base-directory rules say.
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/quorest/settings";
+    std::string home;
+    if (const char* h = std::getenv("HOME"); h && h[0] != '\0') home = h;
+    else if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && pw->pw_dir[0] != '\0') home = pw->pw_dir;
+    if (home.empty()) return "";
+    return home + "/.local/share/quorest/settings";
+}
+
+}  // namespace quorest
