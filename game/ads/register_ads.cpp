@@ -1,10 +1,13 @@
+#include "game/ads/adsosmarin.h"
+#include "game/ads/manager.h"
 #include "platform/scene/registry.h"
 
 namespace quorest::game {
 
-// The ads components register here.
+// The advertising component and the manager that scene controls call.
 void registerAds(ComponentRegistry& registry) {
-    (void)registry;
+    registerAdsosmarin(registry);
+    registerManager(registry);
 }
 
 }  // namespace quorest::game

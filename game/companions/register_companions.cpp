@@ -1,10 +1,16 @@
+#include "game/companions/pause_panel.h"
+#include "game/companions/show_text.h"
+#include "game/companions/skin_enemy.h"
 #include "platform/scene/registry.h"
 
 namespace quorest::game {
 
-// The companions components register here.
+// The pre-song dialogue, the pause panel with its navigation controls, and the
+// opponent's skin.
 void registerCompanions(ComponentRegistry& registry) {
-    (void)registry;
+    registerShowText(registry);
+    registerPausePanel(registry);
+    registerSkinEnemy(registry);
 }
 
 }  // namespace quorest::game

@@ -1,10 +1,13 @@
+#include "game/results/result_buttons.h"
+#include "game/results/scene_kq.h"
 #include "platform/scene/registry.h"
 
 namespace quorest::game {
 
-// The results components register here.
+// The results screen and its two buttons.
 void registerResults(ComponentRegistry& registry) {
-    (void)registry;
+    registerSceneKQ(registry);
+    registerResultButtons(registry);
 }
 
 }  // namespace quorest::game

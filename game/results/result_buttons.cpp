@@ -1,0 +1,95 @@
+#include "game/results/result_buttons.h"
+
+#include "game/results/scene_kq.h"
+#include "game/state/main_menu.h"
+#include "platform/runtime/scene_switcher.h"
+#include "platform/scene/registry.h"
+#include "platform/store/settings_store.h"
+#include "platform/view/parts.h"
+
+namespace quorest::game {
+
+// Pointer events can reach a scene's behaviours in the frame it starts,
+// before their set-up has found their partners: the handlers wait for it.
+
+namespace {
+constexpr Color kWhite{1, 1, 1, 1};
+constexpr Color kPressed{0, 0.5f, 1, 1};
+}  // namespace
+
+void NextSong::setUp() {
+    MMM = &findComponent<MainMenu>("MainMenuController");
+    SKQ = &findComponent<SceneKQ>("KQ_BG");
+    Nut = &findPart<Image>("KQ_2");
+}
+
+void NextSong::pointerDown(const PointerEvent&) {
+    if (!isSetUp()) return;
+    if (SceneKQ::hasStars(SKQ->SoSaoLV)) Nut->color = kPressed;
+}
+
+void NextSong::pointerUp(const PointerEvent&) {
+    if (!isSetUp()) return;
+    if (SceneKQ::hasStars(SKQ->SoSaoLV)) Nut->color = kWhite;
+}
+
+void NextSong::pointerClick(const PointerEvent&) {
+    if (!isSetUp()) return;
+    if (SKQ->Level > 2 || !SceneKQ::hasStars(SKQ->SoSaoLV)) return;
+    if (scenes().pending()) return;
+    SKQ->Level += 1;
+    store().setInt("Level2", SKQ->Level);
+    store().setInt("DiemCao", SKQ->diemcao);
+    store().save();
+    MMM->StartGame();
+}
+
+void BackToMenu::setUp() {
+    Nut = &findPart<Image>("KQ_1");
+    SKQ = &findComponent<SceneKQ>("KQ_BG");
+    MMM = &findComponent<MainMenu>("MainMenuController");
+    Nut->color = kWhite;
+}
+
+void BackToMenu::pointerDown(const PointerEvent&) {
+    if (!isSetUp()) return;
+    Nut->color = kPressed;
+}
+void BackToMenu::pointerUp(const PointerEvent&) {
+    if (!isSetUp()) return;
+    Nut->color = kWhite;
+}
+
+void BackToMenu::pointerClick(const PointerEvent&) {
+    if (!isSetUp()) return;
+    if (scenes().pending()) return;
+    store().setInt("DiemCao", SKQ->diemcao);
+    store().save();
+    if (SKQ->Level >= 3) {
+        SKQ->Level = 1;
+        store().setInt("Level2", 1);
+        store().save();
+    }
+    MMM->StartGame2();
+}
+
+}  // namespace quorest::game
+
+namespace quorest::game {
+
+void registerResultButtons(ComponentRegistry& registry) {
+    registry.add<NextSong>("NextSong")
+        .readOnly("MMM", [](const NextSong& t) { return detail::readObject(t.MMM ? &t.MMM->object() : nullptr); })
+        .readOnly("SKQ", [](const NextSong& t) { return detail::readObject(t.SKQ ? &t.SKQ->object() : nullptr); })
+        .readOnly("Nut", [](const NextSong& t) {
+            return t.Nut ? nlohmann::ordered_json(t.Nut->color) : nlohmann::ordered_json(nullptr); })
+        .looksUp({"MainMenuController", "KQ_BG", "KQ_2"});
+    registry.add<BackToMenu>("BackToMenu")
+        .readOnly("Nut", [](const BackToMenu& t) {
+            return t.Nut ? nlohmann::ordered_json(t.Nut->color) : nlohmann::ordered_json(nullptr); })
+        .readOnly("SKQ", [](const BackToMenu& t) { return detail::readObject(t.SKQ ? &t.SKQ->object() : nullptr); })
+        .readOnly("MMM", [](const BackToMenu& t) { return detail::readObject(t.MMM ? &t.MMM->object() : nullptr); })
+        .looksUp({"KQ_1", "KQ_BG", "MainMenuController"});
+}
+
+}  // namespace quorest::game
