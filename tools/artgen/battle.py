@@ -34,8 +34,8 @@ def rotated(body, lane):
 
 def target_dark(lane):
     d = Doc(100, 100)
-    d.add(rotated(arrow_shape("#4a4560", sw=7, inner="#6d6888", inner_sw=4, scale=0.92)
-                  + poly([(50 + (x - 50) * 0.5, 52 + (y - 50) * 0.5) for x, y in ARROW], "#2f2b40", stroke=None), lane))
+    d.add(rotated(arrow_shape("#66617e", sw=7, inner="#9a95b5", inner_sw=4, scale=0.92)
+                  + poly([(50 + (x - 50) * 0.5, 52 + (y - 50) * 0.5) for x, y in ARROW], "#45405c", stroke=None), lane))
     return d
 
 
@@ -71,7 +71,7 @@ def rating(kind):
         return lettered(300, 100, "GOOD", [(0, "#b6ffcf"), (1, "#22c95e")])
     if kind == "great":
         return lettered(300, 100, "GREAT", [(0, "#fff7a8"), (0.5, "#ffd23f"), (1, "#ff8a1f")])
-    return lettered(300, 100, "MISS", [(0, "#c9c6dd"), (1, "#6a6688")], highlight=None, skew=-8)
+    return lettered(300, 100, "MISS", [(0, "#ffc2cc"), (1, "#b0405e")], highlight=None, skew=-8)
 
 
 def digit(n):
