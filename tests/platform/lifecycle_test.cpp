@@ -19,7 +19,7 @@ std::vector<std::string> only(const std::string& suffix) {
 
 TEST(Lifecycle, CreatedInSceneOrderThenSetUpByRankThenSceneOrder) {
     auto g = startFixture("one.json");
-    EXPECT_EQ(only(":created"), (std::vector<std::string>{"Keeper:created", "A:created", "Switch:created"}));
+    EXPECT_EQ(only(":created"), (std::vector<std::string>{"Keeper:created", "A:created", "B:created", "Switch:created"}));
     g->frame();
     // B's type has an earlier rank, so it is set up first although it comes later in the file.
     EXPECT_EQ(only(":setUp"), (std::vector<std::string>{"B:setUp", "Keeper:setUp", "A:setUp", "Switch:setUp"}));
@@ -57,12 +57,12 @@ TEST(FrameLoop, AtMostEightStepsInOneFrame) {
 
 TEST(FrameLoop, TimeScaleZeroHoldsStepsTimersAndSequencesWhileFramesGoOn) {
     auto g = startFixture("ticker.json");
-    g->runSeconds(2.0);
+    g->runSeconds(2.1);
     auto& rt = g->runtime();
     auto* ticker = rt.scene().find("T")->behaviour<Ticker>();
     auto* rec = rt.scene().find("T")->behaviour<Recorder>();
     const int calls = ticker->timerCalls, seq = ticker->sequenceSteps, steps = rec->fixedSteps, frames = rec->frames;
-    EXPECT_EQ(calls, 3);  // at 1.0, 1.5, 2.0 s
+    EXPECT_EQ(calls, 3);  // at 1.0, 1.5 and 2.0 s
     rt.time().setTimeScale(0);
     g->runSeconds(3.0);
     EXPECT_EQ(ticker->timerCalls, calls);
