@@ -111,8 +111,8 @@ def star(lit, w=100, h=100):
         d.add(poly(star_points(w / 2, h / 2 + 3, 44, 20), fill, sw=6))
         d.add(poly(star_points(w / 2 - 4, h / 2, 20, 9), "#ffffff", stroke=None, opacity=0.45))
     else:
-        d.add(poly(star_points(w / 2, h / 2 + 3, 44, 20), "#3a3652", sw=6))
-        d.add(poly(star_points(w / 2, h / 2 + 3, 28, 13), "#2a2740", stroke=None))
+        d.add(poly(star_points(w / 2, h / 2 + 3, 44, 20), "#55507a", sw=6))
+        d.add(poly(star_points(w / 2, h / 2 + 3, 28, 13), "#3d3858", stroke=None))
     return d
 
 

@@ -66,6 +66,6 @@ def write(root):
     for name, k in KINDS.items():
         for frame, suffix in ((0, ""), (1, "_2")):
             d = Doc(W, H)
-            d.add(g(ghost(k, frame), transform=f"translate({W / 2} {58 + (0 if frame == 0 else 5)}) scale(0.78)"))
+            d.add(g(ghost(k, frame), transform=f"translate({W / 2} {62 + (0 if frame == 0 else 5)}) scale(0.75)"))
             out.append(d.save(root, f"art/characters/{name}{suffix}.svg"))
     return out
