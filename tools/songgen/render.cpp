@@ -1,0 +1,293 @@
+// Song rendering: the band into the music bus, each side's singer into its
+// own bus, buses summed into the tracks the score lists; charts from the
+// same note times that drive the voices.
+#include "tools/songgen/render.h"
+
+#include <cmath>
+#include <future>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <stdexcept>
+
+#include "tools/songgen/voice.h"
+
+namespace songgen {
+
+namespace {
+
+Buffer renderMusic(const Score& s) {
+    auto tone = [&s](const ToneEvent& e, double minLen) {
+        return Tone{s.seconds(e.beat), std::max(minLen, s.seconds(e.length) - 0.01), e.midi, e.velocity};
+    };
+    // each part renders on its own thread; the parts never share state
+    auto drumsF = std::async(std::launch::async, [&] {
+        Buffer b;
+        for (size_t i = 0; i < s.drums.size(); ++i)
+            renderDrum(b, s.drums[i].drum, s.seconds(s.drums[i].beat), s.drums[i].velocity, s.kit,
+                       seedOf(s.title.c_str(), i));
+        return b;
+    });
+    auto bassF = std::async(std::launch::async, [&] {
+        Buffer b;
+        for (const auto& e : s.bass) renderBass(b, tone(e, 0.05), s.bassSound);
+        return b;
+    });
+    auto padF = std::async(std::launch::async, [&] {
+        Buffer b;
+        for (size_t i = 0; i < s.pad.size(); ++i) renderPad(b, tone(s.pad[i], 0.1), s.padSound, seedOf("pad", i));
+        return b;
+    });
+    auto keysF = std::async(std::launch::async, [&] {
+        Buffer b;
+        for (const auto& e : s.keys) renderKeys(b, tone(e, 0.05), s.keysSound);
+        return b;
+    });
+    auto arpF = std::async(std::launch::async, [&] {
+        Buffer b;
+        for (const auto& e : s.arp) renderPluck(b, tone(e, 0.05), s.arpSound);
+        return b;
+    });
+    Buffer lead;
+    for (size_t i = 0; i < s.lead.size(); ++i) renderLead(lead, tone(s.lead[i], 0.05), s.leadSound, seedOf("lead", i));
+    Buffer drums = drumsF.get(), bass = bassF.get(), pad = padF.get(), keys = keysF.get(), arp = arpF.get();
+
+    // level the parts so the mix numbers mean the same in every song
+    auto norm = [](Buffer& b, double level) {
+        const float p = peakOf(b);
+        if (p > 0)
+            for (float& x : b) x *= static_cast<float>(level / p);
+    };
+    norm(drums, s.mix.drums);
+    norm(bass, s.mix.bass);
+    norm(pad, s.mix.pad);
+    norm(keys, s.mix.keys);
+    norm(arp, s.mix.arp);
+    norm(lead, s.mix.lead);
+
+    size_t n = 0;
+    for (const Buffer* b : {&drums, &bass, &pad, &keys, &arp, &lead}) n = std::max(n, b->size());
+    Buffer mix(n, 0.0f), send(n, 0.0f);
+    auto add = [&](const Buffer& b, float dry, float wet) {
+        for (size_t i = 0; i < b.size(); ++i) {
+            mix[i] += b[i] * dry;
+            send[i] += b[i] * wet;
+        }
+    };
+    add(drums, 1.0f, 0.12f);
+    add(bass, 1.0f, 0.0f);
+    add(pad, 1.0f, 0.7f);
+    add(keys, 1.0f, 0.5f);
+    add(arp, 1.0f, 0.6f);
+    add(lead, 1.0f, 0.6f);
+    Buffer wet = reverbed(send, 0.75, 0.35, 2.5);
+    Buffer echo = echoed(lead, s.beatSeconds * 0.75, 0.3, 1.5);
+    mix.resize(wet.size(), 0.0f);
+    for (size_t i = 0; i < wet.size(); ++i) mix[i] += wet[i] * static_cast<float>(s.mix.reverb * 3.0);
+    for (size_t i = 0; i < echo.size() && i < mix.size(); ++i) mix[i] += echo[i] * 0.25f;
+    // keep drum peaks from setting the level of the whole song
+    const float p = peakOf(mix);
+    if (p > 0) limit(mix, p * 0.6f);
+    return mix;
+}
+
+Buffer renderVoice(const Score& s, Side side) {
+    const VoiceProfile v = voiceByName(s.voice[static_cast<int>(side)]);
+    Buffer out;
+    const VoiceNote* prev = nullptr;
+    size_t k = 0;
+    for (const auto& n : s.voices) {
+        if (n.side != side) continue;
+        SungNote sn;
+        sn.syllable = n.syllable;
+        sn.onset = s.seconds(n.beat);
+        const double len = s.seconds(n.length);
+        sn.length = std::max(0.08, len - std::min(0.06, 0.2 * len));
+        sn.midi = n.midi;
+        if (prev && std::fabs(prev->beat + prev->length - n.beat) < 1e-6 && n.syllable.find_first_of("aeiou") == 0)
+            sn.fromMidi = prev->midi + v.transpose;
+        sn.velocity = 1.0;
+        singNote(out, v, sn, seedOf(v.name.c_str(), ++k));
+        prev = &n;
+    }
+    if (out.empty()) return out;
+    Buffer wet = reverbed(out, 0.6, 0.4, 2.0);
+    Buffer echo = s.mix.voiceEcho > 0 ? echoed(out, s.beatSeconds * 0.5, 0.35, 2.0) : Buffer{};
+    out.resize(wet.size(), 0.0f);
+    for (size_t i = 0; i < wet.size(); ++i) out[i] += wet[i] * static_cast<float>(s.mix.voiceReverb * 3.0);
+    for (size_t i = 0; i < echo.size() && i < out.size(); ++i) out[i] += echo[i] * static_cast<float>(s.mix.voiceEcho);
+    return out;
+}
+
+Buffer renderLaneClip(const Score& s, int lane) {
+    const VoiceProfile v = voiceByName(s.voice[static_cast<int>(Side::Opponent)]);
+    SungNote n;
+    n.syllable = s.laneClips.syllable[lane];
+    n.onset = s.laneClips.leadIn;
+    n.length = s.laneClips.length;
+    n.midi = s.laneClips.midi[lane];
+    Buffer out;
+    singNote(out, v, n, seedOf(s.laneClips.prefix.c_str(), lane));
+    Buffer wet = reverbed(out, 0.5, 0.4, 0.4);
+    out.resize(wet.size(), 0.0f);
+    for (size_t i = 0; i < wet.size(); ++i) out[i] += wet[i] * static_cast<float>(s.mix.voiceReverb * 2.0);
+    return out;
+}
+
+// The loop's tail (reverb, releases) wraps around to its start.
+void foldLoop(Buffer& b, double seconds) {
+    const size_t n = static_cast<size_t>(toSample(seconds));
+    if (b.size() < n) b.resize(n, 0.0f);
+    for (size_t i = n; i < b.size(); ++i) b[i % n] += b[i];
+    b.resize(n);
+}
+
+std::string chartJson(const Score& s, Side side, SongReport& rep) {
+    using nlohmann::json;
+    const bool player = side == Side::Player;
+    const double start = player ? s.chart.playerStart : s.chart.opponentStart;
+    const double rise = s.chart.rise;
+    const double area = std::round((0.27 * rise / 0.02 - 0.9) * 1e6) / 1e6;
+    static const char* tags[2][4] = {{"Arrow_Left_1", "Arrow_Down_1", "Arrow_Up_1", "Arrow_Right_1"},
+                                     {"Arrow_Left_2", "Arrow_Down_2", "Arrow_Up_2", "Arrow_Right_2"}};
+    json notes = json::array();
+    for (const auto& v : s.voices) {
+        if (v.side != side) continue;
+        const double t = s.seconds(v.beat);
+        for (int l = 0; l < 4; ++l) {
+            if (!(v.lanes & (1 << l))) continue;
+            const double y = std::round((s.chart.target - start - rise * t / 0.02) * 1e4) / 1e4;
+            const double tr = std::round(t * 1e4) / 1e4;
+            const double arrival = (s.chart.target - start - y) / rise * 0.02;
+            rep.maxArrivalError = std::max(rep.maxArrivalError, std::fabs(arrival - t));
+            notes.push_back(json{{"tag", tags[player ? 1 : 0][l]}, {"y", y}, {"t", tr}});
+            rep.notes[player ? 1 : 0]++;
+        }
+    }
+    json j{{"level", s.level},
+           {"side", player ? "player" : "opponent"},
+           {"start", start},
+           {"rise", rise},
+           {"target", s.chart.target},
+           {"area", json::array({0.8, area})},
+           {"notes", notes}};
+    return j.dump(1) + "\n";
+}
+
+void busiest(const Score& s, SongReport& rep) {
+    std::vector<double> edges{0};
+    for (const auto& c : s.cues) edges.push_back(c.tick - s.startTick);
+    edges.push_back(rep.musicSeconds / s.beatSeconds);
+    for (size_t i = 0; i + 1 < edges.size(); ++i) {
+        const double a = edges[i], b = edges[i + 1];
+        if (b - a < 4) continue;  // a turn of under four beats is a pickup, not a section
+        int count = 0;
+        for (const auto& v : s.voices)
+            if (v.beat >= a - 1e-9 && v.beat < b - 1e-9)
+                for (int l = 0; l < 4; ++l) count += (v.lanes >> l) & 1;
+        const double rate = count / s.seconds(b - a);
+        if (rate > rep.busiestRate) {
+            rep.busiestRate = rate;
+            std::ostringstream w;
+            w << "ticks " << s.startTick + a << "-" << s.startTick + b << " (turn " << s.turnAt(a) << ")";
+            rep.busiestWhere = w.str();
+        }
+    }
+}
+
+}  // namespace
+
+void trimTail(Buffer& b) {
+    const float p = peakOf(b);
+    if (p <= 0) return;
+    const float floor = p * dbToGain(-60);
+    size_t end = b.size();
+    while (end > 0 && std::fabs(b[end - 1]) < floor) --end;
+    end = std::min(b.size(), end + static_cast<size_t>(0.02 * kRate));
+    b.resize(end);
+    const size_t fade = std::min(end, static_cast<size_t>(0.02 * kRate));
+    for (size_t i = 0; i < fade; ++i) b[end - 1 - i] *= static_cast<float>(i) / fade;
+}
+
+std::vector<std::int16_t> toPcm(const Buffer& audio, double peakDb) {
+    std::vector<std::int16_t> out(audio.size());
+    const float p = peakOf(audio);
+    const double gain = p > 0 ? std::pow(10.0, peakDb / 20.0) / p : 0.0;
+    for (size_t i = 0; i < audio.size(); ++i) {
+        double v = std::floor(audio[i] * gain * 32767.0 + 0.5);
+        v = std::clamp(v, -32767.0, 32767.0);
+        out[i] = static_cast<std::int16_t>(v);
+    }
+    return out;
+}
+
+SongResult renderSong(const Score& s) {
+    SongResult r;
+    r.report.title = s.title;
+    r.report.level = s.level;
+    r.report.availableSeconds = s.availableSeconds();
+
+    bool needs[2] = {false, false};
+    for (const auto& t : s.tracks)
+        for (const auto& p : t.parts) {
+            if (p == "player") needs[1] = true;
+            if (p == "opponent") needs[0] = true;
+        }
+    auto music = std::async(std::launch::async, [&] { return renderMusic(s); });
+    std::future<Buffer> voice[2];
+    for (int sd = 0; sd < 2; ++sd)
+        if (needs[sd]) voice[sd] = std::async(std::launch::async, [&s, sd] { return renderVoice(s, Side(sd)); });
+    Buffer buses[3];
+    buses[0] = music.get();
+    for (int sd = 0; sd < 2; ++sd)
+        if (needs[sd]) buses[1 + sd] = voice[sd].get();
+
+    if (s.loop) {
+        foldLoop(buses[0], s.seconds(s.musicBeats));
+    } else {
+        trimTail(buses[0]);
+    }
+    r.report.musicSeconds = static_cast<double>(buses[0].size()) / kRate;
+    if (s.level > 0) checkNotes(s, r.report.musicSeconds);
+
+    for (const auto& t : s.tracks) {
+        SoundOut o;
+        o.name = t.file;
+        o.peakDb = t.peakDb;
+        for (const auto& p : t.parts) {
+            const Buffer& b = buses[p == "music" ? 0 : p == "opponent" ? 1 : 2];
+            const float gain = p == "music" ? 1.0f : static_cast<float>(s.mix.voice);
+            if (o.audio.size() < b.size()) o.audio.resize(b.size(), 0.0f);
+            for (size_t i = 0; i < b.size(); ++i) o.audio[i] += b[i] * gain;
+        }
+        if (s.loop) foldLoop(o.audio, s.seconds(s.musicBeats));
+        else trimTail(o.audio);
+        if (s.level > 0 && static_cast<double>(o.audio.size()) / kRate > s.availableSeconds() + 1e-9) {
+            std::ostringstream m;
+            m << o.name << " lasts " << double(o.audio.size()) / kRate << " s, past the end tick ("
+              << s.availableSeconds() << " s)";
+            throw std::runtime_error(s.path + ": /tracks: " + m.str());
+        }
+        if (peakOf(o.audio) <= 0) throw std::runtime_error(s.path + ": /tracks: " + o.name + " is silent");
+        r.sounds.push_back(std::move(o));
+    }
+    if (s.laneClips.enabled) {
+        static const char* suffix[4] = {"L", "D", "U", "R"};
+        for (int l = 0; l < 4; ++l) {
+            SoundOut o;
+            o.name = s.laneClips.prefix + suffix[l];
+            o.peakDb = -3.0;
+            o.audio = renderLaneClip(s, l);
+            trimTail(o.audio);
+            r.sounds.push_back(std::move(o));
+        }
+    }
+    if (s.chart.enabled) {
+        r.charts.push_back({"level" + std::to_string(s.level) + "_opponent", chartJson(s, Side::Opponent, r.report)});
+        r.charts.push_back({"level" + std::to_string(s.level) + "_player", chartJson(s, Side::Player, r.report)});
+        busiest(s, r.report);
+    }
+    return r;
+}
+
+}  // namespace songgen
