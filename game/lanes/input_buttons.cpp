@@ -94,9 +94,14 @@ bool guardPasses(const B& b) {
     return b.pointers().touchCount() == 1 || spectator(b) || b.ARR_D_1->LoaiThietBi == 1;
 }
 
+// Pointer events can reach a button in the frame its scene starts, before its
+// set-up has bound its partners; such events are dropped.
+template <class B>
+bool bound(const B& b) { return b.CDK != nullptr; }
+
 template <class B>
 void press(B& b) {
-    if (!guardPasses(b)) return;
+    if (!bound(b) || !guardPasses(b)) return;
     b.MuiTen->color = pressedColour(b);
     auto& lane = Btn<B>::lane(b);
     if (!lane.ChoPhepDo) return;
@@ -208,7 +213,7 @@ void stepButton(B& b) {
 
 template <class B>
 void pointerEnters(B& b) {
-    if (!guardPasses(b)) return;
+    if (!bound(b) || !guardPasses(b)) return;
     if (b.pointers().primaryHeld()) {
         b.trangthai = true;
         press(b);
@@ -220,6 +225,7 @@ void pointerEnters(B& b) {
 
 template <class B>
 void pointerLeaves(B& b) {
+    if (!bound(b)) return;
     b.trangthai = false;
     b.MuiTen->color = releasedColour(b);
 }
@@ -267,7 +273,7 @@ void registerButton(ComponentRegistry& registry, const char* name) {
     void B::pointerEnter(const PointerEvent&) { pointerEnters(*this); }           \
     void B::pointerLeave(const PointerEvent&) { pointerLeaves(*this); }           \
     void B::pointerDown(const PointerEvent&) { press(*this); }                    \
-    void B::pointerUp(const PointerEvent&) { MuiTen->color = releasedColour(*this); } \
+    void B::pointerUp(const PointerEvent&) { if (bound(*this)) MuiTen->color = releasedColour(*this); } \
     void B::OnPointerDown1() { press(*this); }                                    \
     void B::SetPhim() { setPhim(*this); }
 

@@ -29,7 +29,10 @@ void ChuyenKho_L::setUp() {
     CT_L = &findComponent<ControlLight>("Light");
 }
 
-void ChuyenKho_L::pointerClick(const PointerEvent&) { stepPanel(*CDK, *CT_L, StepDirection::Left); }
+// A click that arrives before set-up (in the frame the scene starts) is dropped.
+void ChuyenKho_L::pointerClick(const PointerEvent&) {
+    if (CDK) stepPanel(*CDK, *CT_L, StepDirection::Left);
+}
 
 void ChuyenKho_R::setUp() {
     CDK = &findComponent<ChinhDoKho>("Menu_2");
@@ -49,7 +52,9 @@ void ChuyenKho_R::fixedStep() {
     btn_U->OnPointerDown1();
 }
 
-void ChuyenKho_R::pointerClick(const PointerEvent&) { stepPanel(*CDK, *CT_L, StepDirection::Right); }
+void ChuyenKho_R::pointerClick(const PointerEvent&) {
+    if (CDK) stepPanel(*CDK, *CT_L, StepDirection::Right);
+}
 
 void registerChuyenKho(ComponentRegistry& registry) {
     registry.add<ChuyenKho_L>("ChuyenKho_L")

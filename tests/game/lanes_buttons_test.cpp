@@ -164,5 +164,18 @@ TEST(Buttons, PointerUpWithoutLeavingKeepsPressingEveryStep) {
     EXPECT_TRUE(sameColour(key.MuiTen->color, kReleased));
 }
 
+TEST(Buttons, FingerInTheFirstFrameBeforeSetUpIsDropped) {
+    // Input is routed before set-up in a frame, so a finger already on the
+    // screen when the battle starts reaches a button that is not bound yet.
+    LanesGame t({.level = 2, .difficulty = 5, .firstFrame = false});
+    t.game().fingerDown(1, "Key_Left");
+    t.game().frame();
+    auto& key = t.comp<Button_Left>("Key_Left");
+    EXPECT_FALSE(key.trangthai);
+    t.game().fingerMove(1, "Key_Up");
+    t.game().frame();
+    EXPECT_TRUE(t.comp<Button_Up>("Key_Up").trangthai);  // set up by now: works
+}
+
 }  // namespace
 }  // namespace quorest::test::lanes

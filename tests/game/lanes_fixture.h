@@ -96,6 +96,7 @@ struct Setup {
     bool handheld = false;
     int width = 1280, height = 720;
     std::string scene = "fixtures/lanes_battle.json";
+    bool firstFrame = true;  // run the first frame (set-up) in the constructor
 };
 
 // A started game on a lanes fixture, run up to its first frame (set-up done, no fixed step yet).
@@ -112,7 +113,7 @@ public:
         o.height = s.height;
         g_ = std::make_unique<headless::HeadlessGame>(lanesRegistry(), o);
         g_->start();
-        g_->frame();  // set-up; 1/60 s runs no fixed step yet
+        if (s.firstFrame) g_->frame();  // set-up; 1/60 s runs no fixed step yet
     }
 
     headless::HeadlessGame& game() { return *g_; }
