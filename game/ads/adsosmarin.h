@@ -47,6 +47,7 @@ public:
 private:
     Sequence ShowBannerWhenReady();
     Sequence BannerADStime();
+    void startNow(Sequence seq);
     bool listening_ = false;
 };
 

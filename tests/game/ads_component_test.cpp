@@ -174,8 +174,7 @@ TEST_P(Banner, FirstLookAfterOneSecondThenEveryHalfSecondUntilReady) {
 
     const auto polls = t.ads->of("isReady", "Banner_Android");
     ASSERT_FALSE(polls.empty());
-    // One frame of slack: the wait counts from the frame the set-up ran in.
-    const double frame = 0.025;
+    const double frame = 1e-6;
     for (std::size_t i = 0; i < polls.size(); ++i)
         EXPECT_NEAR(polls[i].at - t.setUpAt, 1.0 + 0.5 * static_cast<double>(i), frame) << "poll " << i;
     EXPECT_NEAR(polls.back().at - t.setUpAt, c.shownAt, frame);
@@ -191,7 +190,7 @@ TEST_P(Banner, FirstLookAfterOneSecondThenEveryHalfSecondUntilReady) {
 
 INSTANTIATE_TEST_SUITE_P(Ads, Banner,
                          ::testing::Values(BannerCase{0, 1.0}, BannerCase{1.2, 1.5}, BannerCase{2.7, 3.0},
-                                           BannerCase{1.52, 2.0}));
+                                           BannerCase{1.53, 2.0}));
 
 TEST(AdsBanner, NeverReadyKeepsPollingAndStopsWhilePaused) {
     AdsGame t("screens_ads.json");
@@ -218,7 +217,7 @@ TEST(AdsBanner, WithoutShowBannerOnlyStaticBanneradStartsIt) {
     ASSERT_EQ(polls.size(), 3u);
     EXPECT_EQ(polls[0].at, calledAt);
     ASSERT_EQ(t.ads->of("showBanner").size(), 1u);
-    EXPECT_NEAR(t.ads->of("showBanner")[0].at - calledAt, 1.0, 0.025);
+    EXPECT_NEAR(t.ads->of("showBanner")[0].at - calledAt, 1.0, 1e-6);
 }
 
 // --- notifications ---------------------------------------------------------------
