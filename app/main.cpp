@@ -9,6 +9,7 @@
 #include "platform/scene/registry.h"
 #include "platform/scene/scene_loader.h"
 
+#include "backends/sdl/input_record.h"
 #ifdef QUOREST_HAVE_SDL
 #include "backends/sdl/window_game.h"
 #endif
@@ -18,9 +19,19 @@ using namespace quorest;
 namespace {
 
 int runSim(app::Options& o, const ComponentRegistry& registry) {
-    if (!o.scriptFile.empty()) o.sim_.script = headless::readScript(o.scriptFile);
-    headless::HeadlessGame game(registry, o.sim_);
-    auto report = game.run();
+    nlohmann::ordered_json report;
+    bool replayMatches = true;
+    if (!o.replay.empty()) {
+        // A window recording, replayed with its own deltas and input.
+        if (!o.scriptFile.empty() || o.sim_.steps >= 0 || !o.sim_.untilScene.empty() || !o.sim_.sets.empty())
+            throw std::runtime_error("--replay takes its input, length and store from the recording: no --script, --steps, --until-scene or --set");
+        report = record::replayHeadless(registry, o.sim_, record::read(o.replay));
+        replayMatches = report["replay"]["matches"] != false;
+    } else {
+        if (!o.scriptFile.empty()) o.sim_.script = headless::readScript(o.scriptFile);
+        headless::HeadlessGame game(registry, o.sim_);
+        report = game.run();
+    }
     const std::string text = report.dump(2) + "\n";
     if (o.reportFile.empty() || o.reportFile == "-") {
         std::fwrite(text.data(), 1, text.size(), stdout);
@@ -31,6 +42,10 @@ int runSim(app::Options& o, const ComponentRegistry& registry) {
             std::fprintf(stderr, "quorest: cannot write the report to %s\n", o.reportFile.c_str());
             return 1;
         }
+    }
+    if (!replayMatches) {
+        std::fprintf(stderr, "quorest: the replay did not end as the recording did (see \"replay\" in the report)\n");
+        return 3;
     }
     return 0;
 }

@@ -23,11 +23,12 @@ std::vector<std::string> defaultContentRoots() {
 
 std::string usage() {
     return "usage: quorest [--store PATH] [--windowed WxH | --fullscreen] [--screenshot FILE --after-steps N]\n"
-           "               [--record FILE | --replay FILE] [--seed N] [--handheld] [--content DIR]...\n"
+           "               [--record FILE] [--replay FILE] [--seed N] [--handheld] [--content DIR]...\n"
+           "               [--scene NAME|FILE] [--set int:KEY=V] [--set float:KEY=V] [--fps N] [--software]\n"
            "       quorest sim [--scene NAME|FILE] [--store PATH] [--set int:KEY=V] [--set float:KEY=V]\n"
            "               [--seed N] [--screen WxH] [--handheld] [--fps N] [--script FILE]\n"
            "               [--steps N | --until-scene NAME] [--report FILE|-] [--watch OBJECT.Component.field]\n"
-           "               [--content DIR]... [--quiet]\n";
+           "               [--content DIR]... [--quiet] [--replay FILE]\n";
 }
 
 namespace {
@@ -71,14 +72,18 @@ Options parse(int argc, char** argv) {
         const std::string& s = a[i];
         if (s == "--help" || s == "-h") o.help = true;
         else if (s == "--store") o.sim_.storePath = value(s);
-        else if (s == "--seed") o.sim_.seed = static_cast<std::uint64_t>(number(s, value(s)));
+        else if (s == "--seed") {
+            o.sim_.seed = static_cast<std::uint64_t>(number(s, value(s)));
+            o.seedGiven = true;
+        }
         else if (s == "--handheld") o.sim_.handheld = true;
         else if (s == "--content") content.push_back(value(s));
-        else if (o.sim && s == "--scene") o.sim_.scene = value(s);
+        else if (s == "--scene") o.sim_.scene = value(s);
         else if (o.sim && s == "--screen") size(value(s), o.sim_.width, o.sim_.height);
-        else if (o.sim && s == "--fps") {
+        else if (s == "--fps") {
             o.sim_.fps = static_cast<int>(number(s, value(s)));
             if (o.sim_.fps < 1 || o.sim_.fps > 10000) throw std::runtime_error("--fps out of range");
+            o.windowFps = o.sim_.fps;
         } else if (o.sim && s == "--script") o.scriptFile = value(s);
         else if (o.sim && s == "--steps") o.sim_.steps = number(s, value(s));
         else if (o.sim && s == "--until-scene") o.sim_.untilScene = value(s);
@@ -116,7 +121,8 @@ Options parse(int argc, char** argv) {
         else if (!o.sim && s == "--screenshot") o.screenshot = value(s);
         else if (!o.sim && s == "--after-steps") o.afterSteps = number(s, value(s));
         else if (!o.sim && s == "--record") o.record = value(s);
-        else if (!o.sim && s == "--replay") o.replay = value(s);
+        else if (s == "--replay") o.replay = value(s);
+        else if (!o.sim && s == "--software") o.software = true;
         else throw std::runtime_error("unknown option \"" + s + "\"\n" + usage());
     }
     o.sim_.contentRoots = content.empty() ? defaultContentRoots() : content;

@@ -18,7 +18,10 @@ struct Options {
     bool fullscreen = false;
     std::string screenshot;
     long long afterSteps = -1;
-    std::string record, replay;
+    std::string record, replay;  // `quorest sim` takes --replay too
+    bool seedGiven = false;      // the window takes a seed from the clock otherwise
+    int windowFps = 0;           // window --fps N: virtual time, N frames a second, no sound device
+    bool software = false;       // window --software: the software renderer
 };
 
 // Parses argv; throws std::runtime_error with a message for bad options.

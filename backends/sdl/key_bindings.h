@@ -1,0 +1,33 @@
+#pragma once
+// Keyboard bindings from content/input.json: per scene, key names (SDL's key
+// names: "Left", "D", "Space", "Return", "Escape", ...) bound to the names of
+// scene objects. A bound key going down acts as a finger entering and pressing
+// the first of its objects that is on screen; going up, as it releasing and
+// leaving. The scene "*" binds keys in every scene (a scene's own binding of a
+// key comes first).
+#include <SDL.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace quorest::sdl {
+
+class KeyBindings {
+public:
+    // Parses the bindings; throws std::runtime_error naming the file, the place
+    // (a JSON pointer) and what was expected.
+    static KeyBindings parse(const std::string& text, const std::string& fileName);
+    static KeyBindings load(const std::string& file);
+
+    // The objects a key is bound to in a scene, in order of preference (empty: unbound).
+    const std::vector<std::string>& objects(const std::string& scene, SDL_Keycode key) const;
+    // Every scene name with bindings ("*" included).
+    std::vector<std::string> scenes() const;
+    std::size_t size() const;
+
+private:
+    std::map<std::string, std::map<SDL_Keycode, std::vector<std::string>>> scenes_;
+};
+
+}  // namespace quorest::sdl

@@ -1,0 +1,82 @@
+#pragma once
+// The picture: what a frame shows, drawn with an SDL renderer.
+//
+// present() runs inside the frame, while the game holds the mixer's lock: it
+// only copies the frame's draw list (and the house ads) into plain values. draw()
+// runs after the frame, without the lock, so rasterising art, rendering text or
+// waiting for vsync never keeps the sound device waiting.
+#include <SDL.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "backends/sdl/sprite_textures.h"
+#include "backends/sdl/text_renderer.h"
+#include "platform/runtime/runtime.h"
+#include "platform/view/draw_list.h"
+
+namespace quorest::sdl {
+
+class Picture : public Presenter {
+public:
+    Picture(SDL_Renderer* renderer, Log& log);
+
+    // Copies what the frame shows (step 7 of the frame).
+    void present(Runtime& rt) override;
+    // Draws the copied frame into the renderer's target (not presented).
+    void draw();
+    // Reads the drawn frame back and writes it as PNG; false (with error()) on failure.
+    bool saveScreenshot(const std::string& file);
+
+    // The ad card's close control, in pixels, while a card is up.
+    std::optional<SDL_FRect> closeControl() const;
+    bool cardShown() const { return ads_.card != nullptr; }
+
+    const std::string& error() const { return error_; }
+    int itemsDrawn() const { return drawn_; }
+    int itemsCaptured() const { return static_cast<int>(shots_.size()); }
+    SpriteTextures& sprites() { return sprites_; }
+    TextRenderer& texts() { return texts_; }
+
+private:
+    struct Shot {
+        DrawItem::Kind kind = DrawItem::SpriteQuad;
+        float cx = 0, cy = 0, w = 0, h = 0;  // pixels; negative size: mirrored
+        Color color;
+        const Sprite* sprite = nullptr;  // owned by the runtime's assets
+        bool preserveAspect = false;
+        // Bars.
+        float fraction = 0;
+        Color back, fill;
+        bool fromRight = false;
+        // Labels.
+        TextStyle text;
+    };
+    struct Ads {
+        bool banner = false;
+        bool bannerTop = false;
+        const Sprite* bannerSprite = nullptr;
+        const Sprite* card = nullptr;
+        bool test = false;
+    };
+
+    void drawSprite(const Sprite* sprite, const SDL_FRect& dst, Color tint, bool flipX, bool flipY);
+    void drawRect(const SDL_FRect& r, Color c);
+    void drawText(const TextStyle& style, float x, float y, TextAlign align, float boxW, float alpha);
+    void drawAds();
+
+    SDL_Renderer* renderer_;
+    Log& log_;
+    SpriteTextures sprites_;
+    TextRenderer texts_;
+    std::vector<DrawItem> list_;
+    std::vector<Shot> shots_;
+    Color background_{0, 0, 0, 1};
+    Ads ads_;
+    int width_ = 1280, height_ = 720;
+    int drawn_ = 0;
+    std::string error_;
+};
+
+}  // namespace quorest::sdl

@@ -1,0 +1,128 @@
+// The sound device's clock and the frame deltas taken from it: game time must
+// follow the device, not the wall clock, so the music and the notes stay
+// together over a whole song even when the sound card's crystal is off.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "backends/sdl/device_clock.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
+#include "platform/runtime/runtime.h"
+#include "tests/e2e/probe.h"
+#include "tests/support/paths.h"
+
+namespace quorest::sdl {
+namespace {
+
+TEST(DeviceClock, RunsBetweenCallbacksAndNeverBackwards) {
+    DeviceClock c(48000);
+    EXPECT_EQ(c.position(5.0), 0.0);  // no callback yet
+    EXPECT_FALSE(c.running(5.0));
+    c.handed(480, 10.0);  // the first buffer: position 0 while it plays
+    EXPECT_TRUE(c.running(10.1));
+    EXPECT_DOUBLE_EQ(c.position(10.0), 0.0);
+    EXPECT_NEAR(c.position(10.004), 0.004, 1e-12);
+    // Capped at the end of the buffer when the next callback is late.
+    EXPECT_NEAR(c.position(10.5), 0.01, 1e-12);
+    EXPECT_FALSE(c.running(10.5));
+    // A callback that comes early moves the clock forward to what was handed.
+    c.handed(480, 10.5);
+    EXPECT_NEAR(c.position(10.5), 0.01, 1e-12);
+    c.handed(480, 10.501);
+    EXPECT_NEAR(c.position(10.501), 0.02, 1e-12);
+    // Asked for an earlier time, it keeps the position it already gave.
+    EXPECT_NEAR(c.position(10.0), 0.02, 1e-12);
+    EXPECT_EQ(c.framesHanded(), 1440);
+}
+
+TEST(FrameTimer, DeviceWhileItRunsWallOtherwise) {
+    FrameTimer t;
+    EXPECT_EQ(t.next(1.0, -1), 0.0);  // the first frame
+    EXPECT_NEAR(t.next(1.016, -1), 0.016, 1e-12);
+    EXPECT_FALSE(t.fromDevice());
+    // The device starts: its first reading only anchors it.
+    EXPECT_NEAR(t.next(1.032, 0.0), 0.016, 1e-12);
+    EXPECT_NEAR(t.next(1.048, 0.015), 0.015, 1e-12);
+    EXPECT_TRUE(t.fromDevice());
+    // The device stalls: wall time, capped.
+    EXPECT_NEAR(t.next(3.0, -1), FrameTimer::kMaxWallDelta, 1e-12);
+    EXPECT_FALSE(t.fromDevice());
+}
+
+// A simulated sound card whose crystal runs `ppm` fast, with callbacks that
+// come up to a millisecond late, pulling 512-frame buffers from a real runtime
+// playing a looping tone; the game's frames come 360 times a second of wall
+// time. Returns the drift of game time against the tone's position over the
+// run: the mean offset over the last ten seconds minus that over the first ten.
+double simulatedDrift(bool followDevice, double ppm, double seconds) {
+    const std::string dir = test::tempDir("clock");
+    AudioClip tone;
+    tone.channels = 1;
+    tone.samples.resize(AudioClip::kRate * 4);
+    for (std::size_t i = 0; i < tone.samples.size(); ++i)
+        tone.samples[i] = 0.3f * static_cast<float>(std::sin(static_cast<double>(i) * 0.05));
+    std::string error;
+    std::filesystem::create_directories(dir + "/sounds");
+    EXPECT_TRUE(writeWav(dir + "/sounds/test_tone.wav", tone, error)) << error;
+
+    ComponentRegistry registry;
+    test::registerProbe(registry);
+    RuntimeConfig cfg;
+    cfg.contentRoots = {dir, test::sourceDir() + "/tests/e2e/fixtures", test::contentDir()};
+    cfg.audioFollowsFrames = false;
+    cfg.logToStderr = false;
+    Runtime rt(registry, cfg);
+    rt.startScene("scenes/music.json");
+    AudioSource* music = rt.scene().find("Music")->part<AudioSource>();
+    EXPECT_TRUE(music && music->isPlaying());
+
+    DeviceClock clock(48000);
+    FrameTimer timer;
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> late(0, 0.001), frameJitter(-0.0003, 0.0003);
+    const double bufferSeconds = 512.0 / (48000.0 * (1 + ppm * 1e-6));
+    std::vector<float> buf(1024);
+    long long k = 0;
+    double nextCallback = 0.0005, nextFrame = 0;
+    const double clipLen = tone.length();
+    double wraps = 0, lastPos = 0;
+    double sumFirst = 0, sumLast = 0;
+    int nFirst = 0, nLast = 0;
+    while (nextFrame < seconds) {
+        if (nextCallback <= nextFrame) {
+            clock.handed(512, nextCallback);
+            std::lock_guard<std::mutex> l(rt.mixer().lock());
+            rt.mixer().render(buf.data(), 512);
+            ++k;
+            nextCallback = static_cast<double>(k) * bufferSeconds + late(rng);
+        } else {
+            const double device = clock.running(nextFrame) ? clock.position(nextFrame) : -1;
+            const double delta = followDevice ? timer.next(nextFrame, device) : timer.next(nextFrame, -1);
+            rt.frame(delta);
+            const double pos = music->position();
+            if (pos < lastPos) wraps += clipLen;
+            lastPos = pos;
+            const double offset = rt.time().now() - (wraps + pos);
+            if (nextFrame > 1 && nextFrame < 11) { sumFirst += offset; ++nFirst; }
+            if (nextFrame > seconds - 10) { sumLast += offset; ++nLast; }
+            nextFrame += 1.0 / 360 + frameJitter(rng);
+        }
+    }
+    return sumLast / nLast - sumFirst / nFirst;
+}
+
+TEST(DeviceClock, GameTimeFollowsTheDeviceOverASong) {
+    // Three minutes on a card 100 ppm fast: the wall clock would fall 18 ms behind.
+    const double device = simulatedDrift(true, 100, 180);
+    const double wall = simulatedDrift(false, 100, 180);
+    EXPECT_LT(std::fabs(device), 0.002) << "drift following the device: " << device * 1000 << " ms";
+    EXPECT_GT(std::fabs(wall), 0.012) << "drift following the wall clock: " << wall * 1000 << " ms";
+    // And on a slow card.
+    EXPECT_LT(std::fabs(simulatedDrift(true, -100, 180)), 0.002);
+}
+
+}  // namespace
+}  // namespace quorest::sdl

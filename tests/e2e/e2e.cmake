@@ -1,0 +1,50 @@
+# Tests of the window frontend, read at the end of the project (from
+# backends/sdl/CMakeLists.txt), when the app and the test support exist.
+#   window_tests  (label window): its pieces on small fixture scenes, offscreen.
+#   e2e_tests     (label e2e): the real game's sound, recorded play replayed.
+#   screenshot_*  (label e2e): the built program writes a picture of each
+#                 scene, png_check checks it is a real picture.
+find_package(GTest REQUIRED CONFIG)
+find_package(SDL2 REQUIRED CONFIG)
+find_package(SDL2_image REQUIRED CONFIG)
+include(GoogleTest)
+
+set(QUOREST_E2E_DIR ${CMAKE_SOURCE_DIR}/tests/e2e)
+set(QUOREST_E2E_OUT ${CMAKE_BINARY_DIR}/tests/e2e)
+set(QUOREST_E2E_ENV "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+
+add_executable(window_tests
+  ${QUOREST_E2E_DIR}/clock_test.cpp ${QUOREST_E2E_DIR}/key_bindings_test.cpp
+  ${QUOREST_E2E_DIR}/record_test.cpp ${QUOREST_E2E_DIR}/window_test.cpp)
+add_executable(e2e_tests ${QUOREST_E2E_DIR}/sound_test.cpp ${QUOREST_E2E_DIR}/play_test.cpp)
+add_executable(png_check ${QUOREST_E2E_DIR}/png_check.cpp)
+foreach(t window_tests e2e_tests)
+  target_link_libraries(${t} PRIVATE quorest_sdl quorest_test_support GTest::gtest_main quorest_warnings)
+  target_compile_definitions(${t} PRIVATE QUOREST_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  set_target_properties(${t} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QUOREST_E2E_OUT})
+endforeach()
+target_link_libraries(png_check PRIVATE SDL2::SDL2 SDL2_image::SDL2_image quorest_warnings)
+set_target_properties(png_check PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QUOREST_E2E_OUT})
+if(TARGET quorest_generated_content)
+  add_dependencies(e2e_tests quorest_generated_content)
+endif()
+
+gtest_discover_tests(window_tests DISCOVERY_TIMEOUT 60
+  PROPERTIES LABELS window ENVIRONMENT "${QUOREST_E2E_ENV}")
+gtest_discover_tests(e2e_tests DISCOVERY_TIMEOUT 60
+  PROPERTIES LABELS e2e ENVIRONMENT "${QUOREST_E2E_ENV}")
+
+# One picture per scene. Each run starts from its own empty store; --set fills
+# in what the scene reads (the battle's level, a recorded result).
+#   name  steps  args...
+function(quorest_screenshot name steps checks)
+  set(args ${ARGN})
+  add_test(NAME screenshot_${name}
+    COMMAND ${CMAKE_COMMAND}
+      -DQUOREST=$<TARGET_FILE:quorest> -DPNG_CHECK=$<TARGET_FILE:png_check>
+      -DOUT=${QUOREST_E2E_OUT}/screenshots/${name}.png -DSTEPS=${steps}
+      "-DARGS=${args}" "-DCHECKS=${checks}"
+      -P ${QUOREST_E2E_DIR}/screenshot.cmake)
+  set_tests_properties(screenshot_${name} PROPERTIES LABELS e2e TIMEOUT 120 ENVIRONMENT "${QUOREST_E2E_ENV}")
+endfunction()
+include(${QUOREST_E2E_DIR}/screenshots.cmake)

@@ -1,0 +1,168 @@
+// Recordings: the file format, and a headless replay that ends where the
+// recorded run ended (or says where it did not).
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "backends/sdl/input_record.h"
+#include "tests/e2e/probe.h"
+#include "tests/support/paths.h"
+
+namespace quorest::record {
+namespace {
+
+const ComponentRegistry& registry() {
+    static const ComponentRegistry r = [] {
+        ComponentRegistry reg;
+        test::registerProbe(reg);
+        return reg;
+    }();
+    return r;
+}
+
+std::vector<std::string> roots() { return {test::sourceDir() + "/tests/e2e/fixtures", test::contentDir()}; }
+
+std::string writeFile(const std::string& name, const std::string& text) {
+    const std::string f = test::tempDir("record") + "/" + name;
+    std::ofstream(f) << text;
+    return f;
+}
+
+TEST(Recording, EveryEventAndValueReadsBackExactly) {
+    const std::string file = test::tempDir("record") + "/r.jsonl";
+    Header h;
+    h.seed = 0xfedcba9876543210ull;
+    h.width = 1920;
+    h.height = 887;
+    h.handheld = true;
+    h.scene = "window";
+    h.store = {{"AmLuongNhac", 0.1f}, {"Level2", std::int32_t{3}}};
+    std::vector<Frame> frames(3);
+    frames[0].delta = 0.0;
+    frames[1].number = 1;
+    frames[1].delta = 1.0 / 360.0 + 1e-17;
+    frames[1].width = 800;
+    frames[1].height = 600;
+    frames[1].adClose = true;
+    frames[1].input = {{InputEvent::MouseMove, -1, {1.25f, 2.5f}, ""},
+                       {InputEvent::MouseDown, -1, {0.1f, 1e-3f}, ""},
+                       {InputEvent::MouseUp, -1, {3, 4}, ""},
+                       {InputEvent::FingerDown, 2, {100.123456f, 7.7f}, ""},
+                       {InputEvent::FingerMove, 2, {101, 8}, ""},
+                       {InputEvent::FingerUp, 2, {102, 9}, ""},
+                       {InputEvent::ObjectDown, 80, {}, "Key \"Left\""},
+                       {InputEvent::ObjectUp, 80, {}, "Key \"Left\""}};
+    frames[2].number = 2;
+    frames[2].delta = 0.0123456789012345678;
+    {
+        Writer w(file, h);
+        for (auto& f : frames) w.frame(f);
+        w.end(json{{"scene", "window"}, {"gameTime", 0.5}});
+    }
+    const Recording r = read(file);
+    EXPECT_EQ(r.header.seed, h.seed);
+    EXPECT_EQ(r.header.width, 1920);
+    EXPECT_EQ(r.header.height, 887);
+    EXPECT_TRUE(r.header.handheld);
+    EXPECT_EQ(r.header.scene, "window");
+    EXPECT_EQ(r.header.store, h.store);
+    ASSERT_EQ(r.frames.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(r.frames[i].delta, frames[i].delta) << i;  // bit for bit
+        EXPECT_EQ(r.frames[i].adClose, frames[i].adClose);
+        EXPECT_EQ(r.frames[i].width, frames[i].width);
+        ASSERT_EQ(r.frames[i].input.size(), frames[i].input.size());
+        for (std::size_t j = 0; j < frames[i].input.size(); ++j) {
+            const InputEvent &a = r.frames[i].input[j], &b = frames[i].input[j];
+            EXPECT_EQ(a.type, b.type);
+            EXPECT_EQ(a.pointer, b.pointer);
+            EXPECT_EQ(a.screen, b.screen);
+            EXPECT_EQ(a.object, b.object);
+        }
+    }
+    ASSERT_TRUE(r.end);
+    EXPECT_EQ((*r.end)["gameTime"], 0.5);
+}
+
+TEST(Recording, BadFilesAreRefusedWithTheLine) {
+    const std::string head = R"({"record":"quorest","version":1,"seed":1,"screen":[1280,720]})";
+    const struct {
+        std::string text;
+        std::string message;
+    } cases[] = {
+        {"", "empty recording"},
+        {R"({"record":"other"})", ":1: not a quorest recording"},
+        {R"({"record":"quorest","version":2,"seed":1,"screen":[1,1]})", ":1: recording version 2 is not 1"},
+        {head + "\n{\"f\":1,\"dt\":0.01}\n", ":2: frame 1 where frame 0 was expected"},
+        {head + "\n{\"f\":0,\"dt\":-1}\n", ":2: frame delta out of range"},
+        {head + "\n{\"f\":0,\"dt\":0.01,\"in\":[[\"jump\",1]]}\n", ":2: unknown input event \"jump\""},
+        {head + "\n{\"f\":0,\"dt\":0.01,\"in\":[[\"finger-down\",1,\"x\",2]]}\n", ":2: \"finger-down\" needs a number"},
+        {head + "\nnot json\n{\"f\":0,\"dt\":0.01}\n", ":2: not a JSON line"},
+    };
+    for (auto& c : cases) {
+        try {
+            read(writeFile("bad.jsonl", c.text));
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+    // A recording cut short in its last line keeps the frames before it.
+    const Recording r = read(writeFile("cut.jsonl", head + "\n{\"f\":0,\"dt\":0.01}\n{\"f\":1,\"d"));
+    EXPECT_EQ(r.frames.size(), 1u);
+    EXPECT_FALSE(r.end);
+}
+
+// A run driven by hand with uneven deltas and input, recorded as the window does.
+Recording recordedRun(const std::string& file) {
+    RuntimeConfig cfg;
+    cfg.contentRoots = roots();
+    cfg.seed = 4242;
+    cfg.logToStderr = false;
+    cfg.audioFollowsFrames = false;
+    Runtime rt(registry(), cfg);
+    Header h;
+    h.seed = cfg.seed;
+    h.scene = "scenes/window.json";
+    Writer w(file, h);
+    rt.startScene(h.scene);
+    const std::vector<InputEvent> press = {{InputEvent::ObjectDown, 44, {}, "Button"}};
+    const std::vector<InputEvent> release = {{InputEvent::ObjectUp, 44, {}, "Button"}};
+    for (long long i = 0; i < 400; ++i) {
+        Frame f;
+        f.number = i;
+        f.delta = 0.001 + 0.0173 * static_cast<double>((i * 7919) % 13) / 13.0;  // 1 to 18 ms
+        if (i % 37 == 5) f.input = press;
+        if (i % 37 == 9) f.input = release;
+        if (i == 200) { f.width = 1000; f.height = 700; rt.screen().setSize(1000, 700); }
+        rt.frame(f.delta, f.input);
+        w.frame(f);
+    }
+    w.end(stateOf(rt));
+    return read(file);
+}
+
+TEST(Recording, HeadlessReplayEndsWhereTheRunEnded) {
+    const std::string file = test::tempDir("record") + "/run.jsonl";
+    const Recording r = recordedRun(file);
+    ASSERT_TRUE(r.end);
+    EXPECT_TRUE((*r.end)["store"].contains("Button.draw"));  // the clicks drew random numbers
+
+    headless::SimOptions base;
+    base.contentRoots = roots();
+    base.quiet = true;
+    json report = replayHeadless(registry(), base, r);
+    EXPECT_EQ(report["replay"]["matches"], true) << report["replay"].dump(2);
+    EXPECT_EQ(report["frames"], 400);
+    EXPECT_EQ(report["store"]["Button.clicks"]["value"], 11);
+
+    // One delta off by a millisecond: the replay says so, naming what differs.
+    Recording bent = r;
+    bent.frames[100].delta += 0.001;
+    report = replayHeadless(registry(), base, bent);
+    EXPECT_EQ(report["replay"]["matches"], false);
+    EXPECT_NE(report["replay"]["differences"].dump().find("gameTime"), std::string::npos) << report["replay"].dump(2);
+}
+
+}  // namespace
+}  // namespace quorest::record

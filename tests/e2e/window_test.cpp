@@ -1,0 +1,243 @@
+// The window without a display (SDL's offscreen video driver): what it draws,
+// how window events become the game's input, and a live run recorded and
+// replayed headless to the same end.
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <map>
+
+#include "backends/sdl/window_game.h"
+#include "tests/e2e/probe.h"
+#include "tests/support/paths.h"
+
+namespace quorest::sdl {
+namespace {
+
+const ComponentRegistry& registry() {
+    static const ComponentRegistry r = [] {
+        ComponentRegistry reg;
+        test::registerProbe(reg);
+        return reg;
+    }();
+    return r;
+}
+
+WindowSettings fixtureSettings() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    WindowSettings s;
+    s.contentRoots = {test::sourceDir() + "/tests/e2e/fixtures", test::contentDir()};
+    s.scene = "window";
+    s.seed = 99;
+    s.quiet = true;
+    s.software = true;
+    return s;
+}
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb pixel(SDL_Surface* s, int x, int y) {
+    const auto* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
+    return {p[0], p[1], p[2]};  // RGBA32
+}
+
+bool near(Rgb a, Rgb b, int tol = 12) {
+    return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
+}
+
+// Centre of an object as drawn, in screen pixels.
+Vec2 centreOf(Runtime& rt, const std::string& name) {
+    std::vector<DrawItem> list;
+    buildDrawList(rt.scene(), viewInfo(rt.scene(), rt.screen().width(), rt.screen().height()), list);
+    for (auto& d : list)
+        if (d.object && d.object->name() == name) return {d.cx, d.cy};
+    ADD_FAILURE() << name << " is not drawn";
+    return {};
+}
+
+test::Probe& probe(Runtime& rt, const std::string& name) { return *rt.scene().findAny(name)->behaviour<test::Probe>(); }
+
+TEST(Window, DrawsTheDrawList) {
+    const std::string png = test::tempDir("window") + "/shot.png";
+    WindowSettings s = fixtureSettings();
+    s.fixedFps = 60;
+    s.screenshot = png;
+    s.afterSteps = 2;
+    {
+        WindowGame game(registry(), s);
+        EXPECT_EQ(game.run(), 0);
+    }
+    SDL_Surface* raw = IMG_Load(png.c_str());
+    ASSERT_NE(raw, nullptr) << IMG_GetError();
+    SDL_Surface* img = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    ASSERT_EQ(img->w, 1280);
+    ASSERT_EQ(img->h, 720);
+    // 1280 x 720 shows 8 world units of height: 90 pixels a unit, the centre at (640, 360).
+    EXPECT_TRUE(near(pixel(img, 5, 5), {26, 51, 153})) << "the camera's background";
+    EXPECT_TRUE(near(pixel(img, 640, 360), {26, 51, 153})) << "hidden objects are left out";
+    EXPECT_TRUE(near(pixel(img, 640 - 360, 360 - 100), {255, 128, 0})) << "the tinted world sprite";
+    EXPECT_TRUE(near(pixel(img, 640 - 346, 360), {128, 0, 128})) << "the canvas over the world";
+    // The placeholder: magenta and black cells over 1.5 units at (4, 1).
+    int magenta = 0, black = 0;
+    for (int y = 360 - 90 - 60; y < 360 - 90 + 60; ++y)
+        for (int x = 640 + 360 - 60; x < 640 + 360 + 60; ++x) {
+            if (near(pixel(img, x, y), {255, 0, 255})) ++magenta;
+            if (near(pixel(img, x, y), {0, 0, 0})) ++black;
+        }
+    EXPECT_GT(magenta, 3000);
+    EXPECT_GT(black, 3000);
+    // Canvas: scale sqrt(1.6 x 1.2) = 1.386 pixels a unit.
+    EXPECT_TRUE(near(pixel(img, 640 - 346, 360 + 277), {0, 255, 0})) << "the button";
+    EXPECT_TRUE(near(pixel(img, 640 + 277 - 180, 360 + 277), {255, 255, 0})) << "the slider's fill (first quarter)";
+    EXPECT_TRUE(near(pixel(img, 640 + 277 + 100, 360 + 277), {255, 0, 0})) << "the slider's back";
+    // The caption: yellow tagged word, white text, black outline, in its box.
+    std::map<std::string, int> seen;
+    for (int y = 360 - 277 - 100; y < 360 - 277 + 100; ++y)
+        for (int x = 640 - 480; x < 640 + 480; ++x) {
+            const Rgb p = pixel(img, x, y);
+            if (near(p, {255, 255, 0}, 30)) ++seen["yellow"];
+            if (near(p, {255, 255, 255}, 30)) ++seen["white"];
+            if (near(p, {0, 0, 0}, 30)) ++seen["black"];
+        }
+    EXPECT_GT(seen["yellow"], 500);
+    EXPECT_GT(seen["white"], 500);
+    EXPECT_GT(seen["black"], 500);
+    SDL_FreeSurface(img);
+}
+
+void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+
+void pushMouse(Uint32 type, Vec2 p, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.which = which;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = static_cast<int>(p.x);
+    e.button.y = static_cast<int>(p.y);
+    push(e);
+}
+
+void pushFinger(Uint32 type, SDL_FingerID id, Vec2 p, Runtime& rt) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = p.x / static_cast<float>(rt.screen().width());
+    e.tfinger.y = p.y / static_cast<float>(rt.screen().height());
+    push(e);
+}
+
+void pushKey(Uint32 type, SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = key;
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    push(e);
+}
+
+// Injects input on set frames of a live window run.
+struct Script {
+    std::map<long long, std::function<void(Runtime&)>> at;
+    void attach(WindowGame& g) {
+        g.afterFrame = [this](WindowGame& w) {
+            auto it = at.find(w.frames());
+            if (it != at.end()) it->second(w.runtime());
+        };
+    }
+};
+
+Script inputScript() {
+    Script s;
+    s.at[3] = [](Runtime& rt) {
+        const Vec2 b = centreOf(rt, "Button");
+        pushMouse(SDL_MOUSEBUTTONDOWN, b);
+    };
+    s.at[4] = [](Runtime& rt) { pushMouse(SDL_MOUSEBUTTONUP, centreOf(rt, "Button")); };
+    // A touch, and the mouse events SDL makes from it, which must not count again.
+    s.at[6] = [](Runtime& rt) {
+        const Vec2 b = centreOf(rt, "Button");
+        pushFinger(SDL_FINGERDOWN, 777, b, rt);
+        pushMouse(SDL_MOUSEBUTTONDOWN, b, SDL_TOUCH_MOUSEID);
+    };
+    s.at[8] = [](Runtime& rt) {
+        const Vec2 b = centreOf(rt, "Button");
+        pushFinger(SDL_FINGERUP, 777, b, rt);
+        pushMouse(SDL_MOUSEBUTTONUP, b, SDL_TOUCH_MOUSEID);
+    };
+    // Space is bound to the button; K to a missing object, a hidden one, then KeyTarget.
+    s.at[10] = [](Runtime&) { pushKey(SDL_KEYDOWN, SDLK_SPACE); pushKey(SDL_KEYDOWN, SDLK_k); };
+    s.at[12] = [](Runtime&) { pushKey(SDL_KEYUP, SDLK_SPACE); pushKey(SDL_KEYUP, SDLK_k); };
+    // Return is bound in every scene; Q in none.
+    s.at[14] = [](Runtime&) { pushKey(SDL_KEYDOWN, SDLK_RETURN); pushKey(SDL_KEYDOWN, SDLK_q); };
+    s.at[15] = [](Runtime&) { pushKey(SDL_KEYUP, SDLK_RETURN); pushKey(SDL_KEYUP, SDLK_q); };
+    return s;
+}
+
+TEST(Window, MouseTouchAndKeysReachTheGame) {
+    WindowSettings s = fixtureSettings();
+    s.fixedFps = 60;
+    s.maxFrames = 20;
+    WindowGame game(registry(), s);
+    Script script = inputScript();
+    script.attach(game);
+    game.run();
+    Runtime& rt = game.runtime();
+    const test::Probe& b = probe(rt, "Button");
+    EXPECT_EQ(b.mouseDowns, 1);
+    EXPECT_EQ(b.fingerDowns, 1);
+    EXPECT_EQ(b.lastFinger, 0);  // SDL's finger 777 is the game's finger 0
+    EXPECT_EQ(b.keyDowns, 2);    // Space, then Return
+    EXPECT_EQ(b.clicks, 4);
+    EXPECT_EQ(probe(rt, "KeyTarget").keyDowns, 1);
+    EXPECT_EQ(probe(rt, "KeyTarget").clicks, 1);
+    EXPECT_EQ(probe(rt, "Hidden Target").downs, 0);
+    EXPECT_EQ(rt.pointers().touchCount(), 0);
+    EXPECT_FALSE(rt.pointers().primaryHeld());
+}
+
+TEST(Window, ALiveRunReplaysHeadlessAndInTheWindow) {
+    const std::string dir = test::tempDir("window");
+    WindowSettings s = fixtureSettings();
+    s.record = dir + "/live.jsonl";
+    s.maxFrames = 40;
+    s.audio = true;  // the dummy driver's device: real, unsteady deltas
+    {
+        WindowGame game(registry(), s);
+        Script script = inputScript();
+        script.attach(game);
+        game.run();
+        EXPECT_EQ(probe(game.runtime(), "Button").clicks, 4);
+    }
+    const record::Recording r = record::read(s.record);
+    ASSERT_EQ(r.frames.size(), 40u);
+    ASSERT_TRUE(r.end);
+    EXPECT_EQ((*r.end)["store"]["Button.clicks"]["int"], 4);
+
+    headless::SimOptions base;
+    base.contentRoots = s.contentRoots;
+    base.quiet = true;
+    const auto report = record::replayHeadless(registry(), base, r);
+    EXPECT_EQ(report["replay"]["matches"], true) << report["replay"].dump(2);
+
+    // The window replays it too, recording the same again.
+    WindowSettings again = fixtureSettings();
+    again.replay = s.record;
+    again.record = dir + "/again.jsonl";
+    {
+        WindowGame game(registry(), again);
+        EXPECT_EQ(game.run(), 0);
+    }
+    const record::Recording r2 = record::read(again.record);
+    ASSERT_TRUE(r2.end);
+    EXPECT_TRUE(record::differences(*r.end, *r2.end).empty()) << r2.end->dump(2);
+}
+
+}  // namespace
+}  // namespace quorest::sdl
