@@ -309,6 +309,8 @@ private:
 
     void setCover(float alpha);
     float healthValue() const;
+
+    bool recorded_ = false;  // this battle's result is recorded
 };
 
 // The accuracy in whole percent for `miss` misses on `level` (1..3), in

@@ -1,10 +1,149 @@
+#include <string>
+#include <vector>
+
+#include "game/battle/control_light.h"
+#include "game/menus/chinh_do_kho.h"
+#include "platform/audio/audio_source.h"
 #include "platform/scene/registry.h"
+#include "platform/view/parts.h"
 
 namespace quorest::game {
 
-// The battle components register here.
+namespace {
+
+// Every object the conductor finds by name at set-up.
+std::vector<std::string> conductorLookups() {
+    std::vector<std::string> names = {
+        "MainMenuController", "Menu_2", "Background_M", "Background_top",
+        "Arrow_L", "Arrow_D", "Arrow_U", "Arrow_R", "Arrow_Lr", "Arrow_Dr", "Arrow_Ur", "Arrow_Rr",
+        "Canvas_Camera", "Smoke", "DoChinhXac_text", "Main Camera", "Canvas_ArrowLeft", "Canvas_ArrowRight",
+        "ThongBao_Text", "Light", "Music_All", "LightAll3", "LightAll3 (3)", "LightAll3 (5)",
+        "Textfps", "Score_1", "Score_2", "Miss_text", "Mau_text", "Inform_Text", "Body", "DJtable", "Player",
+        "Minion", "Minion2", "Enemy", "1star", "2star", "3star",
+        "Canvas_ArrowLeft_Fall", "Canvas_ArrowRight_Fall", "Canvas_ArrowLeft_Fall_2", "Canvas_ArrowRight_Fall_2",
+        "Canvas_ArrowLeft_Fall_3", "Canvas_ArrowRight_Fall_3",
+        "Canvas_Speaker", "Handle", "Handle _Enemy", "Slider", "NutChoiLai", "Menu_4",
+    };
+    for (const char* base : {"Khen", "Number_Ngan", "Number_Tram", "Number_Chuc", "Number_DV"}) {
+        names.emplace_back(base);
+        for (int i = 1; i <= 10; ++i) names.push_back(std::string(base) + " (" + std::to_string(i) + ")");
+    }
+    return names;
+}
+
+nlohmann::ordered_json sourceView(const AudioSource* a) {
+    if (!a) return nullptr;
+    return {{"clip", a->clip ? nlohmann::ordered_json(a->clip->path) : nlohmann::ordered_json(nullptr)},
+            {"playing", a->isPlaying()},
+            {"volume", a->volume}};
+}
+
+void registerConductor(ComponentRegistry& registry) {
+    using C = ControlLight;
+    auto t = registry.add<C>("ControlLight");
+    t.rank(0).looksUp(conductorLookups());
+    // Shared state.
+    t.field("Level", &C::Level)
+        .field("DoKho", &C::DoKho)
+        .field("BatDauGame", &C::BatDauGame)
+        .field("VS_Chet_1", &C::VS_Chet_1)
+        .field("VS_Chet_2", &C::VS_Chet_2)
+        .field("Luot_Di", &C::Luot_Di)
+        .field("Diem_Player", &C::Diem_Player)
+        .field("Diem_Enemy", &C::Diem_Enemy)
+        .field("Diem_All", &C::Diem_All)
+        .field("Miss", &C::Miss)
+        .field("TongPhimBam_0", &C::TongPhimBam_0)
+        .field("Chay_Status", &C::Chay_Status)
+        .field("Inform_TextSTR", &C::Inform_TextSTR)
+        .field("Vol_1", &C::Vol_1)
+        .field("Vol_2", &C::Vol_2)
+        .field("Vol_3", &C::Vol_3)
+        .field("Phut", &C::Phut)
+        .field("Giay", &C::Giay);
+    t.readOnly("Chay", [](const C& c) { return nlohmann::ordered_json(c.Chay); })
+        .readOnly("BienDem", [](const C& c) { return nlohmann::ordered_json(c.BienDem); })
+        .readOnly("SoDem", [](const C& c) { return nlohmann::ordered_json(c.SoDem); });
+    for (int i = 0; i < C::kSlots; ++i) {
+        t.readOnly("Chay_" + std::to_string(i), [i](const C& c) { return nlohmann::ordered_json(c.Chay[i]); });
+        t.readOnly("BienDem_" + std::to_string(i + 1), [i](const C& c) { return nlohmann::ordered_json(c.BienDem[i]); });
+        t.readOnly("SoDem_" + std::to_string(i + 1), [i](const C& c) { return nlohmann::ordered_json(c.SoDem[i]); });
+    }
+    t.readOnly("Inform_Text", [](const C& c) {
+        return c.Inform_Text ? nlohmann::ordered_json(c.Inform_Text->text) : nlohmann::ordered_json(nullptr);
+    });
+    t.readOnly("AudioMusic", [](const C& c) { return sourceView(c.AudioMusic); })
+        .readOnly("Audio_Lirabel_1", [](const C& c) { return sourceView(c.Audio_Lirabel_1); })
+        .readOnly("Audio_Lirabel_2", [](const C& c) { return sourceView(c.Audio_Lirabel_2); })
+        .readOnly("Audio_Miss_Player", [](const C& c) { return sourceView(c.Audio_Miss_Player); })
+        .readOnly("AudioHeThongVoice", [](const C& c) { return sourceView(c.AudioHeThongVoice); })
+        .readOnly("AudioStar1", [](const C& c) { return sourceView(c.AudioStar1); })
+        .readOnly("AudioStar2", [](const C& c) { return sourceView(c.AudioStar2); })
+        .readOnly("AudioStar3", [](const C& c) { return sourceView(c.AudioStar3); });
+    // Clips and sprites the scene gives.
+    t.field("Audio_3", &C::Audio_3).field("Audio_2", &C::Audio_2).field("Audio_1", &C::Audio_1)
+        .field("Audio_GO", &C::Audio_GO)
+        .field("TB_1", &C::TB_1).field("TB_2", &C::TB_2).field("TB_3", &C::TB_3)
+        .field("HUONGDAN", &C::HUONGDAN).field("vs_voice_1", &C::vs_voice_1)
+        .field("Pendulo", &C::Pendulo).field("Pendulo_Vocal", &C::Pendulo_Vocal)
+        .field("Level3_Music", &C::Level3_Music).field("Level3_MusicVocal_1", &C::Level3_MusicVocal_1)
+        .field("Level3_MusicVocal_2", &C::Level3_MusicVocal_2)
+        .field("MissVoice", &C::MissVoice)
+        .field("Lirabel_Vocal_L", &C::Lirabel_Vocal_L).field("Lirabel_Vocal_R", &C::Lirabel_Vocal_R)
+        .field("Lirabel_Vocal_U", &C::Lirabel_Vocal_U).field("Lirabel_Vocal_D", &C::Lirabel_Vocal_D)
+        .field("Skarnoth_Speak", &C::Skarnoth_Speak)
+        .field("StarSound", &C::StarSound).field("Thua_Sound", &C::Thua_Sound).field("Thua_Sound_1", &C::Thua_Sound_1)
+        .field("Map_1", &C::Map_1).field("Map_1top", &C::Map_1top).field("Map_2top", &C::Map_2top)
+        .field("MiniMap_1", &C::MiniMap_1).field("MiniMap_1b", &C::MiniMap_1b)
+        .field("MiniMap_2", &C::MiniMap_2).field("MiniMap_2b", &C::MiniMap_2b)
+        .field("MiniMap_3", &C::MiniMap_3).field("MiniMap_3b", &C::MiniMap_3b)
+        .field("MiniMap_4", &C::MiniMap_4).field("MiniMap_4b", &C::MiniMap_4b)
+        .field("LoiKhen_Hay", &C::LoiKhen_Hay).field("LoiKhen_Dinh", &C::LoiKhen_Dinh)
+        .field("LoiKhen_Miss", &C::LoiKhen_Miss)
+        .field("So_0", &C::So_0).field("So_1", &C::So_1).field("So_2", &C::So_2).field("So_3", &C::So_3)
+        .field("So_4", &C::So_4).field("So_5", &C::So_5).field("So_6", &C::So_6).field("So_7", &C::So_7)
+        .field("So_8", &C::So_8).field("So_9", &C::So_9);
+    // Internal state, for --watch and tests.
+    t.field("PlayerSTR", &C::PlayerSTR).field("EnemySTR", &C::EnemySTR)
+        .field("From_CamX", &C::From_CamX).field("From_CamY", &C::From_CamY)
+        .field("To_CamX", &C::To_CamX).field("To_CamY", &C::To_CamY)
+        .field("Cam_1", &C::Cam_1).field("Cam_2", &C::Cam_2).field("Cam0", &C::Cam0)
+        .field("Cam_Size", &C::Cam_Size).field("Cam_SizeTT", &C::Cam_SizeTT)
+        .field("unitsPerPixel", &C::unitsPerPixel).field("desiredHalfHeight", &C::desiredHalfHeight)
+        .field("DemSoBatDau", &C::DemSoBatDau).field("TB_TextA", &C::TB_TextA)
+        .field("A_Start_Game", &C::A_Start_Game).field("Dem_Arrow", &C::Dem_Arrow)
+        .field("CV_Arrow_Y_1", &C::CV_Arrow_Y_1).field("CV_Arrow_Y_2", &C::CV_Arrow_Y_2)
+        .field("MiniMap_Scale", &C::MiniMap_Scale)
+        .field("MNM_1X", &C::MNM_1X).field("MNM_1Y", &C::MNM_1Y).field("MNM_2X", &C::MNM_2X)
+        .field("MNM_2Y", &C::MNM_2Y).field("MNM_Count", &C::MNM_Count).field("MNM_Countb", &C::MNM_Countb)
+        .field("Status_Smoke", &C::Status_Smoke)
+        .field("StarOK1", &C::StarOK1).field("StarOK2", &C::StarOK2).field("StarOK3", &C::StarOK3)
+        .field("StarOK1S", &C::StarOK1S).field("StarOK2S", &C::StarOK2S).field("StarOK3S", &C::StarOK3S)
+        .field("SoStar", &C::SoStar).field("CXac", &C::CXac)
+        .field("DemTG_VSChet", &C::DemTG_VSChet).field("PER_X", &C::PER_X).field("PER_Y", &C::PER_Y)
+        .field("SoSaoLV", &C::SoSaoLV).field("SoDiemLV", &C::SoDiemLV).field("SoMissLV", &C::SoMissLV)
+        .field("SoCXacLV", &C::SoCXacLV).field("HAT", &C::HAT).field("lEVELao", &C::lEVELao)
+        .field("SAO_LV1", &C::SAO_LV1).field("SAO_LV2", &C::SAO_LV2).field("SAO_LV3", &C::SAO_LV3)
+        .field("DiemPLAYER_LV1", &C::DiemPLAYER_LV1).field("DiemPLAYER_LV2", &C::DiemPLAYER_LV2)
+        .field("DiemPLAYER_LV3", &C::DiemPLAYER_LV3)
+        .field("DiemENEMY_LV1", &C::DiemENEMY_LV1).field("DiemENEMY_LV2", &C::DiemENEMY_LV2)
+        .field("DiemENEMY_LV3", &C::DiemENEMY_LV3)
+        .field("deltaTimee", &C::deltaTimee).field("fps", &C::fps);
+    t.operation("ChayNao", &C::ChayNao)
+        .operation("ChayDi", &C::ChayDi)
+        .operation("ThuaTran", &C::ThuaTran)
+        .operation("TimeReal", &C::TimeReal);
+}
+
+}  // namespace
+
+void registerControlLight(ComponentRegistry& registry) { registerConductor(registry); }
+
+// The battle components register here: the conductor and the battle's
+// difficulty panel.
 void registerBattle(ComponentRegistry& registry) {
-    (void)registry;
+    registerControlLight(registry);
+    registerChinhDoKho(registry);
 }
 
 }  // namespace quorest::game

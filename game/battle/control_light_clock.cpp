@@ -1,0 +1,243 @@
+// The battle clock and the song's timeline: clock ticks, countdown, song
+// start, turn cues, the fixed step in its full order, the per-frame update,
+// opening cover, target reveal, rising carriers, end of song and pose holds.
+#include "game/battle/battle_tables.h"
+#include "game/battle/control_light.h"
+#include "game/lanes/opponent_lanes.h"
+#include "game/lanes/player_lanes.h"
+#include "platform/anim/animation.h"
+#include "platform/audio/audio_source.h"
+#include "platform/time/game_time.h"
+#include "platform/view/parts.h"
+
+namespace quorest::game {
+
+using battle::levelConfig;
+
+namespace {
+
+void playClip(AudioSource* src, const AudioClip* clip) {
+    src->clip = clip;
+    src->play();
+}
+
+}  // namespace
+
+// ---- Clock tick ----
+
+void ControlLight::TimeReal() {
+    if (BatDauGame && !VS_Chet_1) ++Giay;
+    if (Giay == 60) {
+        Giay = 0;
+        ++Phut;
+    }
+    countdownTick();
+    songStart();
+    if (!VS_Chet_1) turnCues();
+    if (time().timeScale() != 0) frameRateLabel();
+}
+
+void ControlLight::countdownTick() {
+    const auto* cfg = levelConfig(Level);
+    if (!cfg || Phut != 0) return;
+    const int stage = Giay - cfg->countdownFirst;  // 0..3 at the four countdown ticks
+    if (stage == 0) {
+        DemSoBatDau = 4;
+        ThongBao_Text->sprite = nullptr;
+        playClip(AudioHeThongVoice, Audio_3);
+    } else if (stage >= 1 && stage <= 3) {
+        const Sprite* notices[] = {TB_1, TB_2, TB_3};
+        const AudioClip* voices[] = {Audio_2, Audio_1, Audio_GO};
+        DemSoBatDau = 4 - stage;
+        ThongBao_Text->sprite = notices[stage - 1];
+        TB_TextA = 1;
+        playClip(AudioHeThongVoice, voices[stage - 1]);
+        ThongBao_Text->color.a = 1;
+    }
+}
+
+void ControlLight::songStart() {
+    const auto* cfg = levelConfig(Level);
+    if (!cfg || Phut != 0 || Giay != cfg->startTick) return;
+    DemSoBatDau = 4;
+    CV_Arrow_Y_1 = cfg->opponentStart;
+    CV_Arrow_Y_2 = cfg->playerStart;
+    opponentCarrier()->localPosition = {battle::kOpponentCarrierX, CV_Arrow_Y_1, battle::kCarrierZ};
+    playerCarrier()->localPosition = {battle::kPlayerCarrierX, CV_Arrow_Y_2, battle::kCarrierZ};
+    ThongBao_Text->sprite = nullptr;
+    // Music first, then the vocal tracks.
+    if (Level == 1) {
+        playClip(AudioMusic, HUONGDAN);
+        playClip(Audio_Lirabel_2, vs_voice_1);
+    } else if (Level == 2) {
+        playClip(AudioMusic, Pendulo);
+        playClip(Audio_Lirabel_1, Pendulo_Vocal);
+    } else {
+        playClip(AudioMusic, Level3_Music);
+        playClip(Audio_Lirabel_1, Level3_MusicVocal_1);
+        playClip(Audio_Lirabel_2, Level3_MusicVocal_2);
+    }
+    MiniMap_Scale = true;
+    MNM_1X = 1;
+    MNM_1Y = 1;
+    MNM_2X = 1;
+    MNM_2Y = 1.2f;
+    MiniMap_2tf->localScale = {1, 1.2f, 0};
+    MiniMap_1tf->localScale = {1, 1, 0};
+}
+
+void ControlLight::turnCues() {
+    const auto* cfg = levelConfig(Level);
+    if (!cfg) return;
+    for (const auto& cue : cfg->cues) {
+        if (cue.at.phut != Phut || cue.at.giay != Giay) continue;
+        Luot_Di = cue.turn;
+        if (cue.voice) Audio_Lirabel_1->volume = Vol_3;
+        if (cue.pose >= 0) ARR_D_1->Lirabel_Status = cue.pose;
+    }
+}
+
+// ---- Fixed step ----
+
+void ControlLight::fixedStep() {
+    PER_X = PlayerTF->localScale.x;  // 1
+    PER_Y = PlayerTF->localScale.y;
+    breathingZoomLevel2();           // 2
+    breathingZoomLevel3();           // 3
+    defeatZoom();                    // 4
+    stars();                         // 5
+    defeatTrigger();                 // 6
+    defeatSequence();                // 7
+    openingCover();                  // 8
+    revealTargets();                 // 9
+    slotTimers();                    // 10
+    riseCarriers();                  // 11
+    endOfSong();                     // 12
+    if (!VS_Chet_1) iconPulse();     // 13
+    labels();                        // 14
+    countdownNotice();               // 15
+    healthBar();                     // 16
+    icons();                         // 17
+    poseHolds();                     // 18
+    noticeFade();                    // 19
+}
+
+void ControlLight::setCover(float alpha) { Start_Game->color = {0, 0, 0, alpha}; }
+
+void ControlLight::openingCover() {
+    if (VS_Chet_1) return;
+    if (A_Start_Game > 0) A_Start_Game -= 0.02f;
+    else A_Start_Game = 0;
+    setCover(A_Start_Game);
+}
+
+void ControlLight::revealTargets() {
+    if (Dem_Arrow >= 0 && Dem_Arrow < 1600) Dem_Arrow += 20;
+    const Vec3 tall{0.75f, 1, 0};  // left and right targets
+    const Vec3 wide{1, 0.75f, 0};  // down and up targets
+    if (Dem_Arrow < 200) return;
+    if (Dem_Arrow < 400) MuiTenL_1->localScale = tall;
+    else if (Dem_Arrow < 600) MuiTenL_2->localScale = wide;
+    else if (Dem_Arrow < 800) MuiTenL_3->localScale = wide;
+    else if (Dem_Arrow < 1000) MuiTenL_4->localScale = tall;
+    else if (Dem_Arrow < 1200) MuiTenR_1->localScale = tall;
+    else if (Dem_Arrow < 1400) MuiTenR_2->localScale = wide;
+    else if (Dem_Arrow < 1600) MuiTenR_3->localScale = wide;
+    else MuiTenR_4->localScale = tall;
+}
+
+SceneObject* ControlLight::opponentCarrier() const {
+    if (Level == 1) return Canvas_ArrowLeft_Fall;
+    if (Level == 2) return Canvas_ArrowLeft_Fall_2;
+    return Canvas_ArrowLeft_Fall_3;
+}
+
+SceneObject* ControlLight::playerCarrier() const {
+    if (Level == 1) return Canvas_ArrowRight_Fall;
+    if (Level == 2) return Canvas_ArrowRight_Fall_2;
+    return Canvas_ArrowRight_Fall_3;
+}
+
+void ControlLight::riseCarriers() {
+    const auto* cfg = levelConfig(Level);
+    if (!cfg || VS_Chet_1) return;
+    if (!(Phut > 0 || Giay > cfg->riseAfter)) return;
+    CV_Arrow_Y_1 += cfg->rise;
+    CV_Arrow_Y_2 += cfg->rise;
+    opponentCarrier()->localPosition = {battle::kOpponentCarrierX, CV_Arrow_Y_1, battle::kCarrierZ};
+    playerCarrier()->localPosition = {battle::kPlayerCarrierX, CV_Arrow_Y_2, battle::kCarrierZ};
+}
+
+void ControlLight::endOfSong() {
+    const auto* cfg = levelConfig(Level);
+    if (!cfg || Phut != cfg->end.phut || Giay != cfg->end.giay) return;
+    recordResult();
+}
+
+void ControlLight::countdownNotice() {
+    if (DemSoBatDau == 3) ThongBao_Text->sprite = TB_1;
+    else if (DemSoBatDau == 2) ThongBao_Text->sprite = TB_2;
+    else if (DemSoBatDau == 1) ThongBao_Text->sprite = TB_3;
+    else ThongBao_Text->sprite = nullptr;
+}
+
+void ControlLight::noticeFade() {
+    if (TB_TextA > 0) TB_TextA -= 0.01f;
+    else TB_TextA = 0;
+    ThongBao_Text->color.a = TB_TextA;
+}
+
+void ControlLight::poseHolds() {
+    // The level-1 singer holds a pose 40 steps.
+    if (Level == 1 && ARR_D_1->Lirabel_Status != 0) {
+        if (ARR_D_1->BienDem <= 799) ARR_D_1->BienDem += 20;
+        if (ARR_D_1->BienDem >= 800) {
+            ARR_D_1->Lirabel_Status = 0;
+            ARR_D_1->BienDem = 0;
+        }
+    }
+    // The level-2/3 opponent holds a pose 10 steps.
+    if ((Level == 2 || Level == 3) && ARR_D_1->Dorrak_Status != 0) {
+        if (ARR_D_1->BienDem <= 199) ARR_D_1->BienDem += 20;
+        if (ARR_D_1->BienDem >= 200) {
+            ARR_D_1->Dorrak_Status = 0;
+            ARR_D_1->BienDem = 0;
+        }
+    }
+    // The player: 50 steps on levels 1 and 3, 25 on level 2; the defeat poses stay.
+    const int pose = ARR_D_2->VS_Status;
+    if (pose == 0 || pose == 7 || pose == 8) return;
+    int limit = 0;
+    if (Level == 1 || Level == 3) limit = 1000;
+    else if (Level == 2) limit = 500;
+    else return;
+    if (ARR_D_2->BienDem <= limit - 1) ARR_D_2->BienDem += 20;
+    if (ARR_D_2->BienDem >= limit) {
+        if (Level != 1) Audio_Lirabel_1->volume = Vol_3;
+        ARR_D_2->VS_Status = 0;
+        ARR_D_2->BienDem = 0;
+    }
+}
+
+// ---- Per frame ----
+
+void ControlLight::frame() {
+    animationParameters();
+    cameraFrame();
+    popupParameters();
+    Star_1->setBool("ok", StarOK1);
+    Star_2->setBool("ok", StarOK2);
+    Star_3->setBool("ok", StarOK3);
+    if (time().timeScale() != 0) frameRate();
+}
+
+void ControlLight::animationParameters() {
+    Player_Anim->setInteger("PhuongHuong", ARR_D_2->VS_Status);
+    Minion_Anim->setInteger("Levell", Level);
+    Minion2_Anim->setInteger("Levell", Level);
+    Body_Anim->setInteger("PhuongHuong", ARR_D_1->Lirabel_Status);
+    if (Level != 1) Enemy_Anim->setInteger("PhuongHuong", ARR_D_1->Dorrak_Status);
+    if (Level == 3) Smoke->setInteger("Status_Smoke", Status_Smoke);
+}
+
+}  // namespace quorest::game

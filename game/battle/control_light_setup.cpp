@@ -1,0 +1,335 @@
+// The conductor's set-up: store, difficulty, level configuration, lookups,
+// reset, notes in their columns, the battle clock and the screen fitting.
+#include <string>
+
+#include "game/battle/battle_tables.h"
+#include "game/battle/control_light.h"
+#include "game/lanes/opponent_lanes.h"
+#include "game/lanes/player_lanes.h"
+#include "game/menus/chinh_do_kho.h"
+#include "game/state/main_menu.h"
+#include "platform/anim/animation.h"
+#include "platform/audio/audio_source.h"
+#include "platform/store/settings_store.h"
+#include "platform/time/game_time.h"
+#include "platform/view/parts.h"
+#include "platform/view/screen.h"
+
+namespace quorest::game {
+
+using battle::levelConfig;
+
+namespace {
+
+constexpr Vec3 kZero{0, 0, 0};
+
+float storedVolume(const SettingsStore& s, const char* key) {
+    return s.hasKey(key) ? s.getFloat(key) : 0.5f;
+}
+
+// "Khen", "Khen (1)" ... "Khen (10)" for slots 1..11.
+std::string slotName(const char* base, int slotIndex) {
+    if (slotIndex == 0) return base;
+    return std::string(base) + " (" + std::to_string(slotIndex) + ")";
+}
+
+}  // namespace
+
+void ControlLight::created() {
+    Cam_Size = 4;
+    TB_TextA = 1;
+    A_Start_Game = 1;
+}
+
+void ControlLight::setUp() {
+    // 1. Partners.
+    MMM = &findComponent<MainMenu>("MainMenuController");
+    PlayerSTR = "VS";
+    CDK = &findComponent<ChinhDoKho>("Menu_2");
+
+    // 2. Volumes.
+    Vol_1 = storedVolume(store(), "AmLuongNhac");
+    Vol_2 = storedVolume(store(), "AmLuongHieuUng");
+    Vol_3 = storedVolume(store(), "AmLuongGiong");
+
+    // 3. Difficulty, checked against the level this component was created with
+    //    (the stored level is read only in step 4).
+    if (store().hasKey("DoKho")) {
+        CDK->DoHard = store().getInt("DoKho");
+        if (Level == 1 && CDK->DoHard != 5 && CDK->DoHard != 6) {
+            CDK->DoHard = 5;
+            CDK->ChinhMucDo();
+        } else if (Level != 1 && CDK->DoHard == 0) {
+            CDK->DoHard = 5;
+            CDK->ChinhMucDo();
+        }
+    } else {
+        CDK->DoHard = 5;
+        CDK->ChinhMucDo();
+    }
+    CDK->ChinhMucDo();
+
+    // 4. Level.
+    Level = store().hasKey("Level2") ? store().getInt("Level2") : 1;
+
+    // 5. Never sleep during the battle.
+    screen().setNeverSleep();
+
+    // 6. Backdrops.
+    Background_M = &findPart<SpriteRenderer>("Background_M");
+    Background_MTF = &find("Background_M");
+    Background_top = &findPart<SpriteRenderer>("Background_top");
+    Background_topTF = &find("Background_top");
+
+    // 7. Level configuration.
+    applyLevelConfig();
+
+    // 8. Frame pacing.
+    time().setVsync(false);
+    time().setTargetFrameRate(360);
+
+    // 9. Reset.
+    Luot_Di = 0;
+    Diem_Player = 500;
+    Diem_Enemy = 500;
+    Status_Smoke = 0;
+    Chay[0] = Chay[1] = Chay[2] = false;
+    TongPhimBam_0 = 0;
+    Miss = 0;
+    time().setTimeScale(1);
+
+    // 10. Pop-up slots: rating word and four digits each.
+    for (int i = 0; i < kSlots; ++i) {
+        const std::string khen = slotName("Khen", i);
+        Khen_s[i] = &findPart<SpriteRenderer>(khen);
+        Khen[i] = &findPart<Animator>(khen);
+        Nghin_C_s[i] = &findPart<SpriteRenderer>(slotName("Number_Ngan", i));
+        Nghin_C[i] = &findPart<Animator>(slotName("Number_Ngan", i));
+        Tram_C_s[i] = &findPart<SpriteRenderer>(slotName("Number_Tram", i));
+        Tram_C[i] = &findPart<Animator>(slotName("Number_Tram", i));
+        Chuc_C_s[i] = &findPart<SpriteRenderer>(slotName("Number_Chuc", i));
+        Chuc_C[i] = &findPart<Animator>(slotName("Number_Chuc", i));
+        DV_C_s[i] = &findPart<SpriteRenderer>(slotName("Number_DV", i));
+        DV_C[i] = &findPart<Animator>(slotName("Number_DV", i));
+        Khen_s[i]->sprite = i < 6 ? LoiKhen_Hay : LoiKhen_Dinh;
+    }
+
+    // 11. Targets, hidden until the reveal.
+    MuiTenL_1 = &find("Arrow_L");
+    MuiTenL_2 = &find("Arrow_D");
+    MuiTenL_3 = &find("Arrow_U");
+    MuiTenL_4 = &find("Arrow_R");
+    MuiTenR_1 = &find("Arrow_Lr");
+    MuiTenR_2 = &find("Arrow_Dr");
+    MuiTenR_3 = &find("Arrow_Ur");
+    MuiTenR_4 = &find("Arrow_Rr");
+    for (SceneObject* t : {MuiTenL_1, MuiTenL_2, MuiTenL_3, MuiTenL_4, MuiTenR_1, MuiTenR_2, MuiTenR_3, MuiTenR_4})
+        t->localScale = kZero;
+
+    // 12. The opening cover, its scaler, the smoke and the accuracy label.
+    Start_Game = &findPart<Image>("Canvas_Camera");
+    Start_Game->color = {0, 0, 0, 1};
+    Start_GameCV = &findPart<CanvasScaler>("Canvas_Camera");
+    Smoke = &findPart<Animator>("Smoke");
+    DoChinhXac_text = &findPart<Label>("DoChinhXac_text");
+
+    // 13. Every note into its lane column.
+    placeNotes();
+
+    // 14. Camera and the two side groups.
+    MainCamTF = &find("Main Camera");
+    MainCam = &findPart<Camera>("Main Camera");
+    MainCamTF->localPosition = {From_CamX, -2.94f, -10};
+    Cv_arL = &find("Canvas_ArrowLeft");
+    Cv_arR = &find("Canvas_ArrowRight");
+    DemSoBatDau = 4;
+
+    // 15. Everything else the battle drives.
+    bindObjects();
+
+    // 16. Player's drawing order, figures, health-bar icons and bar.
+    Player_Sprite->order = 9;
+    Canvas_Speaker = &find("Canvas_Speaker");
+    EnemyTF = &find("Enemy");
+    PlayerTF = &find("Player");
+    MiniMap_Scale = false;
+    MiniMap_2tf = &find("Handle");
+    MiniMap_Right = &findPart<Image>("Handle");
+    MiniMap_2tf->localScale = {1, 1.21f, 0};
+    MiniMap_1tf = &find("Handle _Enemy");
+    MiniMap_Left = &findPart<Image>("Handle _Enemy");
+    MiniMap_1tf->localScale = {1, 1, 0};
+    ThanhMau = &findPart<Slider>("Slider");
+
+    // 17. Caption and the level's look.
+    applyLevelLook();
+
+    // 18. Defeat-screen control hidden; back-to-menu control shown.
+    NutChoiLai = &find("NutChoiLai");
+    NutChoiLai->localPosition = {-525.43f, -300.18f, 0};
+    NutChoiLai->localScale = kZero;
+    Menu_4 = &find("Menu_4");
+    Menu_4->localScale = {1.5f, 1.5f, 0};
+    VS_Chet_1 = false;
+    VS_Chet_2 = false;
+
+    // 19. Opponent figure and ghosts.
+    applyFigures();
+
+    // 20. Health-bar faces.
+    if (PlayerSTR == "VS") MiniMap_Right->sprite = MiniMap_1;
+    if (EnemySTR == "Lirabel") MiniMap_Left->sprite = MiniMap_3;
+    else if (EnemySTR == "Dorrak") MiniMap_Left->sprite = MiniMap_2;
+    else if (EnemySTR == "Skarnoth") MiniMap_Left->sprite = MiniMap_4;
+
+    // 21. The battle clock.
+    repeat(battle::kTickFirst, battle::kTickPeriod, [this] { TimeReal(); });
+
+    // 22. Volumes.
+    AudioStar1->volume = AudioStar2->volume = AudioStar3->volume = Vol_2;
+    Audio_Miss_Player->volume = Vol_2;
+    AudioHeThongVoice->volume = Vol_2;
+    if (const auto* cfg = levelConfig(Level)) {
+        Audio_Lirabel_1->volume = Vol_3;
+        if (cfg->vocalDJtable) Audio_Lirabel_2->volume = Vol_3;
+        AudioMusic->volume = Vol_1;
+    }
+
+    // 23. Camera and canvases to the screen.
+    fitScreen();
+}
+
+void ControlLight::applyLevelConfig() {
+    const auto* cfg = levelConfig(Level);
+    if (!cfg) return;
+    BatDauGame = cfg->clockFromSetUp;
+    From_CamX = cfg->fromCamX;
+    From_CamY = cfg->fromCamY;
+    To_CamX = cfg->toCamX;
+    To_CamY = cfg->toCamY;
+    Cam_1 = cfg->cam1;
+    Cam_2 = cfg->cam2;
+    EnemySTR = cfg->enemy;
+}
+
+void ControlLight::placeNotes() {
+    struct Column {
+        const char* tag;
+        float x;
+    };
+    static constexpr Column kColumns[] = {
+        {"Arrow_Left_1", battle::kColumnLeft},   {"Arrow_Left_2", battle::kColumnLeft},
+        {"Arrow_Right_1", battle::kColumnRight}, {"Arrow_Right_2", battle::kColumnRight},
+        {"Arrow_Up_1", battle::kColumnUp},       {"Arrow_Up_2", battle::kColumnUp},
+        {"Arrow_Down_1", battle::kColumnDown},   {"Arrow_Down_2", battle::kColumnDown},
+    };
+    for (const auto& c : kColumns)
+        for (SceneObject* note : findByTag(c.tag)) {
+            note->localPosition.x = c.x;
+            note->localPosition.z = 0;
+        }
+}
+
+void ControlLight::bindObjects() {
+    ThongBao_Text = &findPart<SpriteRenderer>("ThongBao_Text");
+    AudioHeThongVoice = &ownPart<AudioSource>();
+    AudioMusic = &findPart<AudioSource>("Music_All");
+    LightAll3_1 = &findPart<SpriteRenderer>("LightAll3");
+    LightAll3_2 = &findPart<SpriteRenderer>("LightAll3 (3)");
+    LightAll3_3 = &findPart<SpriteRenderer>("LightAll3 (5)");
+    ARR_D_1 = &findComponent<Arrow_DOWN_1>("Arrow_D");
+    ARR_D_2 = &findComponent<Arrow_DOWN_2>("Arrow_Dr");
+    Textfps = &findPart<Label>("Textfps");
+    Score_1 = &findPart<Label>("Score_1");
+    Score_2 = &findPart<Label>("Score_2");
+    Miss_text = &findPart<Label>("Miss_text");
+    Mau_text = &findPart<Label>("Mau_text");
+    Score_1->text = "Score: 0";
+    Score_2->text = "Score: 0";
+    Miss_text->text = "Miss: 0";
+    Mau_text->text = "Health: 50 %";
+    Inform_Text = &findPart<Label>("Inform_Text");
+    Audio_Lirabel_1 = &findPart<AudioSource>("Body");
+    Audio_Lirabel_2 = &findPart<AudioSource>("DJtable");
+    Player_Anim = &findPart<Animator>("Player");
+    Player_Sprite = &findPart<SpriteRenderer>("Player");
+    Audio_Miss_Player = &findPart<AudioSource>("Player");
+    Minion_Anim = &findPart<Animator>("Minion");
+    Minion2_Anim = &findPart<Animator>("Minion2");
+    Body_Anim = &findPart<Animator>("Body");
+    Enemy_Anim = &findPart<Animator>("Enemy");
+    Star_1 = &findPart<Animator>("1star");
+    Star_2 = &findPart<Animator>("2star");
+    Star_3 = &findPart<Animator>("3star");
+    AudioStar1 = &findPart<AudioSource>("1star");
+    AudioStar2 = &findPart<AudioSource>("2star");
+    AudioStar3 = &findPart<AudioSource>("3star");
+    Canvas_ArrowLeft_Fall = &find("Canvas_ArrowLeft_Fall");
+    Canvas_ArrowRight_Fall = &find("Canvas_ArrowRight_Fall");
+    Canvas_ArrowLeft_Fall_2 = &find("Canvas_ArrowLeft_Fall_2");
+    Canvas_ArrowRight_Fall_2 = &find("Canvas_ArrowRight_Fall_2");
+    Canvas_ArrowLeft_Fall_3 = &find("Canvas_ArrowLeft_Fall_3");
+    Canvas_ArrowRight_Fall_3 = &find("Canvas_ArrowRight_Fall_3");
+    DoChinhXac_text->text = "Accuracy: 0 %";
+}
+
+void ControlLight::applyLevelLook() {
+    const auto* cfg = levelConfig(Level);
+    if (!cfg) return;
+    const std::string caption = captionText(Level, CDK->DoHard);
+    if (!caption.empty()) Inform_TextSTR = caption;
+    Inform_Text->text = Inform_TextSTR;
+    LightAll3_1->color = LightAll3_2->color = LightAll3_3->color = cfg->lightColor;
+    Background_M->sprite = Map_1;
+    Background_top->sprite = cfg->topIsMap2 ? Map_2top : Map_1top;
+    Background_topTF->localPosition = cfg->topPosition;
+    Background_topTF->localScale = cfg->topScale;
+    Canvas_Speaker->localPosition = cfg->speakerPosition;
+    Background_MTF->localPosition = cfg->backPosition;
+    Background_MTF->localScale = cfg->backScale;
+    Player_Anim->speed = cfg->speedPlayer;
+    Body_Anim->speed = cfg->speedBody;
+    Enemy_Anim->speed = cfg->speedEnemy;
+}
+
+void ControlLight::applyFigures() {
+    MinionTF = &find("Minion");
+    Minion2TF = &find("Minion2");
+    Minion_Sprite = &findPart<SpriteRenderer>("Minion");
+    Minion2_Sprite = &findPart<SpriteRenderer>("Minion2");
+    const auto* cfg = levelConfig(Level);
+    if (!cfg) return;
+    EnemyTF->localScale = cfg->enemyScale;
+    Minion_Sprite->color = Minion2_Sprite->color = cfg->ghostColor;
+    MinionTF->localPosition = cfg->minionPosition;
+    Minion2TF->localPosition = cfg->minion2Position;
+    MinionTF->localScale = Minion2TF->localScale = cfg->ghostScale;
+}
+
+void ControlLight::fitScreen() {
+    MainCam->halfHeight = 4;
+    MainCamTF->localPosition = {From_CamX, From_CamY, -10};
+    unitsPerPixel = battle::kViewWidth / static_cast<float>(screen().width());
+    desiredHalfHeight = unitsPerPixel * 0.5f * static_cast<float>(screen().height());
+    MainCam->halfHeight = desiredHalfHeight;
+    const int aspectClass = static_cast<int>(MainCam->aspect);
+    if (aspectClass == 1) {
+        screen().requestResolution(1280, 720, true);
+        Start_GameCV->referenceResolution = {800, 600};
+        Start_GameCV->match = 0.5f;
+        Cv_arL->localPosition = {-250, 183, 0};
+        Cv_arL->localScale = {64, 56.26186f, 0};
+        Cv_arR->localPosition = {244.8f, 183, 0};
+        Cv_arR->localScale = {64, 56.26186f, 0};
+    } else if (aspectClass == 2) {
+        screen().requestResolution(1280, 640, true);
+        Start_GameCV->referenceResolution = {800, 600};
+        Start_GameCV->match = 0.65f;
+        Cv_arL->localPosition = {-282.5f, 183, 0};
+        Cv_arL->localScale = {71, 56.26186f, 0};
+        Cv_arR->localPosition = {273.1f, 183, 0};
+        Cv_arR->localScale = {71, 56.26186f, 0};
+    }
+}
+
+}  // namespace quorest::game
