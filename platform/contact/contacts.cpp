@@ -28,7 +28,7 @@ template <class Fn>
 void tell(SceneObject* obj, Fn fn) {
     auto list = obj->behaviours();
     for (Behaviour* b : list)
-        if (b->live()) fn(*b);
+        if (b->live() && b->isSetUp()) fn(*b);
 }
 
 void report(SceneObject* a, SceneObject* b, int kind) {

@@ -13,8 +13,10 @@ void eachLive(SceneObject* obj, Fn fn) {
     if (!obj || obj->removed()) return;
     // Copy: a callback may add behaviours.
     auto list = obj->behaviours();
+    // Behaviours hear pointers only once set up (a new scene's first frame
+    // routes input before its set-ups run).
     for (Behaviour* b : list)
-        if (b->live()) fn(*b);
+        if (b->live() && b->isSetUp()) fn(*b);
 }
 
 }  // namespace

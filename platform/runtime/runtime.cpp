@@ -167,6 +167,7 @@ void Runtime::frame(double delta, const std::vector<InputEvent>& input, Presente
     std::lock_guard<std::mutex> lock(mixer_.lock());
     if (!scene_) return;
     time_.beginFrame(delta);
+    sequences_.setNow(time_.now());
     const float aspect = static_cast<float>(screen_.width()) / static_cast<float>(screen_.height());
     for (auto& o : scene_->objects())
         if (auto* cam = o->part<Camera>()) cam->aspect = aspect;

@@ -45,7 +45,11 @@ void Behaviour::repeat(double first, double period, std::function<void()> fn) {
     runtime_->timers().start(this, runtime_->time().now(), first, period, std::move(fn));
 }
 
-void Behaviour::start(Sequence seq) { runtime_->sequences().start(this, std::move(seq)); }
+void Behaviour::start(Sequence seq) {
+    // Waits count from the game time of this moment, wherever the sequence starts.
+    runtime_->sequences().setNow(runtime_->time().now());
+    runtime_->sequences().start(this, std::move(seq));
+}
 
 void Behaviour::removeObject(SceneObject& obj) const { runtime_->removeObject(obj); }
 

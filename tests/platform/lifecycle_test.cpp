@@ -86,3 +86,28 @@ TEST(Timers, RepeatingTimerStaysOnItsGridOverALongRun) {
     EXPECT_NEAR(t2->timerCalls, 599, 1);
     (void)ticker;
 }
+
+TEST(Timers, SequenceStartedMidFrameWaitsFromThatMoment) {
+    auto g = startFixture("ticker_slow.json");
+    auto& rt = g->runtime();
+    g->runSeconds(1.0);
+    auto* ticker = rt.scene().find("T")->behaviour<Ticker>();
+    const int before = ticker->sequenceSteps;
+    ticker->wait = 0.1;
+    ticker->start(ticker->run());  // runs its first step now, then waits 0.1 s of game time
+    EXPECT_EQ(ticker->sequenceSteps, before + 1);
+    g->runFrames(5);  // 0.083 s: a wait counted from the previous frame would end now
+    EXPECT_EQ(ticker->sequenceSteps, before + 1) << "the new sequence must not wake early";
+    g->runFrames(2);  // 0.117 s
+    EXPECT_EQ(ticker->sequenceSteps, before + 2);
+}
+
+TEST(Pointers, NoPointerEventBeforeSetUp) {
+    // A finger already down on the first frame reaches only set-up behaviours.
+    auto g = startFixture("pointers.json");
+    g->fingerDown(1, "Left");
+    g->frame();
+    int events = 0;
+    for (auto& l : journal()) events += l.rfind("Left:pointer", 0) == 0;
+    EXPECT_EQ(events, 0);
+}
