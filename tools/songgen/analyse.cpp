@@ -165,9 +165,9 @@ double beatContrast(const WavData& w, double beat, double from, double to) {
     return off > 0 ? on / off : (on > 0 ? 1e9 : 0);
 }
 
-bool writeSpectrogram(const WavData& w, const std::string& png, std::string& error) {
+bool writeSpectrogram(const WavData& w, const std::string& png, std::string& error, double pixelsPerSecond) {
     const auto m = monoOf(w);
-    const int W = std::clamp(static_cast<int>(w.seconds() * 40), 64, 2400);
+    const int W = std::clamp(static_cast<int>(w.seconds() * pixelsPerSecond), 64, 2400);
     const int wave = 60, H = 240, total = wave + H;
     std::vector<unsigned char> rgb(size_t(W) * total * 3, 0);
     const size_t per = std::max<size_t>(1, m.size() / W);

@@ -25,6 +25,6 @@ FileStats analyseWav(const WavData& w);
 double beatContrast(const WavData& w, double beatSeconds, double from, double to);
 
 // Waveform strip over a log-frequency spectrogram, as an RGB PNG.
-bool writeSpectrogram(const WavData& w, const std::string& png, std::string& error);
+bool writeSpectrogram(const WavData& w, const std::string& png, std::string& error, double pixelsPerSecond = 40);
 
 }  // namespace songgen

@@ -82,6 +82,14 @@ inline double expNeg(double u) {
     return table[i] + (table[i + 1] - table[i]) * f;
 }
 
+// tanh by a rational fit, clamped: soft clipping that costs a few multiplications.
+inline double softClip(double x) {
+    if (x > 3.0) return 1.0;
+    if (x < -3.0) return -1.0;
+    const double x2 = x * x;
+    return x * (27.0 + x2) / (27.0 + 9.0 * x2);
+}
+
 // Exponential decay exp(-t / tau), one multiplication per sample.
 struct Decay {
     double v = 1.0, k = 1.0;
@@ -138,7 +146,7 @@ struct Osc {
     }
     void advance(double dt) {
         phase += dt;
-        phase -= std::floor(phase);
+        if (phase >= 1.0) phase -= std::floor(phase);
     }
 };
 
@@ -150,11 +158,11 @@ inline float adsr(double t, double gate, double a, double d, double s, double r)
         level = t / a;
     } else {
         const double td = t - a;
-        level = s + (1.0 - s) * std::exp(-td / std::max(d, 1e-4));
+        level = s + (1.0 - s) * expNeg(td / std::max(d, 1e-4));
     }
     if (t > gate) {
         // level held at the gate, then released linearly
-        double atGate = gate < a ? gate / a : s + (1.0 - s) * std::exp(-(gate - a) / std::max(d, 1e-4));
+        double atGate = gate < a ? gate / a : s + (1.0 - s) * expNeg((gate - a) / std::max(d, 1e-4));
         const double tr = t - gate;
         if (tr >= r) return 0.0f;
         level = atGate * (1.0 - tr / r);

@@ -53,11 +53,11 @@ Buffer missVoice() {
 Buffer starSound() {
     Buffer out;
     const double notes[5] = {84, 88, 91, 96, 100};
-    for (int i = 0; i < 5; ++i) renderPluck(out, Tone{0.045 * i, 0.3, notes[i], i == 4 ? 0.7 : 1.0}, "bell");
+    for (int i = 0; i < 5; ++i) renderPluck(out, Tone{0.045 * i, 1.0, notes[i], i == 4 ? 0.7 : 1.0}, "bell");
     Rng rng(seedOf("StarSound"));
     // a sparkle of tiny high pings
     for (int i = 0; i < 8; ++i)
-        renderPluck(out, Tone{0.2 + 0.07 * i + 0.02 * rng.uni(), 0.1, 103.0 + (i % 3) * 2, 0.25}, "glass");
+        renderPluck(out, Tone{0.2 + 0.07 * i + 0.02 * rng.uni(), 0.4, 103.0 + (i % 3) * 2, 0.25}, "glass");
     addReverb(out, 0.5, 0.6, 1.2);
     cutAt(out, 1.6, 0.5);
     return out;
@@ -92,7 +92,7 @@ Buffer sadTrombone() {
 Buffer fallingBells() {
     Buffer out;
     const double notes[5] = {76, 74, 72, 71, 69};
-    for (int i = 0; i < 5; ++i) renderPluck(out, Tone{0.22 * i, 0.3, notes[i], 0.9}, "glass");
+    for (int i = 0; i < 5; ++i) renderPluck(out, Tone{0.22 * i, i == 4 ? 1.6 : 0.8, notes[i], 0.9}, "glass");
     for (double m : {45.0, 52.0, 57.0, 60.0}) renderPad(out, Tone{0.0, 1.6, m, 0.35}, "dark", seedOf("Thua_pad", int(m)));
     renderBass(out, Tone{0.88, 1.0, 33, 0.6}, "round");
     addReverb(out, 0.45, 0.7, 1.2);
@@ -123,7 +123,7 @@ Buffer titleStart() {
         out[i] = static_cast<float>(f.band * std::pow(t / 0.8, 2.0) * 0.8);
     }
     for (double m : {60.0, 64.0, 67.0, 72.0}) renderKeys(out, Tone{0.8, 0.6, m, 0.5}, "stab");
-    renderPluck(out, Tone{0.8, 0.3, 84, 0.8}, "bell");
+    renderPluck(out, Tone{0.8, 1.0, 84, 0.8}, "bell");
     renderDrum(out, Drum::Crash, 0.8, 0.6, "funk", seedOf("title_start_crash"));
     renderDrum(out, Drum::Kick, 0.8, 0.9, "funk", seedOf("title_start_kick"));
     addReverb(out, 0.3, 0.6, 1.0);
@@ -133,8 +133,8 @@ Buffer titleStart() {
 
 Buffer confirmSound() {
     Buffer out;
-    renderPluck(out, Tone{0.0, 0.1, 88, 0.9}, "bell");
-    renderPluck(out, Tone{0.07, 0.1, 95, 1.0}, "bell");
+    renderPluck(out, Tone{0.0, 0.2, 88, 0.9}, "bell");
+    renderPluck(out, Tone{0.07, 0.25, 95, 1.0}, "bell");
     cutAt(out, 0.4, 0.15);
     return out;
 }

@@ -31,9 +31,13 @@ struct Metal {
             osc[i].phase = 0.13 * i;
         }
     }
+    // plain squares: their aliasing disappears in the high-passed hiss anyway
     double next() {
         double s = 0;
-        for (int i = 0; i < 6; ++i) s += osc[i].square(hz[i]);
+        for (int i = 0; i < 6; ++i) {
+            osc[i].advance(hz[i] / kRate);
+            s += osc[i].phase < 0.5 ? 1.0 : -1.0;
+        }
         return s / 6.0;
     }
 };
@@ -81,8 +85,8 @@ void renderDrum(Buffer& out, Drum d, double time, double vel, const std::string&
     switch (d) {
         case Drum::Kick: {
             const double f0 = soft ? 115 : heavy ? 210 : 165, f1 = soft ? 52 : heavy ? 42 : 48;
-            const double tp = soft ? 0.03 : heavy ? 0.045 : 0.035, ta = soft ? 0.22 : heavy ? 0.5 : 0.32;
-            const size_t s0 = reserve(out, time, ta * 5, n);
+            const double tp = soft ? 0.03 : heavy ? 0.045 : 0.035, ta = soft ? 0.22 : heavy ? 0.38 : 0.3;
+            const size_t s0 = reserve(out, time, ta * 4, n);
             double ph = 0;
             Biquad click;
             click.highpass(2500, 0.7);
@@ -92,8 +96,9 @@ void renderDrum(Buffer& out, Drum d, double time, double vel, const std::string&
                 ph += f / kRate;
                 double x = sinCycles(ph) * expNeg(t / ta);
                 x += click.process(rng.bip()) * expNeg(t / 0.003) * (soft ? 0.15 : 0.45);
-                if (heavy) x = std::tanh(x * 2.2) * 0.8;
+                if (heavy) x = softClip(x * 2.2) * 0.8;
                 if (t < 0.001) x *= t / 0.001;
+                if (i + n / 8 > n) x *= double(n - i) / (n / 8);
                 out[s0 + i] += static_cast<float>(x * vel);
             }
             break;
@@ -111,7 +116,7 @@ void renderDrum(Buffer& out, Drum d, double time, double vel, const std::string&
                 double tone = sinCycles(ph) * expNeg(t / (soft ? 0.035 : 0.05)) * (soft ? 0.35 : 0.6);
                 double nz = bp.process(hp.process(rng.bip())) * expNeg(t / (soft ? 0.14 : heavy ? 0.2 : 0.13));
                 double x = tone + nz * (soft ? 0.55 : 0.8);
-                if (heavy) x = std::tanh(x * 1.6);
+                if (heavy) x = softClip(x * 1.6);
                 if (t < 0.0008) x *= t / 0.0008;
                 out[s0 + i] += static_cast<float>(x * vel);
             }
@@ -138,9 +143,9 @@ void renderDrum(Buffer& out, Drum d, double time, double vel, const std::string&
         case Drum::Ride:
         case Drum::Crash:
         case Drum::Shaker: {
-            const double decay = d == Drum::Hat ? (soft ? 0.03 : 0.04) : d == Drum::OpenHat ? 0.28 : d == Drum::Ride ? 0.7
+            const double decay = d == Drum::Hat ? (soft ? 0.03 : 0.04) : d == Drum::OpenHat ? 0.28 : d == Drum::Ride ? 0.45
                                  : d == Drum::Shaker ? 0.05 : 0.55;
-            const size_t s0 = reserve(out, time, decay * 7 + 0.05, n);
+            const size_t s0 = reserve(out, time, std::min(decay * 6, 1.8) + 0.05, n);
             Metal metal(d == Drum::Ride ? 330 : 410);
             Biquad hp, hp2;
             hp.highpass(d == Drum::Crash ? 4500 : d == Drum::Shaker ? 5000 : 7000, 0.7);
@@ -152,6 +157,7 @@ void renderDrum(Buffer& out, Drum d, double time, double vel, const std::string&
                 double env = d == Drum::Shaker ? std::min(1.0, t / 0.012) * expNeg(t / decay) : expNeg(t / decay);
                 double x = hp2.process(hp.process(src)) * env;
                 if (t < 0.0005) x *= t / 0.0005;
+                if (i + n / 5 > n) x *= double(n - i) / (n / 5);
                 const double lvl = d == Drum::Crash ? 0.9 : d == Drum::Ride ? 0.45 : d == Drum::Shaker ? 0.5 : 0.6;
                 out[s0 + i] += static_cast<float>(x * vel * lvl);
             }
@@ -167,7 +173,7 @@ void renderDrum(Buffer& out, Drum d, double time, double vel, const std::string&
                 const double t = static_cast<double>(i) / kRate;
                 ph += f * (1 + 0.5 * expNeg(t / 0.04)) / kRate;
                 double x = sinCycles(ph) * expNeg(t / 0.22) + rng.bip() * 0.2 * expNeg(t / 0.01);
-                if (heavy) x = std::tanh(x * 1.5);
+                if (heavy) x = softClip(x * 1.5);
                 if (t < 0.001) x *= t / 0.001;
                 out[s0 + i] += static_cast<float>(x * vel * 0.8);
             }
@@ -189,6 +195,7 @@ void renderDrum(Buffer& out, Drum d, double time, double vel, const std::string&
 
 void renderBass(Buffer& out, const Tone& tn, const std::string& p) {
     const double hz = midiToHz(tn.midi);
+    const bool round = p == "round", pluck = p == "pluck";
     const double rel = p == "reese" ? 0.12 : 0.07;
     size_t n = 0;
     const size_t s0 = reserve(out, tn.time, tn.length + rel + 0.01, n);
@@ -197,17 +204,17 @@ void renderBass(Buffer& out, const Tone& tn, const std::string& p) {
     for (size_t i = 0; i < n; ++i) {
         const double t = static_cast<double>(i) / kRate;
         double x;
-        if (p == "round") {
+        if (round) {
             x = sub.sine(hz) + 0.25 * a.tri(hz * 2) * expNeg(t / 0.1);
             x *= adsr(t, tn.length, 0.005, 0.3, 0.75, rel);
-        } else if (p == "pluck") {
+        } else if (pluck) {
             if (i % 16 == 0) f.set(220 + 2200 * expNeg(t / 0.06), 1.6);
             x = f.process(0.6 * a.saw(hz) + 0.4 * b.square(hz, 0.5)) + 0.5 * sub.sine(hz);
             x *= adsr(t, tn.length, 0.003, 0.18, 0.6, rel);
         } else {  // reese
             if (i % 16 == 0) f.set(380 + 500 * expNeg(t / 0.15), 1.2);
             x = f.process(0.5 * a.saw(hz * 1.006) + 0.5 * b.saw(hz * 0.994)) * 1.4 + 0.6 * sub.sine(hz);
-            x = std::tanh(x * 1.8) * 0.8;
+            x = softClip(x * 1.8) * 0.8;
             x *= adsr(t, tn.length, 0.006, 0.4, 0.85, rel);
         }
         out[s0 + i] += static_cast<float>(x * tn.velocity);
@@ -231,11 +238,13 @@ void renderPad(Buffer& out, const Tone& tn, const std::string& p, std::uint64_t 
         r3.set(2500, 200);
     }
     Osc lfo(rng.uni());
+    const bool choir = p == "choir";
+    const double base = p == "warm" ? 1300 : p == "strings" ? 2600 : 700;
     for (size_t i = 0; i < n; ++i) {
         const double t = static_cast<double>(i) / kRate;
         const double env = adsr(t, tn.length, att, 1.0, 0.85, rel);
         double x = 0;
-        if (p == "choir") {
+        if (choir) {
             const double vib = 1.0 + 0.004 * sinCycles(5.0 * t + o[2].phase);
             x = 0.5 * o[0].saw(hz * vib * 0.998) + 0.5 * o[1].saw(hz * vib * 1.002);
             x = r3.process(r2.process(r1.process(x))) * 0.5;
@@ -245,7 +254,6 @@ void renderPad(Buffer& out, const Tone& tn, const std::string& p, std::uint64_t 
             if (i % 32 == 0) {
                 const double l = lfo.phase;
                 lfo.advance(0.15 * 32.0 / kRate);
-                const double base = p == "warm" ? 1300 : p == "strings" ? 2600 : 700;
                 f.set(base * (1.0 + 0.25 * sinCycles(l)), 0.8);
             }
             x = f.process(x);
@@ -263,10 +271,11 @@ void renderKeys(Buffer& out, const Tone& tn, const std::string& p) {
     Osc a(0.0), b(0.25), c(0.5);
     Svf f;
     double pc = 0, pm = 0, pt = 0;
+    const bool epiano = p == "epiano", stab = p == "stab";
     for (size_t i = 0; i < n; ++i) {
         const double t = static_cast<double>(i) / kRate;
         double x;
-        if (p == "epiano") {
+        if (epiano) {
             pc += hz / kRate;
             pm += hz / kRate;
             pt += hz * 14.0 / kRate;
@@ -275,7 +284,7 @@ void renderKeys(Buffer& out, const Tone& tn, const std::string& p) {
             double env = expNeg(t / 1.1);
             if (t > tn.length) env *= std::max(0.0, 1.0 - (t - tn.length) / rel);
             x *= env;
-        } else if (p == "stab") {
+        } else if (stab) {
             if (i % 16 == 0) f.set(700 + 3000 * expNeg(t / 0.09), 1.0);
             x = f.process(0.5 * a.saw(hz * 0.997) + 0.5 * b.saw(hz * 1.003));
             x *= adsr(t, tn.length, 0.004, 0.15, 0.5, rel);
@@ -290,18 +299,22 @@ void renderKeys(Buffer& out, const Tone& tn, const std::string& p) {
 void renderPluck(Buffer& out, const Tone& tn, const std::string& p) {
     const double hz = midiToHz(tn.midi);
     const double decay = p == "pluck" ? 0.25 : p == "bell" ? 0.7 : 0.9;
+    // rings past its written length for a short damped release
+    const double release = 0.3;
+    const double total = std::min(decay * 5, tn.length + release);
     size_t n = 0;
-    const size_t s0 = reserve(out, tn.time, decay * 4, n);
+    const size_t s0 = reserve(out, tn.time, total, n);
     Osc a(0.0);
     Svf f;
     double pc = 0, pm = 0;
+    const bool pluck = p == "pluck", bell = p == "bell";
     for (size_t i = 0; i < n; ++i) {
         const double t = static_cast<double>(i) / kRate;
         double x;
-        if (p == "pluck") {
+        if (pluck) {
             if (i % 16 == 0) f.set(500 + 4500 * expNeg(t / 0.04), 1.1);
             x = f.process(a.saw(hz)) * expNeg(t / decay);
-        } else if (p == "bell") {
+        } else if (bell) {
             pc += hz / kRate;
             pm += hz * 3.5 / kRate;
             x = fmSine(pc, pm, 1.8 * expNeg(t / 0.2)) * expNeg(t / decay);
@@ -311,6 +324,7 @@ void renderPluck(Buffer& out, const Tone& tn, const std::string& p) {
             x = fmSine(pc, pm, 1.2 * expNeg(t / 0.5)) * expNeg(t / decay);
         }
         if (t < 0.002) x *= t / 0.002;
+        if (t > total - release) x *= std::max(0.0, (total - t) / release);
         out[s0 + i] += static_cast<float>(x * tn.velocity);
     }
 }
@@ -327,18 +341,19 @@ void renderLead(Buffer& out, const Tone& tn, const std::string& p, std::uint64_t
     Rng rng(seed);
     Osc a(0.0), b(0.5), vib(0.0);
     Svf f;
+    const bool flute = p == "flute", square = p == "square", brass = p == "brass";
     for (size_t i = 0; i < n; ++i) {
         const double t = static_cast<double>(i) / kRate;
         const double v = 1.0 + 0.006 * std::clamp((t - 0.15) / 0.2, 0.0, 1.0) * vib.sine(5.5);
         double x;
-        if (p == "flute") {
+        if (flute) {
             x = a.sine(hz * v) + 0.12 * b.sine(hz * 2 * v) + rng.bip() * 0.04;
             x *= adsr(t, tn.length, 0.04, 0.2, 0.85, rel);
-        } else if (p == "square") {
+        } else if (square) {
             if (i % 32 == 0) f.set(2600, 0.8);
             x = f.process(a.square(hz * v, 0.3)) * 0.8;
             x *= adsr(t, tn.length, 0.008, 0.15, 0.75, rel);
-        } else if (p == "brass") {
+        } else if (brass) {
             if (i % 16 == 0) f.set(500 + 2000 * (1 - expNeg(t / 0.05)) * expNeg(t / 0.6) + 400, 0.9);
             x = f.process(0.5 * a.saw(hz * v) + 0.5 * b.saw(hz * v * 1.004));
             x *= adsr(t, tn.length, 0.03, 0.3, 0.8, rel);

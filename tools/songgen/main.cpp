@@ -3,7 +3,7 @@
 //   songgen --scores content/songs --out build/generated [--stamp FILE] [--partial]
 //     (--partial: while working on some scores, allow sounds of the game to be missing)
 //   songgen --analyse FILE_OR_FOLDER... [--per-second] [--beats SECONDS_PER_BEAT]
-//   songgen --spectrogram IN.wav OUT.png
+//   songgen --spectrogram IN.wav OUT.png [PIXELS_PER_SECOND]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -28,7 +28,7 @@ namespace {
 int usage() {
     std::cerr << "usage: songgen --scores DIR --out DIR [--stamp FILE] [--partial]\n"
                  "       songgen --analyse FILE_OR_DIR... [--per-second] [--beats SECONDS]\n"
-                 "       songgen --spectrogram IN.wav OUT.png\n";
+                 "       songgen --spectrogram IN.wav OUT.png [PIXELS_PER_SECOND]\n";
     return 2;
 }
 
@@ -154,10 +154,11 @@ int main(int argc, char** argv) {
             return analyse(inputs, perSecond, beat);
         }
         if (args[0] == "--spectrogram") {
-            if (args.size() != 3) return usage();
+            if (args.size() != 3 && args.size() != 4) return usage();
             WavData w;
             std::string err;
-            if (!readWavFile(args[1], w, err) || !writeSpectrogram(w, args[2], err)) {
+            const double pps = args.size() == 4 ? std::stod(args[3]) : 40.0;
+            if (!readWavFile(args[1], w, err) || !writeSpectrogram(w, args[2], err, pps)) {
                 std::cerr << "songgen: " << err << "\n";
                 return 1;
             }

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <future>
+#include <array>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -20,37 +21,69 @@ Buffer renderMusic(const Score& s) {
     auto tone = [&s](const ToneEvent& e, double minLen) {
         return Tone{s.seconds(e.beat), std::max(minLen, s.seconds(e.length) - 0.01), e.midi, e.velocity};
     };
-    // each part renders on its own thread; the parts never share state
-    auto drumsF = std::async(std::launch::async, [&] {
+    // drums: every kind is synthesised once per kit in a few takes (their noise differs),
+    // then each hit mixes in one take at its velocity
+    auto drumsF = std::async(std::launch::async, [&s] {
+        constexpr int kTakes = 4;
+        std::map<int, std::array<Buffer, kTakes>> takes;
+        for (const auto& h : s.drums) takes.emplace(static_cast<int>(h.drum), std::array<Buffer, kTakes>{});
+        std::vector<std::future<void>> jobs;
+        for (auto& [kind, bufs] : takes)
+            for (int k = 0; k < kTakes; ++k)
+                jobs.push_back(std::async(std::launch::async, [&s, kind = kind, k, &b = bufs[k]] {
+                    renderDrum(b, static_cast<Drum>(kind), 0.0, 1.0, s.kit, seedOf(s.title.c_str(), kind * 16 + k));
+                }));
+        for (auto& j : jobs) j.get();
         Buffer b;
-        for (size_t i = 0; i < s.drums.size(); ++i)
-            renderDrum(b, s.drums[i].drum, s.seconds(s.drums[i].beat), s.drums[i].velocity, s.kit,
-                       seedOf(s.title.c_str(), i));
+        for (size_t i = 0; i < s.drums.size(); ++i) {
+            const auto& h = s.drums[i];
+            const int k = static_cast<int>(((i + 1) * 0x9E3779B97F4A7C15ull >> 40) % kTakes);
+            mixInto(b, takes[static_cast<int>(h.drum)][k], toSample(s.seconds(h.beat)), static_cast<float>(h.velocity));
+        }
         return b;
     });
-    auto bassF = std::async(std::launch::async, [&] {
-        Buffer b;
-        for (const auto& e : s.bass) renderBass(b, tone(e, 0.05), s.bassSound);
-        return b;
+    // tonal parts: each distinct note (pitch and length) is synthesised once, on
+    // worker threads, then every event mixes in a copy at its velocity
+    auto part = [&s, tone](const std::vector<ToneEvent>& events, double minLen, auto render) {
+        return std::async(std::launch::async, [&s, &events, minLen, render, tone] {
+            std::map<std::pair<long, long>, size_t> index;
+            std::vector<Tone> distinct;
+            std::vector<size_t> which;
+            for (const auto& e : events) {
+                Tone t = tone(e, minLen);
+                t.time = 0;
+                t.velocity = 1.0;
+                const auto key = std::make_pair(std::lround(e.midi * 100), toSample(t.length));
+                auto it = index.find(key);
+                if (it == index.end()) {
+                    it = index.emplace(key, distinct.size()).first;
+                    distinct.push_back(t);
+                }
+                which.push_back(it->second);
+            }
+            std::vector<Buffer> bufs(distinct.size());
+            const int workers = 3;
+            std::vector<std::future<void>> jobs;
+            for (int w = 0; w < workers; ++w)
+                jobs.push_back(std::async(std::launch::async, [&, w] {
+                    for (size_t i = static_cast<size_t>(w); i < distinct.size(); i += workers) render(bufs[i], distinct[i], i);
+                }));
+            for (auto& j : jobs) j.get();
+            Buffer out;
+            for (size_t i = 0; i < events.size(); ++i)
+                mixInto(out, bufs[which[i]], toSample(s.seconds(events[i].beat)), static_cast<float>(events[i].velocity));
+            return out;
+        });
+    };
+    auto bassF = part(s.bass, 0.05, [&s](Buffer& b, const Tone& t, size_t) { renderBass(b, t, s.bassSound); });
+    auto padF = part(s.pad, 0.1, [&s](Buffer& b, const Tone& t, size_t i) { renderPad(b, t, s.padSound, seedOf("pad", i)); });
+    auto keysF = part(s.keys, 0.05, [&s](Buffer& b, const Tone& t, size_t) { renderKeys(b, t, s.keysSound); });
+    auto arpF = part(s.arp, 0.05, [&s](Buffer& b, const Tone& t, size_t) { renderPluck(b, t, s.arpSound); });
+    auto leadF = part(s.lead, 0.05, [&s](Buffer& b, const Tone& t, size_t i) {
+        renderLead(b, t, s.leadSound, seedOf("lead", i));
     });
-    auto padF = std::async(std::launch::async, [&] {
-        Buffer b;
-        for (size_t i = 0; i < s.pad.size(); ++i) renderPad(b, tone(s.pad[i], 0.1), s.padSound, seedOf("pad", i));
-        return b;
-    });
-    auto keysF = std::async(std::launch::async, [&] {
-        Buffer b;
-        for (const auto& e : s.keys) renderKeys(b, tone(e, 0.05), s.keysSound);
-        return b;
-    });
-    auto arpF = std::async(std::launch::async, [&] {
-        Buffer b;
-        for (const auto& e : s.arp) renderPluck(b, tone(e, 0.05), s.arpSound);
-        return b;
-    });
-    Buffer lead;
-    for (size_t i = 0; i < s.lead.size(); ++i) renderLead(lead, tone(s.lead[i], 0.05), s.leadSound, seedOf("lead", i));
-    Buffer drums = drumsF.get(), bass = bassF.get(), pad = padF.get(), keys = keysF.get(), arp = arpF.get();
+    Buffer drums = drumsF.get(), bass = bassF.get(), pad = padF.get(), keys = keysF.get(), arp = arpF.get(),
+           lead = leadF.get();
 
     // level the parts so the mix numbers mean the same in every song
     auto norm = [](Buffer& b, double level) {

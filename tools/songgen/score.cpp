@@ -557,12 +557,15 @@ Score loadScore(const std::string& path) {
     for (size_t si = 0; si < arr.size(); ++si) {
         const auto& sec = arr[si];
         const std::string w = "/arrangement/" + std::to_string(si);
-        cx.allowKeys(sec, {"name", "bars", "chords", "pad", "keys", "arp", "bass", "drums", "fill", "crash", "end",
+        cx.allowKeys(sec, {"name", "bars", "beats", "chords", "pad", "keys", "arp", "bass", "drums", "fill", "crash", "end",
                            "velocity", "comment"},
                      w);
-        const int bars = cx.integer(sec, "bars", w, 0, true);
-        if (bars < 1) cx.fail(w + "/bars", "expected at least 1");
-        const double len = bars * s.beatsPerBar;
+        if (sec.contains("bars") == sec.contains("beats")) cx.fail(w, "give either bars or beats");
+        const int bars = cx.integer(sec, "bars", w, 0);
+        const int beatCount = cx.integer(sec, "beats", w, 0);
+        if (sec.contains("bars") && bars < 1) cx.fail(w + "/bars", "expected at least 1");
+        if (sec.contains("beats") && beatCount < 1) cx.fail(w + "/beats", "expected at least 1");
+        const double len = sec.contains("bars") ? bars * s.beatsPerBar : beatCount;
         const double t0 = cursor;
         const bool ending = cx.boolean(sec, "end", w, false);
         if (ending && si + 1 != arr.size()) cx.fail(w + "/end", "only the last section can be the ending");
@@ -823,6 +826,17 @@ Score loadScore(const std::string& path) {
 
     // lanes for notes written without them: follow the melody's contour
     for (int sd = 0; sd < 2; ++sd) {
+        // written lanes of this side, so a chosen lane keeps clear of them too
+        std::array<std::vector<double>, 4> written;
+        for (const auto& v : s.voices)
+            if (static_cast<int>(v.side) == sd)
+                for (int l = 0; l < 4; ++l)
+                    if (v.lanes & (1 << l)) written[l].push_back(s.seconds(v.beat));
+        auto clearAhead = [&](int l, double t) {
+            for (double w : written[l])
+                if (w > t + 1e-9 && w - t < kMinLaneGap + 1e-6) return false;
+            return true;
+        };
         std::array<double, 4> lastAt{-1e9, -1e9, -1e9, -1e9};
         const VoiceNote* prev = nullptr;
         int prevLane = -1;
@@ -841,7 +855,7 @@ Score loadScore(const std::string& path) {
                     else order = {kLeft, kDown, kRight, kUp};
                 }
                 for (int l : order)
-                    if (t - lastAt[l] >= kMinLaneGap + 1e-6) {
+                    if (t - lastAt[l] >= kMinLaneGap + 1e-6 && clearAhead(l, t)) {
                         v.lanes = 1 << l;
                         break;
                     }

@@ -232,9 +232,8 @@ void render(Buffer& out, const VoiceProfile& v, const std::vector<Segment>& segs
     Rng rng(seed);
     Resonator r[5];
     Biquad fricFilter;
-    OnePoleLp tilt, tilt2;
-    tilt.set(v.tilt);
-    tilt2.set(v.tilt * 2.5);
+    OnePoleLp tilt;
+    tilt.set(v.tilt * 2.0);
     Osc glottis(0.0), ring(0.0), vib(0.0);
     double jit = 0, jitTarget = 0;
     double dc = 0;
@@ -299,7 +298,7 @@ void render(Buffer& out, const VoiceProfile& v, const std::vector<Segment>& segs
         if (v.pulseWidth > 0) {
             buzz = buzz * (1.0 - v.pulseWidth) + v.pulseWidth * (glottis.phase < 0.35 ? 0.8 : -0.43);
         }
-        buzz = tilt2.process(tilt.process(buzz)) * 3.0;
+        buzz = tilt.process(buzz) * 1.5;
         const double noise = rng.bip();
         // breath follows the glottal cycle a little
         const double breathy = v.breath * voiceAmp * (0.6 + 0.4 * (glottis.phase < 0.5 ? 1.0 : 0.0));
@@ -310,7 +309,7 @@ void render(Buffer& out, const VoiceProfile& v, const std::vector<Segment>& segs
         // remove any DC the cascade lets through
         dc += (x - dc) * 0.002;
         x -= dc;
-        if (v.drive > 0) x = std::tanh(x * (1.0 + v.drive * 4.0)) / (1.0 + v.drive);
+        if (v.drive > 0) x = softClip(x * (1.0 + v.drive * 4.0)) / (1.0 + v.drive);
         if (v.ringHz > 0) x *= (1.0 - v.ringMix) + v.ringMix * ring.sine(v.ringHz);
         // gentle final fade so nothing clicks
         double env = 1.0;
