@@ -144,7 +144,9 @@ const AnimController* Assets::controller(const std::string& path) {
     try {
         if (j.contains("base")) {
             c->base = controller(j.at("base").get<std::string>());
-            for (auto& [k, v] : j.value("overrides", json::object()).items()) c->overrides[k] = v.get<std::string>();
+            // Named, not iterated as a temporary: items() only refers to the object it walks.
+            const json overrides = j.value("overrides", json::object());
+            for (auto& [k, v] : overrides.items()) c->overrides[k] = v.get<std::string>();
         }
         for (auto& p : j.value("parameters", json::array())) {
             AnimParam ap;
@@ -154,7 +156,8 @@ const AnimController* Assets::controller(const std::string& path) {
                 ap.defaultValue = p["default"].is_boolean() ? (p["default"].get<bool>() ? 1 : 0) : p["default"].get<int>();
             c->params.push_back(ap);
         }
-        for (auto& [name, cj] : j.value("clips", json::object()).items()) {
+        const json clips = j.value("clips", json::object());
+        for (auto& [name, cj] : clips.items()) {
             AnimClip clip;
             clip.name = name;
             clip.length = cj.value("length", 1.0f);

@@ -50,6 +50,19 @@ std::string lineCol(const std::string& text, std::size_t byte) {
     return "line " + std::to_string(line) + ", column " + std::to_string(col);
 }
 
+// Parses a scene or chart file. Bad JSON is a SceneError naming the file and
+// the line; so is a number too large for a double ("1e400"), which the JSON
+// library reports as a range error of its own rather than a parse error.
+json parseFile(const std::string& file, const std::string& body) {
+    try {
+        return json::parse(body);
+    } catch (const json::parse_error& e) {
+        throw SceneError(file + ": " + lineCol(body, e.byte) + ": not valid JSON (" + e.what() + ")");
+    } catch (const json::exception& e) {
+        throw SceneError(file + ": not valid JSON (" + e.what() + ")");
+    }
+}
+
 const std::set<std::string> kObjectKeys = {"name", "tag", "active", "position", "scale", "size",
                                            "survives", "parts", "behaviours", "children", "comment"};
 
@@ -222,15 +235,10 @@ void buildChart(Ctx& cx, SceneObject& carrier, const json& j, const std::string&
     auto file = cx.rt.assets().resolve(path);
     if (!file) cx.fail(where + "/file", "chart \"" + path + "\" not found in the content folders");
     std::ifstream in(*file);
+    if (!in) throw SceneError(*file + ": cannot read the chart (named at " + where + "/file in " + cx.file + ")");
     std::stringstream ss;
     ss << in.rdbuf();
-    const std::string body = ss.str();
-    json chart;
-    try {
-        chart = json::parse(body);
-    } catch (const json::parse_error& e) {
-        throw SceneError(*file + ": " + lineCol(body, e.byte) + ": not valid JSON (" + e.what() + ")");
-    }
+    json chart = parseFile(*file, ss.str());
     auto chartFail = [&](const std::string& at, const std::string& what) {
         throw SceneError(*file + ": at " + at + ": " + what + " (chart of \"" + carrier.name() + "\" in " + cx.file + ")");
     };
@@ -325,13 +333,7 @@ std::unique_ptr<Scene> SceneLoader::load(const std::string& fileOrPath, const st
     if (!in) throw SceneError(*file + ": cannot read the scene file");
     std::stringstream ss;
     ss << in.rdbuf();
-    const std::string body = ss.str();
-    json j;
-    try {
-        j = json::parse(body);
-    } catch (const json::parse_error& e) {
-        throw SceneError(*file + ": " + lineCol(body, e.byte) + ": not valid JSON (" + e.what() + ")");
-    }
+    json j = parseFile(*file, ss.str());
     auto scene = std::make_unique<Scene>(sceneName, buildIndex, *file);
     Ctx cx{*file, rt_, *scene, {}, {}};
     if (!j.is_object()) cx.fail("", "expected an object with a list \"objects\"");
