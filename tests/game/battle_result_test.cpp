@@ -1,0 +1,151 @@
+// Result recording: the keys, their values and saves, spectator mode's 4,
+// the results scene; whole songs played by the spectator player.
+#include "tests/game/battle_fixture.h"
+
+#include "platform/store/settings_store.h"
+
+using namespace quorest;
+using namespace quorest::test::battle;
+
+namespace {
+struct Recorded {
+    std::map<std::string, SettingsStore::Value> values;
+    int saves = 0;
+};
+
+// Gives up (ThuaTran) and returns the store as the results scene finds it.
+Recorded giveUp(Battle& b) {
+    const int before = b.store().saves();
+    b.c().ThuaTran();
+    Recorded r{b.store().values(), b.store().saves() - before};
+    b.g->frame();
+    return r;
+}
+
+int intOf(const Recorded& r, const std::string& k) { return std::get<std::int32_t>(r.values.at(k)); }
+float floatOf(const Recorded& r, const std::string& k) { return std::get<float>(r.values.at(k)); }
+}  // namespace
+
+TEST(BattleResult, GivingUpBeforeAnyNoteRecordsAnEvenBattle) {
+    Battle b(1, 5);
+    b.g->runSteps(3);  // the bar and stars have seen the share of 50
+    const Recorded r = giveUp(b);
+    EXPECT_EQ(r.saves, 2);  // the level's keys, then the song's result
+    EXPECT_FLOAT_EQ(floatOf(r, "DiemEnemyLv1"), 500);
+    EXPECT_FLOAT_EQ(floatOf(r, "DiemPlayerLv1"), 500);
+    EXPECT_EQ(intOf(r, "SoSaoLv1"), 1);
+    EXPECT_EQ(intOf(r, "Level2"), 2);
+    EXPECT_EQ(intOf(r, "DoKho"), 5);
+    EXPECT_EQ(intOf(r, "SoDiem"), 500);
+    EXPECT_EQ(intOf(r, "SoMiss"), 0);
+    EXPECT_EQ(intOf(r, "SoCXac"), 100);
+    EXPECT_EQ(intOf(r, "SoSaoLV"), 1);
+    EXPECT_FALSE(r.values.count("DiemPlayerLv2"));
+    EXPECT_EQ(b.scene(), "results");
+    EXPECT_EQ(b.g->runtime().scenes().activeIndex(), 3);
+}
+
+TEST(BattleResult, RecordsTheCountersWithTheirStartingFiveHundred) {
+    Battle b(2, 3);
+    auto& c = b.c();
+    b.g->runSteps(1);
+    c.Diem_Player += 3 * 350;  // three hits
+    c.Diem_Enemy += 350;       // one miss
+    c.Miss = 1;
+    b.g->runSteps(3);
+    EXPECT_EQ(b.text("Score_2"), "Score: 1050");
+    const Recorded r = giveUp(b);
+    EXPECT_EQ(intOf(r, "SoDiem"), 1550);
+    EXPECT_FLOAT_EQ(floatOf(r, "DiemPlayerLv2"), 1550);
+    EXPECT_FLOAT_EQ(floatOf(r, "DiemEnemyLv2"), 850);
+    EXPECT_EQ(intOf(r, "SoMiss"), 1);
+    EXPECT_EQ(intOf(r, "SoCXac"), 99);  // 1 / -228 x 100 + 100, cut toward zero
+    EXPECT_EQ(intOf(r, "SoSaoLV"), 2);  // share 1550 / 2400 = 64.6
+    EXPECT_EQ(intOf(r, "SoSaoLv2"), 2);
+    EXPECT_EQ(intOf(r, "DoKho"), 3);
+    EXPECT_EQ(intOf(r, "Level2"), 3);
+}
+
+TEST(BattleResult, SpectatorModeStoresFourStars) {
+    Battle b(2, 6);
+    b.g->runSteps(3);
+    const Recorded r = giveUp(b);
+    EXPECT_EQ(intOf(r, "SoSaoLV"), 4);
+    EXPECT_EQ(intOf(r, "SoSaoLv2"), 4);
+    EXPECT_EQ(intOf(r, "DoKho"), 6);
+}
+
+TEST(BattleResult, EndingLevel3StoresLevelFour) {
+    Battle b(3, 5);
+    b.g->runSteps(3);
+    const Recorded r = giveUp(b);
+    EXPECT_EQ(intOf(r, "Level2"), 4);
+    EXPECT_TRUE(r.values.count("SoSaoLv3"));
+}
+
+TEST(BattleResult, AnotherLevelSkipsTheLevelsKeys) {
+    Battle b(4, 5);
+    b.g->runSteps(3);
+    const Recorded r = giveUp(b);
+    EXPECT_EQ(r.saves, 1);
+    EXPECT_EQ(intOf(r, "Level2"), 5);
+    for (const char* k : {"SoSaoLv1", "SoSaoLv2", "SoSaoLv3", "DiemPlayerLv1", "DiemEnemyLv3"}) EXPECT_FALSE(r.values.count(k)) << k;
+}
+
+// Two give-up taps before the results scene replaces the battle record once:
+// a second recording would store the raised level as the one played.
+TEST(BattleResult, ASecondGiveUpInTheSameFrameRecordsNothingMore) {
+    Battle b(1, 5);
+    b.g->runSteps(3);
+    auto& c = b.c();
+    c.ThuaTran();
+    const auto first = b.store().values();
+    const int saves = b.store().saves();
+    c.ThuaTran();
+    EXPECT_EQ(b.store().values(), first);
+    EXPECT_EQ(b.store().saves(), saves);
+    EXPECT_EQ(b.g->runtime().scenes().pending(), true);
+    b.g->frame();
+    EXPECT_EQ(b.scene(), "results");
+    EXPECT_EQ(b.store().getInt("Level2"), 2);
+}
+
+TEST(BattleResult, GiveUpAfterTheDefeatStoresTheLostBattle) {
+    Battle b(2, 5);
+    auto& c = b.c();
+    ASSERT_TRUE(b.runUntil([&] { return c.VS_Chet_2; }, 60 * 60));
+    const int misses = c.Miss;
+    b.g->click("NutChoiThua");  // the give-up control beside the retry control
+    b.g->frame();                // mouse down
+    b.g->frame();                // mouse up: the click
+    ASSERT_EQ(b.scene(), "results");
+    EXPECT_EQ(b.store().getInt("SoMiss"), misses);
+    EXPECT_EQ(b.store().getInt("SoSaoLV"), 0);
+    bool ok = false;
+    EXPECT_EQ(b.store().getInt("SoCXac"), game::accuracyPercent(2, misses, ok));
+    EXPECT_EQ(b.store().getInt("Level2"), 3);
+}
+
+class BattleSpectatorSong : public ::testing::TestWithParam<int> {};
+
+// Difficulty 6 on a fixture chart: the spectator player hits every note and
+// the song ends by the clock.
+TEST_P(BattleSpectatorSong, RunsToItsEndWithEveryPlayerNoteHit) {
+    const int level = GetParam();
+    Battle b(level, 6);
+    auto& c = b.c();
+    if (level == 3) c.BatDauGame = true;  // skip the dialogue
+    const std::string carrier = level == 1 ? "Canvas_ArrowRight_Fall" : "Canvas_ArrowRight_Fall_" + std::to_string(level);
+    int playerNotes = 0;
+    for (SceneObject* n : b.obj(carrier).children()) playerNotes += n->tag().ends_with("_2") ? 1 : 0;
+    ASSERT_GT(playerNotes, 0);
+    for (int i = 0; i < 60 * 400 && b.scene() == "battle"; ++i) b.g->frame();
+    ASSERT_EQ(b.scene(), "results");
+    EXPECT_EQ(b.store().getInt("SoSaoLV"), 4);
+    EXPECT_EQ(b.store().getInt("SoMiss"), 0);
+    EXPECT_EQ(b.store().getInt("SoCXac"), 100);
+    EXPECT_EQ(b.store().getInt("SoDiem"), 500 + 350 * playerNotes);
+    EXPECT_EQ(b.store().getInt("Level2"), level + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, BattleSpectatorSong, ::testing::Values(1, 2, 3));

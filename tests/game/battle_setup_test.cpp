@@ -1,0 +1,213 @@
+// Battle set-up: store values, the difficulty correction, the level's
+// configuration, notes in their lane columns and the screen fitting.
+#include "tests/game/battle_fixture.h"
+
+#include "platform/view/screen.h"
+
+using namespace quorest;
+using namespace quorest::test::battle;
+
+namespace {
+constexpr Vec3 kZero{0, 0, 0};
+}
+
+TEST(BattleSetUp, FirstRunUsesTheDefaults) {
+    Battle b(std::nullopt, std::nullopt);
+    auto& c = b.c();
+    EXPECT_EQ(c.Level, 1);
+    EXPECT_FLOAT_EQ(c.Vol_1, 0.5f);
+    EXPECT_FLOAT_EQ(c.Vol_2, 0.5f);
+    EXPECT_FLOAT_EQ(c.Vol_3, 0.5f);
+    EXPECT_EQ(b.cdk().DoHard, 5);
+    EXPECT_EQ(b.store().getInt("DoKho"), 5);
+    EXPECT_EQ(c.DoKho, 0);
+    EXPECT_EQ(c.Inform_TextSTR, "Song: Tutorial \n Difficulty: Extreme Hard");
+    EXPECT_EQ(b.text("Inform_Text"), c.Inform_TextSTR);
+    EXPECT_FLOAT_EQ(c.Diem_Player, 500);
+    EXPECT_FLOAT_EQ(c.Diem_Enemy, 500);
+    EXPECT_EQ(b.text("Score_1"), "Score: 0");
+    EXPECT_EQ(b.text("Score_2"), "Score: 0");
+    EXPECT_EQ(b.text("Miss_text"), "Miss: 0");
+    EXPECT_EQ(b.text("Mau_text"), "Health: 50 %");
+    EXPECT_EQ(b.text("DoChinhXac_text"), "Accuracy: 0 %");
+    EXPECT_TRUE(b.g->runtime().screen().neverSleep());
+    EXPECT_EQ(b.time().targetFrameRate(), 360);
+    EXPECT_FALSE(b.time().vsync());
+}
+
+TEST(BattleSetUp, HidesTargetsAndDefeatControlAndBlacksOutTheScreen) {
+    Battle b(2, 3);
+    for (const char* t : {"Arrow_L", "Arrow_D", "Arrow_U", "Arrow_R", "Arrow_Lr", "Arrow_Dr", "Arrow_Ur", "Arrow_Rr"})
+        EXPECT_EQ(b.obj(t).localScale, kZero) << t;
+    EXPECT_EQ(b.part<Image>("Canvas_Camera").color, (Color{0, 0, 0, 1}));
+    EXPECT_EQ(b.obj("NutChoiLai").localScale, kZero);
+    EXPECT_EQ(b.obj("NutChoiLai").localPosition, (Vec3{-525.43f, -300.18f, 0}));
+    EXPECT_EQ(b.obj("Menu_4").localScale, (Vec3{1.5f, 1.5f, 0}));
+    EXPECT_EQ(b.part<SpriteRenderer>("Player").order, 9);
+    EXPECT_EQ(b.obj("Handle").localScale, (Vec3{1, 1.21f, 0}));
+    EXPECT_EQ(b.obj("Handle _Enemy").localScale, (Vec3{1, 1, 0}));
+    EXPECT_EQ(b.part<Image>("Handle").sprite, b.c().MiniMap_1);
+}
+
+struct LevelCase {
+    int level;
+    int doKho;
+    const char* caption;
+    const char* enemy;
+    bool clock;
+    float fromX, fromY, toX, toY, cam1X, cam2X;
+    float lightAlpha;
+    Vec3 topScale, enemyScale;
+    float playerSpeed, bodySpeed;
+    float ghostAlpha;
+};
+
+class BattleSetUpLevels : public ::testing::TestWithParam<LevelCase> {};
+
+TEST_P(BattleSetUpLevels, AppliesTheLevelsColumn) {
+    const LevelCase& k = GetParam();
+    Battle b(k.level, k.doKho);
+    auto& c = b.c();
+    EXPECT_EQ(c.Inform_TextSTR, k.caption);
+    EXPECT_EQ(c.EnemySTR, k.enemy);
+    EXPECT_EQ(c.BatDauGame, k.clock);
+    EXPECT_FLOAT_EQ(c.From_CamY, k.fromY);
+    EXPECT_FLOAT_EQ(c.To_CamX, k.toX);
+    EXPECT_FLOAT_EQ(c.To_CamY, k.toY);
+    EXPECT_FLOAT_EQ(c.Cam_1.x, k.cam1X);
+    EXPECT_FLOAT_EQ(c.Cam_2.x, k.cam2X);
+    EXPECT_FLOAT_EQ(b.part<SpriteRenderer>("LightAll3 (3)").color.a, k.lightAlpha);
+    EXPECT_EQ(b.obj("Background_top").localScale, k.topScale);
+    EXPECT_EQ(b.obj("Enemy").localScale, k.enemyScale);
+    EXPECT_FLOAT_EQ(b.part<Animator>("Player").speed, k.playerSpeed);
+    EXPECT_FLOAT_EQ(b.part<Animator>("Body").speed, k.bodySpeed);
+    EXPECT_FLOAT_EQ(b.part<SpriteRenderer>("Minion2").color.a, k.ghostAlpha);
+    // Level 3 waits for the dialogue: its camera stays at the start; levels 1
+    // and 2 pan 0.2 from the start on the first frame.
+    const float x = b.obj("Main Camera").localPosition.x;
+    EXPECT_NEAR(x, k.level == 3 ? k.fromX : k.fromX + 0.2f, 1e-5f);
+    EXPECT_NEAR(b.obj("Main Camera").localPosition.y, k.level == 3 ? k.fromY : k.toY, 1e-5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, BattleSetUpLevels,
+    ::testing::Values(
+        LevelCase{1, 6, "Song: Tutorial \n Difficulty: Spectator Mode", "Lirabel", true, -4.34f, -2.94f, -0.53f, -2.94f,
+                  -2.47f, -0.53f, 0, {1, 1, 0}, {0, 0, 0}, 1, 1, 0.5f},
+        LevelCase{2, 4, "Song: Pendulo \n Difficulty: Hard", "Dorrak", true, -4.34f, -2.94f, -0.53f, -2.94f, -4.24f,
+                  -0.53f, 0, {1, 1, 0}, {0.7f, 0.8f, 0}, 1.5f, 3, 0.5f},
+        LevelCase{3, 6, "Song: Vesperline \n Difficulty: Spectator Mode", "Skarnoth", false, -3.27f, 0.11f, -3.27f,
+                  -3.21f, -6.08f, -0.11f, 0.5f, {0, 0, 0}, {0.7f, 0.8f, 0}, 1.5f, 3, 1}));
+
+struct DifficultyCase {
+    std::optional<int> stored;
+    int level;
+    int doHard;
+};
+
+class BattleSetUpDifficulty : public ::testing::TestWithParam<DifficultyCase> {};
+
+// The check uses the level the conductor was created with (0 in the scene),
+// not the stored one: only a stored 0 is corrected, and an absent key gives 5.
+TEST_P(BattleSetUpDifficulty, CorrectsByTheCreationLevel) {
+    const DifficultyCase& k = GetParam();
+    Battle b(k.level, k.stored);
+    EXPECT_EQ(b.cdk().DoHard, k.doHard);
+    EXPECT_EQ(b.store().getInt("DoKho"), k.doHard);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BattleSetUpDifficulty,
+                         ::testing::Values(DifficultyCase{std::nullopt, 2, 5}, DifficultyCase{0, 2, 5},
+                                           DifficultyCase{3, 2, 3}, DifficultyCase{6, 1, 6}, DifficultyCase{3, 1, 3}));
+
+TEST(BattleSetUp, DifficultyConductorValueFollowsThePanel) {
+    for (int d = 1; d <= 6; ++d) {
+        Battle b(2, d);
+        const int expected[] = {80, 60, 40, 20, 0, 0};
+        EXPECT_EQ(b.c().DoKho, expected[d - 1]) << d;
+    }
+}
+
+TEST(BattleSetUp, EveryNoteMovesToItsLaneColumnKeepingItsHeight) {
+    Battle b(1, 5, false);
+    auto& scene = b.g->runtime().scene();
+    std::map<const SceneObject*, float> heights;
+    for (auto& o : scene.objects())
+        if (o->name() == "Note") heights[o.get()] = o->localPosition.y;
+    ASSERT_FALSE(heights.empty());
+    b.g->frame();
+    const std::map<std::string, float> column = {
+        {"Arrow_Left_1", -2.2596f}, {"Arrow_Left_2", -2.2596f}, {"Arrow_Down_1", -0.7596002f},
+        {"Arrow_Down_2", -0.7596002f}, {"Arrow_Up_1", 0.7403998f}, {"Arrow_Up_2", 0.7403998f},
+        {"Arrow_Right_1", 2.2f}, {"Arrow_Right_2", 2.2f}};
+    int sides[2] = {0, 0};
+    for (auto& [note, y] : heights) {
+        EXPECT_EQ(note->localPosition.x, column.at(note->tag())) << note->tag();
+        EXPECT_EQ(note->localPosition.y, y);
+        EXPECT_EQ(note->localPosition.z, 0);
+        ++sides[note->tag().back() == '1' ? 0 : 1];
+    }
+    EXPECT_GT(sides[0], 0);
+    EXPECT_GT(sides[1], 0);
+}
+
+TEST(BattleSetUp, AnotherLevelNumberConfiguresNothingAndStaysInItsOpening) {
+    Battle b(4, 5);
+    auto& c = b.c();
+    EXPECT_EQ(c.Level, 4);
+    EXPECT_FALSE(c.BatDauGame);
+    EXPECT_EQ(c.Inform_TextSTR, "");
+    EXPECT_EQ(b.obj("Main Camera").localPosition, (Vec3{0, 0, -10}));
+    b.g->runSeconds(8);
+    EXPECT_EQ(c.Giay, 0);
+    EXPECT_FALSE(c.AudioMusic->isPlaying());
+    EXPECT_FALSE(c.MiniMap_Scale);
+}
+
+struct ScreenCase {
+    int width, height;
+    int requests;           // resolution requests
+    int requestW, requestH;
+    float match;
+    Vec3 leftPos, leftScale, rightPos;
+};
+
+class BattleScreenFitting : public ::testing::TestWithParam<ScreenCase> {};
+
+TEST_P(BattleScreenFitting, FitsByTheAspectClass) {
+    const ScreenCase& k = GetParam();
+    auto o = battleOptions(1, 5);
+    o.width = k.width;
+    o.height = k.height;
+    Battle b(o, false);
+    const Vec3 scenePosL = b.obj("Canvas_ArrowLeft").localPosition;
+    b.g->frame();
+    auto& c = b.c();
+    const float upp = 14.3162f / static_cast<float>(k.width);
+    EXPECT_FLOAT_EQ(c.unitsPerPixel, upp);
+    EXPECT_FLOAT_EQ(c.desiredHalfHeight, upp * 0.5f * static_cast<float>(k.height));
+    EXPECT_FLOAT_EQ(b.part<Camera>("Main Camera").halfHeight, c.desiredHalfHeight);
+    const Screen& s = b.g->runtime().screen();
+    EXPECT_EQ(s.resolutionRequests(), k.requests);
+    if (k.requests == 0) {
+        EXPECT_EQ(b.obj("Canvas_ArrowLeft").localPosition, scenePosL);
+        return;
+    }
+    EXPECT_EQ(s.requestedWidth(), k.requestW);
+    EXPECT_EQ(s.requestedHeight(), k.requestH);
+    EXPECT_TRUE(s.requestedFullscreen());
+    EXPECT_FLOAT_EQ(b.part<CanvasScaler>("Canvas_Camera").match, k.match);
+    EXPECT_EQ(b.part<CanvasScaler>("Canvas_Camera").referenceResolution, (Vec2{800, 600}));
+    EXPECT_EQ(b.obj("Canvas_ArrowLeft").localPosition, k.leftPos);
+    EXPECT_EQ(b.obj("Canvas_ArrowLeft").localScale, k.leftScale);
+    EXPECT_EQ(b.obj("Canvas_ArrowRight").localPosition, k.rightPos);
+    EXPECT_EQ(b.obj("Canvas_ArrowRight").localScale, k.leftScale);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Aspects, BattleScreenFitting,
+    ::testing::Values(
+        ScreenCase{1280, 720, 1, 1280, 720, 0.5f, {-250, 183, 0}, {64, 56.26186f, 0}, {244.8f, 183, 0}},    // 1.78
+        ScreenCase{1024, 768, 1, 1280, 720, 0.5f, {-250, 183, 0}, {64, 56.26186f, 0}, {244.8f, 183, 0}},    // 1.33
+        ScreenCase{2340, 1080, 1, 1280, 640, 0.65f, {-282.5f, 183, 0}, {71, 56.26186f, 0}, {273.1f, 183, 0}},  // 2.17
+        ScreenCase{720, 1280, 0, 0, 0, 0, {}, {}, {}}));                                                  // 0.56
