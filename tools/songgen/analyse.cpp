@@ -10,19 +10,6 @@ namespace songgen {
 
 namespace {
 
-double toDb(double v) { return v > 0 ? 20.0 * std::log10(v) : -200.0; }
-
-std::vector<double> monoOf(const WavData& w) {
-    const int ch = std::max(1, w.channels);
-    std::vector<double> m(w.samples.size() / ch);
-    for (size_t i = 0; i < m.size(); ++i) {
-        double s = 0;
-        for (int c = 0; c < ch; ++c) s += w.samples[i * ch + c];
-        m[i] = s / ch / 32768.0;
-    }
-    return m;
-}
-
 std::uint32_t crc32(const unsigned char* d, size_t n, std::uint32_t c = 0xFFFFFFFFu) {
     static std::uint32_t table[256];
     static bool ready = false;
@@ -93,77 +80,6 @@ bool writePng(const std::string& path, int w, int h, const std::vector<unsigned 
 }
 
 }  // namespace
-
-FileStats analyseWav(const WavData& w) {
-    FileStats st;
-    const auto m = monoOf(w);
-    st.seconds = w.seconds();
-    double peak = 0, sum = 0;
-    for (std::int16_t s : w.samples)
-        if (s >= 32767 || s <= -32767) st.clipped++;
-    for (double v : m) {
-        peak = std::max(peak, std::fabs(v));
-        sum += v * v;
-    }
-    st.peakDb = toDb(peak);
-    st.rmsDb = m.empty() ? -200 : toDb(std::sqrt(sum / m.size()));
-    const size_t win = static_cast<size_t>(w.rate / 100);
-    double run = 0, runStart = 0;
-    for (size_t i = 0; win && i + win <= m.size(); i += win) {
-        double e = 0;
-        for (size_t k = 0; k < win; ++k) e += m[i + k] * m[i + k];
-        if (toDb(std::sqrt(e / win)) < -60) {
-            if (run == 0) runStart = double(i) / w.rate;
-            run += 0.01;
-            if (run > st.longestSilence) {
-                st.longestSilence = run;
-                st.silenceAt = runStart;
-            }
-        } else {
-            run = 0;
-        }
-    }
-    for (size_t i = 0; i < m.size(); i += static_cast<size_t>(w.rate)) {
-        double p = 0, e = 0;
-        const size_t end = std::min(m.size(), i + static_cast<size_t>(w.rate));
-        for (size_t k = i; k < end; ++k) {
-            p = std::max(p, std::fabs(m[k]));
-            e += m[k] * m[k];
-        }
-        st.secondPeakDb.push_back(toDb(p));
-        st.secondRmsDb.push_back(toDb(std::sqrt(e / double(end - i))));
-    }
-    return st;
-}
-
-double beatContrast(const WavData& w, double beat, double from, double to) {
-    const auto m = monoOf(w);
-    const size_t hop = static_cast<size_t>(w.rate / 200);  // 5 ms frames
-    std::vector<double> e;
-    for (size_t i = 0; i + hop <= m.size(); i += hop) {
-        double s = 0;
-        for (size_t k = 0; k < hop; ++k) s += m[i + k] * m[i + k];
-        e.push_back(s);
-    }
-    std::vector<double> onset(e.size(), 0.0);
-    for (size_t k = 1; k < e.size(); ++k) onset[k] = std::max(0.0, e[k] - e[k - 1]);
-    auto around = [&](double t) {
-        const long c = static_cast<long>(t * 200);
-        double best = 0;
-        for (long k = c - 3; k <= c + 3; ++k)
-            if (k >= 0 && k < static_cast<long>(onset.size())) best = std::max(best, onset[static_cast<size_t>(k)]);
-        return best;
-    };
-    double on = 0, off = 0;
-    int n = 0;
-    for (double t = from; t < to; t += beat) {
-        on += around(t);
-        off += 0.5 * (around(t + beat * 0.125) + around(t + beat * 0.375));
-        ++n;
-    }
-    if (n == 0) return 0;
-    return off > 0 ? on / off : (on > 0 ? 1e9 : 0);
-}
 
 bool writeSpectrogram(const WavData& w, const std::string& png, std::string& error, double pixelsPerSecond) {
     const auto m = monoOf(w);

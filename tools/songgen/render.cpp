@@ -197,14 +197,15 @@ std::string chartJson(const Score& s, Side side, SongReport& rep) {
             rep.notes[player ? 1 : 0]++;
         }
     }
-    json j{{"level", s.level},
-           {"side", player ? "player" : "opponent"},
-           {"start", start},
-           {"rise", rise},
-           {"target", s.chart.target},
-           {"area", json::array({0.8, area})},
-           {"notes", notes}};
-    return j.dump(1) + "\n";
+    // one note per line keeps the file small and easy to read and compare
+    std::ostringstream o;
+    o << "{\n \"level\": " << s.level << ", \"side\": \"" << (player ? "player" : "opponent") << "\",\n"
+      << " \"start\": " << json(start).dump() << ", \"rise\": " << json(rise).dump()
+      << ", \"target\": " << json(s.chart.target).dump() << ",\n"
+      << " \"area\": " << json::array({0.8, area}).dump() << ",\n \"notes\": [";
+    for (size_t i = 0; i < notes.size(); ++i) o << (i ? ",\n  " : "\n  ") << notes[i].dump();
+    o << (notes.empty() ? "]\n}\n" : "\n ]\n}\n");
+    return o.str();
 }
 
 void busiest(const Score& s, SongReport& rep) {

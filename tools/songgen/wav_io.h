@@ -1,7 +1,9 @@
 #pragma once
 // 16-bit PCM WAV files: writing (songgen) and reading (songgen's analysis and
 // the content tests). Header-only and free of the game's own code.
+#include <bit>
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -23,7 +25,13 @@ inline bool readWavFile(const std::string& path, WavData& out, std::string& erro
         error = path + ": cannot open";
         return false;
     }
-    std::vector<unsigned char> d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.seekg(0, std::ios::end);
+    std::vector<unsigned char> d(static_cast<size_t>(std::max<std::streamoff>(0, in.tellg())));
+    in.seekg(0, std::ios::beg);
+    if (!in.read(reinterpret_cast<char*>(d.data()), static_cast<std::streamsize>(d.size()))) {
+        error = path + ": cannot read";
+        return false;
+    }
     auto u32 = [&](size_t p) { return std::uint32_t(d[p]) | std::uint32_t(d[p + 1]) << 8 | std::uint32_t(d[p + 2]) << 16 | std::uint32_t(d[p + 3]) << 24; };
     auto u16 = [&](size_t p) { return std::uint16_t(d[p] | d[p + 1] << 8); };
     if (d.size() < 12 || std::memcmp(d.data(), "RIFF", 4) != 0 || std::memcmp(d.data() + 8, "WAVE", 4) != 0) {
@@ -54,8 +62,12 @@ inline bool readWavFile(const std::string& path, WavData& out, std::string& erro
                 return false;
             }
             out.samples.resize(size / 2);
-            for (size_t i = 0; i < out.samples.size(); ++i)
-                out.samples[i] = static_cast<std::int16_t>(u16(body + 2 * i));
+            if constexpr (std::endian::native == std::endian::little) {
+                std::memcpy(out.samples.data(), d.data() + body, out.samples.size() * 2);
+            } else {
+                for (size_t i = 0; i < out.samples.size(); ++i)
+                    out.samples[i] = static_cast<std::int16_t>(u16(body + 2 * i));
+            }
             data = true;
         }
         pos = body + size + (size & 1);

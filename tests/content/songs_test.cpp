@@ -1,0 +1,275 @@
+// Generated sounds and note charts: songgen is deterministic, every sound the
+// content table names is there and healthy, the songs fit their clock window,
+// and the charts land on their beats inside the right turns.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/support/paths.h"
+#include "tools/songgen/analyse.h"
+#include "tools/songgen/wav_io.h"
+
+namespace fs = std::filesystem;
+using quorest::test::binaryDir;
+using quorest::test::contentDir;
+using quorest::test::generatedDir;
+
+namespace {
+
+constexpr double kTick = 0.67;
+
+// The sounds table of docs/content-names.md.
+const std::vector<std::string> kSounds = {
+    "Audio_3",         "Audio_2",         "Audio_1",         "Audio_GO",        "HUONGDAN",
+    "vs_voice_1",      "Pendulo",         "Pendulo_Vocal",   "Level3_Music",    "Level3_MusicVocal_1",
+    "Level3_MusicVocal_2", "Lirabel_Vocal_L", "Lirabel_Vocal_R", "Lirabel_Vocal_U", "Lirabel_Vocal_D",
+    "MissVoice",       "StarSound",       "Thua_Sound",      "Thua_Sound_1",    "Skarnoth_Speak",
+    "title_music",     "title_start",     "menu_music",      "menu_list_music", "confirm",
+    "blip_up",         "blip_down",       "difficulty_tick", "results_open",    "score_tick"};
+
+// The battle's song table and turn cues, written down here independently of the scores.
+struct Level {
+    int number;
+    int startTick, endTick;
+    double opponentStart, playerStart, rise;
+    int introTurn;  // before the first cue: level 1 warm-up (player), 2 the opponent, 3 the player
+    std::vector<std::pair<int, int>> cues;  // tick, turn
+    std::vector<std::string> tracks;        // music first
+};
+
+const std::vector<Level> kLevels = {
+    {1, 7, 115, -130, -158, 0.12, 2,
+     {{20, 1}, {27, 2}, {34, 1}, {42, 2}, {50, 1}, {56, 2}, {63, 1}, {71, 2}, {77, 1}, {81, 2}},
+     {"HUONGDAN", "vs_voice_1"}},
+    {2, 7, 194, -55, -95.6, 0.15, 1,
+     {{19, 2},  {27, 1},  {35, 2},  {42, 1},  {51, 2},  {59, 1},  {67, 2},  {75, 1},
+      {83, 2},  {88, 4},  {91, 1},  {98, 2},  {107, 1}, {115, 2}, {123, 4}, {139, 1},
+      {147, 3}, {156, 1}, {163, 3}, {164, 2}, {171, 1}, {179, 2}},
+     {"Pendulo", "Pendulo_Vocal"}},
+    {3, 9, 310, -375.7, -73, 0.15, 2,
+     {{69, 1}, {83, 2}, {99, 1}, {101, 2}, {111, 1}, {126, 2}, {184, 1}, {271, 2}, {285, 1}},
+     {"Level3_Music", "Level3_MusicVocal_1", "Level3_MusicVocal_2"}},
+};
+
+int turnAt(const Level& lv, double t) {
+    const double tick = lv.startTick + t / kTick;
+    int turn = lv.introTurn;
+    for (const auto& [cueTick, cueTurn] : lv.cues)
+        if (tick >= cueTick - 1e-6) turn = cueTurn;
+    return turn;
+}
+
+bool maySing(bool player, int turn) { return turn == 3 || turn == 4 || turn == (player ? 2 : 1); }
+
+// Each generated file is read once per test run.
+const songgen::WavData& readSound(const std::string& dir, const std::string& name) {
+    static std::map<std::string, songgen::WavData> cache;
+    const std::string path = dir + "/sounds/" + name + ".wav";
+    auto it = cache.find(path);
+    if (it == cache.end()) {
+        songgen::WavData w;
+        std::string err;
+        EXPECT_TRUE(songgen::readWavFile(path, w, err)) << err;
+        it = cache.emplace(path, std::move(w)).first;
+    }
+    return it->second;
+}
+
+nlohmann::json readChart(int level, const char* side) {
+    const std::string path = generatedDir() + "/charts/level" + std::to_string(level) + "_" + side + ".json";
+    std::ifstream in(path);
+    EXPECT_TRUE(in.good()) << path;
+    return nlohmann::json::parse(in);
+}
+
+struct Note {
+    std::string tag;
+    double y, t;
+};
+
+std::vector<Note> notesOf(const nlohmann::json& chart) {
+    std::vector<Note> out;
+    for (const auto& n : chart.at("notes")) out.push_back({n.at("tag"), n.at("y"), n.at("t")});
+    return out;
+}
+
+std::vector<char> bytesOf(const fs::path& p) {
+    std::vector<char> out(static_cast<size_t>(fs::file_size(p)));
+    std::ifstream in(p, std::ios::binary);
+    in.read(out.data(), static_cast<std::streamsize>(out.size()));
+    return out;
+}
+
+bool sameBytes(const fs::path& a, const fs::path& b) {
+    const auto x = bytesOf(a), y = bytesOf(b);
+    return x.size() == y.size() && std::memcmp(x.data(), y.data(), x.size()) == 0;
+}
+
+double peakOf(const songgen::WavData& w) {
+    int p = 0;
+    for (auto s : w.samples) p = std::max(p, std::abs(int(s)));
+    return p / 32768.0;
+}
+
+double rmsBetween(const songgen::WavData& w, double from, double to) {
+    const size_t a = static_cast<size_t>(std::max(0.0, from) * w.rate);
+    const size_t b = std::min(w.samples.size(), static_cast<size_t>(to * w.rate));
+    double e = 0;
+    for (size_t i = a; i < b; ++i) e += double(w.samples[i]) * w.samples[i];
+    return b > a ? std::sqrt(e / double(b - a)) / 32768.0 : 0.0;
+}
+
+}  // namespace
+
+TEST(Songgen, TwoRunsWriteTheSameBytes) {
+    const std::string tool = binaryDir() + "/tools/songgen/songgen";
+    ASSERT_TRUE(fs::exists(tool)) << tool;
+    const std::string a = quorest::test::tempDir("songgen-a"), b = quorest::test::tempDir("songgen-b");
+    auto run = [&](const std::string& out) {
+        const std::string cmd = "\"" + tool + "\" --scores \"" + contentDir() + "/songs\" --out \"" + out + "\" > \"" +
+                                out + "/log.txt\" 2>&1";
+        return std::system(cmd.c_str());
+    };
+    auto ra = std::async(std::launch::async, run, a), rb = std::async(std::launch::async, run, b);
+    ASSERT_EQ(ra.get(), 0) << "see " << a << "/log.txt";
+    ASSERT_EQ(rb.get(), 0) << "see " << b << "/log.txt";
+    std::set<std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(a))
+        if (e.is_regular_file() && e.path().filename() != "log.txt") files.insert(fs::relative(e.path(), a).string());
+    std::set<std::string> filesB;
+    for (const auto& e : fs::recursive_directory_iterator(b))
+        if (e.is_regular_file() && e.path().filename() != "log.txt") filesB.insert(fs::relative(e.path(), b).string());
+    EXPECT_EQ(files, filesB);
+    EXPECT_EQ(files.size(), kSounds.size() + 6);
+    for (const auto& f : files) EXPECT_TRUE(sameBytes(fs::path(a) / f, fs::path(b) / f)) << f << " differs";
+    fs::remove_all(a);
+    fs::remove_all(b);
+}
+
+TEST(Sounds, EverySoundOfTheTableIsAHealthy48kHz16BitFile) {
+    const double ceiling = std::pow(10.0, -1.0 / 20.0);  // -1 dBFS
+    for (const auto& name : kSounds) {
+        SCOPED_TRACE(name);
+        const auto& w = readSound(generatedDir(), name);
+        EXPECT_EQ(w.rate, 48000);
+        EXPECT_EQ(w.bits, 16);
+        EXPECT_TRUE(w.channels == 1 || w.channels == 2);
+        const double peak = peakOf(w);
+        EXPECT_LT(peak, ceiling);
+        EXPECT_GT(peak, 0.1);  // normalised, not silent
+        EXPECT_GT(rmsBetween(w, 0, w.seconds()), 0.01);
+    }
+}
+
+TEST(Sounds, EffectsHaveTheirLengths) {
+    const std::map<std::string, std::pair<double, double>> lengths = {
+        {"Skarnoth_Speak", {0.03, 0.08}}, {"score_tick", {0.01, 0.05}}, {"MissVoice", {0.15, 0.6}},
+        {"Thua_Sound", {1.8, 3.2}},       {"Thua_Sound_1", {1.8, 3.2}}, {"title_music", {18, 22}},
+        {"Audio_GO", {0.3, 1.5}},         {"blip_up", {0.03, 0.2}},     {"Lirabel_Vocal_L", {0.4, 1.2}}};
+    for (const auto& [name, range] : lengths) {
+        const auto& w = readSound(generatedDir(), name);
+        EXPECT_GE(w.seconds(), range.first) << name;
+        EXPECT_LE(w.seconds(), range.second) << name;
+    }
+}
+
+TEST(Sounds, LaneVoicesHaveALeadInSoTheSungNoteLandsOnTheBeat) {
+    // played when a note enters its target, 0.135 s before the note's time
+    for (const char* lane : {"L", "D", "U", "R"}) {
+        const auto& w = readSound(generatedDir(), std::string("Lirabel_Vocal_") + lane);
+        const double lead = rmsBetween(w, 0.0, 0.07), sung = rmsBetween(w, 0.14, 0.45);
+        EXPECT_LT(lead * 8, sung) << lane;
+    }
+}
+
+TEST(Songs, MusicFitsBetweenStartAndEndTickAndPlaysOnTheBeat) {
+    for (const auto& lv : kLevels) {
+        SCOPED_TRACE("level " + std::to_string(lv.number));
+        const double window = (lv.endTick - lv.startTick) * kTick;
+        for (const auto& track : lv.tracks) {
+            const auto& w = readSound(generatedDir(), track);
+            EXPECT_LE(w.seconds(), window) << track;
+        }
+        const auto& music = readSound(generatedDir(), lv.tracks.front());
+        EXPECT_GT(music.seconds(), window - 5.0);  // the song fills its window
+        // an ending, not a cut: the last second is much quieter than the song
+        EXPECT_LT(rmsBetween(music, music.seconds() - 0.3, music.seconds()) * 10, rmsBetween(music, 0, music.seconds()));
+        EXPECT_GT(songgen::beatContrast(music, kTick, 0, music.seconds()), 2.0);
+    }
+}
+
+TEST(Charts, NotesArriveOnTimeInTheirTurnsAndLanesStayApart) {
+    for (const auto& lv : kLevels) {
+        const double music = readSound(generatedDir(), lv.tracks.front()).seconds();
+        for (const bool player : {false, true}) {
+            const char* side = player ? "player" : "opponent";
+            SCOPED_TRACE("level " + std::to_string(lv.number) + " " + side);
+            const auto chart = readChart(lv.number, side);
+            const double start = player ? lv.playerStart : lv.opponentStart;
+            EXPECT_EQ(chart.at("level"), lv.number);
+            EXPECT_EQ(chart.at("side"), side);
+            EXPECT_DOUBLE_EQ(chart.at("start").get<double>(), start);
+            EXPECT_DOUBLE_EQ(chart.at("rise").get<double>(), lv.rise);
+            EXPECT_DOUBLE_EQ(chart.at("target").get<double>(), 0.0);
+            EXPECT_NEAR(chart.at("area")[0].get<double>(), 0.8, 1e-9);
+            EXPECT_NEAR(chart.at("area")[1].get<double>(), 0.27 * lv.rise / 0.02 - 0.9, 1e-6);
+            const std::string suffix = player ? "_2" : "_1";
+            const std::array<std::string, 4> tags = {"Arrow_Left" + suffix, "Arrow_Down" + suffix, "Arrow_Up" + suffix,
+                                                     "Arrow_Right" + suffix};
+            std::map<std::string, double> lastInLane;
+            const auto notes = notesOf(chart);
+            ASSERT_FALSE(notes.empty());
+            for (const auto& n : notes) {
+                EXPECT_NE(std::find(tags.begin(), tags.end(), n.tag), tags.end()) << n.tag;
+                const double arrival = (0.0 - start - n.y) / lv.rise * 0.02;
+                EXPECT_LE(std::fabs(arrival - n.t), 0.01) << "note at " << n.t;
+                EXPECT_GT(n.t, 0.0);
+                EXPECT_LE(n.t + 0.135, music) << "note after the music";
+                const double beats = n.t / kTick * 24;  // on the song's grid (down to 1/24 beat)
+                EXPECT_NEAR(beats, std::round(beats), 0.02) << "note at " << n.t;
+                EXPECT_TRUE(maySing(player, turnAt(lv, n.t)))
+                    << "note at " << n.t << " s (tick " << lv.startTick + n.t / kTick << ") in turn "
+                    << turnAt(lv, n.t);
+                if (lastInLane.count(n.tag)) {
+                    EXPECT_GE(n.t - lastInLane[n.tag], 0.3 - 1e-9) << n.tag << " at " << n.t;
+                }
+                lastInLane[n.tag] = n.t;
+            }
+        }
+    }
+}
+
+TEST(Charts, NoteDensityGrowsFromLevelToLevel) {
+    std::vector<double> perSecond;
+    for (const auto& lv : kLevels) {
+        const double music = readSound(generatedDir(), lv.tracks.front()).seconds();
+        const size_t n = notesOf(readChart(lv.number, "player")).size() + notesOf(readChart(lv.number, "opponent")).size();
+        perSecond.push_back(n / music);
+    }
+    EXPECT_LT(perSecond[0] * 1.5, perSecond[1]);
+    EXPECT_LT(perSecond[1] * 1.1, perSecond[2]);
+}
+
+TEST(Charts, ThePlayersVoiceSingsThePlayersNotes) {
+    // level 1 and 3 keep the player's voice on a track of its own
+    for (const auto& [level, track] : {std::pair{1, "vs_voice_1"}, std::pair{3, "Level3_MusicVocal_1"}}) {
+        SCOPED_TRACE(track);
+        const auto& w = readSound(generatedDir(), track);
+        double atPlayer = 0, atOpponent = 0;
+        const auto mine = notesOf(readChart(level, "player")), theirs = notesOf(readChart(level, "opponent"));
+        for (const auto& n : mine) atPlayer += rmsBetween(w, n.t, n.t + 0.12) / mine.size();
+        for (const auto& n : theirs) atOpponent += rmsBetween(w, n.t, n.t + 0.12) / theirs.size();
+        EXPECT_GT(atPlayer, 10 * atOpponent);
+    }
+}
