@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -155,6 +156,57 @@ TEST(Songgen, TwoRunsWriteTheSameBytes) {
     for (const auto& f : files) EXPECT_TRUE(sameBytes(fs::path(a) / f, fs::path(b) / f)) << f << " differs";
     fs::remove_all(a);
     fs::remove_all(b);
+}
+
+// Runs songgen on one altered copy of the level-1 score; returns its exit code and output.
+std::pair<int, std::string> runOnAlteredScore(const std::function<void(nlohmann::json&)>& alter) {
+    std::ifstream in(contentDir() + "/songs/level1.json");
+    nlohmann::json score = nlohmann::json::parse(in);
+    alter(score);
+    const std::string dir = quorest::test::tempDir("songgen-bad");
+    fs::create_directories(dir + "/songs");
+    std::ofstream(dir + "/songs/level1.json") << score.dump(1);
+    const std::string cmd = "\"" + binaryDir() + "/tools/songgen/songgen\" --partial --scores \"" + dir +
+                            "/songs\" --out \"" + dir + "/out\" > \"" + dir + "/log.txt\" 2>&1";
+    const int rc = std::system(cmd.c_str());
+    std::ifstream log(dir + "/log.txt");
+    std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    fs::remove_all(dir);
+    return {rc, text};
+}
+
+TEST(Songgen, RefusesScoresThatBreakTheTimelineNamingThePlace) {
+    struct Case {
+        const char* what;
+        std::function<void(nlohmann::json&)> alter;
+        std::vector<const char*> message;
+    };
+    const std::vector<Case> cases = {
+        {"a player note in the opponent's turn",
+         [](nlohmann::json& j) { j["vocals"].push_back({{"side", "player"}, {"at", 15}, {"phrase", "p1"}}); },
+         {"level1.json", "/vocals/", "turn 1", "does not sing"}},
+        {"two notes of one lane 0.17 s apart",
+         [](nlohmann::json& j) {
+             j["phrases"]["twice"] = {{"grid", 0.25}, {"notes", "C4l C4l"}};
+             j["vocals"].push_back({{"side", "player"}, {"at", 12}, {"phrase", "twice"}});
+         },
+         {"level1.json", "\"twice\"", "left lane", "0.3 s apart"}},
+        {"music past the end tick",
+         [](nlohmann::json& j) {
+             auto& a = j["arrangement"];
+             a.insert(a.end() - 1, nlohmann::json::object({{"bars", 3}, {"chords", "F"}, {"pad", 0.5}}));
+         },
+         {"level1.json", "/arrangement", "must end by the end tick"}},
+        {"a token that is no pitch",
+         [](nlohmann::json& j) { j["phrases"]["o1"]["notes"] = "C5 H5"; },
+         {"level1.json", "/phrases/o1/notes", "token 2", "expected a pitch"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto [rc, text] = runOnAlteredScore(c.alter);
+        EXPECT_NE(rc, 0);
+        for (const char* m : c.message) EXPECT_NE(text.find(m), std::string::npos) << "missing \"" << m << "\" in: " << text;
+    }
 }
 
 TEST(Sounds, EverySoundOfTheTableIsAHealthy48kHz16BitFile) {

@@ -261,6 +261,8 @@ SongResult renderSong(const Score& s) {
     r.report.level = s.level;
     r.report.availableSeconds = s.availableSeconds();
 
+    // the notes' turns and lanes are checked before any rendering, the music's length after it
+    if (s.level > 0) checkNotes(s, s.availableSeconds());
     bool needs[2] = {false, false};
     for (const auto& t : s.tracks)
         for (const auto& p : t.parts) {
