@@ -4,6 +4,7 @@
 // every frame runs exactly one fixed step.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -13,10 +14,12 @@
 #include "game/menus/first.h"
 #include "game/menus/menu_page.h"
 #include "game/menus/nut_up_chon_bai.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/scene/math.h"
 #include "platform/view/parts.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/paths.h"
 
 namespace quorest::test::menus {
 
@@ -24,8 +27,29 @@ constexpr int kFps = 50;
 
 using Sets = std::vector<std::pair<std::string, SettingsStore::Value>>;
 
+// A content root, made once per run, with short tones under the paths of the
+// long music loops: the scenes load in a fraction of the time, and the tests
+// look only at which clip a source holds, not at its sound.
+inline const std::string& shortMusicRoot() {
+    static const std::string root = [] {
+        const std::string dir = tempDir("menus-music");
+        AudioClip clip;
+        clip.samples.assign(AudioClip::kRate, 0.0f);
+        for (std::size_t i = 0; i < clip.samples.size(); ++i) clip.samples[i] = (i / 48) % 2 ? 0.1f : -0.1f;
+        for (const char* p : {"sounds/title_music.wav", "sounds/menu_music.wav", "sounds/menu_list_music.wav"}) {
+            const std::filesystem::path file = std::filesystem::path(dir) / p;
+            std::filesystem::create_directories(file.parent_path());
+            std::string error;
+            if (!writeWav(file.string(), clip, error)) ADD_FAILURE() << "cannot write " << file << ": " << error;
+        }
+        return dir;
+    }();
+    return root;
+}
+
 inline headless::SimOptions options(Sets sets = {}) {
     auto o = defaultOptions();
+    o.contentRoots.insert(o.contentRoots.begin(), shortMusicRoot());
     o.fps = kFps;
     o.buildFile = "fixtures/menus_build.json";
     o.sets = std::move(sets);
