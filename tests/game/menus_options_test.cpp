@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "game/menus/bo_cuc.h"
-#include "game/menus/chinh_kho.h"
 #include "game/menus/tuy_chon.h"
 #include "platform/store/settings_store.h"
 #include "tests/game/menus_support.h"
