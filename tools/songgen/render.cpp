@@ -144,6 +144,8 @@ Buffer renderVoice(const Score& s, Side side) {
         prev = &n;
     }
     if (out.empty()) return out;
+    // a singer's compressor: bursts and glottal peaks stop setting the level
+    limit(out, peakOf(out) * 0.4f, 0.05);
     Buffer wet = reverbed(out, 0.6, 0.4, 2.0);
     Buffer echo = s.mix.voiceEcho > 0 ? echoed(out, s.beatSeconds * 0.5, 0.35, 2.0) : Buffer{};
     out.resize(wet.size(), 0.0f);
@@ -161,6 +163,7 @@ Buffer renderLaneClip(const Score& s, int lane) {
     n.midi = s.laneClips.midi[lane];
     Buffer out;
     singNote(out, v, n, seedOf(s.laneClips.prefix.c_str(), lane));
+    limit(out, peakOf(out) * 0.5f, 0.05);
     Buffer wet = reverbed(out, 0.5, 0.4, 0.4);
     out.resize(wet.size(), 0.0f);
     for (size_t i = 0; i < wet.size(); ++i) out[i] += wet[i] * static_cast<float>(s.mix.voiceReverb * 2.0);

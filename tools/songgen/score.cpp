@@ -510,7 +510,7 @@ Score loadScore(const std::string& path) {
         const auto& t = j["tracks"][i];
         const std::string w = "/tracks/" + std::to_string(i);
         cx.allowKeys(t, {"file", "parts", "peak"}, w);
-        TrackSpec ts;
+        TrackPlan ts;
         ts.file = cx.str(t, "file", w, "", true);
         if (ts.file.empty() || ts.file.find_first_of("/\\.") != std::string::npos)
             cx.fail(w + "/file", "expected a plain sound name without folder or extension");

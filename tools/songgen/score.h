@@ -41,7 +41,7 @@ struct Cue {
     int turn;
 };
 
-struct TrackSpec {
+struct TrackPlan {
     std::string file;                // sound name, without ".wav"
     std::vector<std::string> parts;  // "music", "player", "opponent"
     double peakDb = -1.5;            // normalised peak
@@ -57,7 +57,7 @@ struct LaneClips {
     double length = 0.4;                // sung length
 };
 
-struct ChartSpec {
+struct ChartPlan {
     bool enabled = false;
     double opponentStart = 0, playerStart = 0, rise = 0, target = 0;
 };
@@ -77,13 +77,13 @@ struct Score {
     int startTick = 0, endTick = 0;
     int introTurn = 0;  // turn before the first cue
     std::vector<Cue> cues;
-    ChartSpec chart;
+    ChartPlan chart;
     LaneClips laneClips;
     std::array<std::string, 2> voice;  // profile per side
     std::string kit = "soft", bassSound = "round", padSound = "warm", keysSound = "epiano", arpSound = "pluck",
                 leadSound = "bell";
     Mix mix;
-    std::vector<TrackSpec> tracks;
+    std::vector<TrackPlan> tracks;
 
     std::vector<DrumHit> drums;
     std::vector<ToneEvent> bass, pad, keys, arp, lead;
