@@ -167,6 +167,11 @@ Buffer renderLaneClip(const Score& s, int lane) {
     Buffer wet = reverbed(out, 0.5, 0.4, 0.4);
     out.resize(wet.size(), 0.0f);
     for (size_t i = 0; i < wet.size(); ++i) out[i] += wet[i] * static_cast<float>(s.mix.voiceReverb * 2.0);
+    // a short ring-out after the note, faded, keeps the clip small
+    const size_t keep = static_cast<size_t>(toSample(s.laneClips.leadIn + s.laneClips.length + 0.3));
+    if (out.size() > keep) out.resize(keep);
+    const size_t fade = std::min(out.size(), static_cast<size_t>(toSample(0.15)));
+    for (size_t i = 0; i < fade; ++i) out[out.size() - 1 - i] *= static_cast<float>(i) / fade;
     return out;
 }
 
