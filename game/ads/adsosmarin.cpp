@@ -27,16 +27,9 @@ void adsosmarin::setUp() {
     }
     ads().initialise(gameId, testMode);
     object().setSurvivesLoads(true);
-    if (SHOWBANNER) startNow(BannerADStime());
+    if (SHOWBANNER) start(BannerADStime());
 }
 
-void adsosmarin::startNow(Sequence seq) {
-    // The scheduler's clock is only brought up to date when it resumes
-    // sequences; a wait started from a set-up or a click would count from the
-    // previous frame.
-    runtime().sequences().setNow(time().now());
-    start(std::move(seq));
-}
 
 Sequence adsosmarin::BannerADStime() {
     co_await waitSeconds(1.0);
@@ -61,7 +54,7 @@ void adsosmarin::staticVideoad() {
     ads().show(videoPlacementId);
 }
 
-void adsosmarin::staticBannerad() { startNow(ShowBannerWhenReady()); }
+void adsosmarin::staticBannerad() { start(ShowBannerWhenReady()); }
 
 void adsosmarin::onAdReady(const std::string& placement) {
     if (placement == rewardPlacementId) ads().show(rewardPlacementId);

@@ -47,7 +47,6 @@ public:
 private:
     Sequence ShowBannerWhenReady();
     Sequence BannerADStime();
-    void startNow(Sequence seq);
     bool listening_ = false;
 };
 

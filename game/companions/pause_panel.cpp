@@ -9,9 +9,6 @@
 
 namespace quorest::game {
 
-// Pointer events can reach a scene's behaviours in the frame it starts,
-// before their set-up has found their partners: the handlers wait for it.
-
 namespace {
 
 constexpr Color kWhite{1, 1, 1, 1};
@@ -36,7 +33,6 @@ void NutPause::setUp() {
 }
 
 void NutPause::pointerClick(const PointerEvent&) {
-    if (!isSetUp()) return;
     pauseGame();
 }
 
@@ -77,11 +73,9 @@ void NavControl::bindImage(const char* objectName) {
 }
 
 void NavControl::pointerDown(const PointerEvent&) {
-    if (!isSetUp()) return;
     Nut->color = kPressed;
 }
 void NavControl::pointerUp(const PointerEvent&) {
-    if (!isSetUp()) return;
     Nut->color = kWhite;
 }
 
@@ -91,28 +85,24 @@ void TiepTucChoi::setUp() {
 }
 
 void TiepTucChoi::pointerClick(const PointerEvent&) {
-    if (!isSetUp()) return;
     Paus->ChoiTiep();
 }
 
 void ChoiLai::setUp() { bindImage("Menu_3"); }
 
 void ChoiLai::pointerClick(const PointerEvent&) {
-    if (!isSetUp()) return;
     scenes().load(scenes().activeName());
 }
 
 void BackMenu_2::setUp() { bindImage("Menu_4"); }
 
 void BackMenu_2::pointerClick(const PointerEvent&) {
-    if (!isSetUp()) return;
     scenes().load(1);
 }
 
 void ChoiThua::setUp() { CT_L = &findComponent<ControlLight>("Light"); }
 
 void ChoiThua::pointerClick(const PointerEvent&) {
-    if (!isSetUp()) return;
     // A scene change already on its way (a second click in the same frame, or
     // retry) wins: recording again would store the next level's result.
     if (scenes().pending()) return;

@@ -2,7 +2,6 @@
 
 #include "game/battle/control_light.h"
 #include "platform/audio/audio_source.h"
-#include "platform/runtime/runtime.h"
 #include "platform/scene/registry.h"
 #include "platform/store/settings_store.h"
 #include "platform/view/parts.h"
@@ -73,10 +72,6 @@ void Show_Text::beginLine() {
     Texting = "";
     fullText = lineOf(Page);
     ++revealRun_;
-    // The scheduler's clock is only brought up to date when it resumes
-    // sequences; a wait started from a tap or a timer would count from the
-    // previous frame and end a frame early.
-    runtime().sequences().setNow(time().now());
     start(ShowText_Skarnoth());
 }
 

@@ -9,9 +9,6 @@
 
 namespace quorest::game {
 
-// Pointer events can reach a scene's behaviours in the frame it starts,
-// before their set-up has found their partners: the handlers wait for it.
-
 namespace {
 constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kPressed{0, 0.5f, 1, 1};
@@ -24,17 +21,14 @@ void NextSong::setUp() {
 }
 
 void NextSong::pointerDown(const PointerEvent&) {
-    if (!isSetUp()) return;
     if (SceneKQ::hasStars(SKQ->SoSaoLV)) Nut->color = kPressed;
 }
 
 void NextSong::pointerUp(const PointerEvent&) {
-    if (!isSetUp()) return;
     if (SceneKQ::hasStars(SKQ->SoSaoLV)) Nut->color = kWhite;
 }
 
 void NextSong::pointerClick(const PointerEvent&) {
-    if (!isSetUp()) return;
     if (SKQ->Level > 2 || !SceneKQ::hasStars(SKQ->SoSaoLV)) return;
     if (scenes().pending()) return;
     SKQ->Level += 1;
@@ -52,16 +46,13 @@ void BackToMenu::setUp() {
 }
 
 void BackToMenu::pointerDown(const PointerEvent&) {
-    if (!isSetUp()) return;
     Nut->color = kPressed;
 }
 void BackToMenu::pointerUp(const PointerEvent&) {
-    if (!isSetUp()) return;
     Nut->color = kWhite;
 }
 
 void BackToMenu::pointerClick(const PointerEvent&) {
-    if (!isSetUp()) return;
     if (scenes().pending()) return;
     store().setInt("DiemCao", SKQ->diemcao);
     store().save();

@@ -1,0 +1,239 @@
+// The pause panel and the in-battle navigation on the real battle scene:
+// pause and continue with the song's sources going on from their place, the
+// battle standing still meanwhile, retry and back-to-menu while paused, and
+// giving up.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/battle/control_light.h"
+#include "game/companions/pause_panel.h"
+#include "platform/audio/audio_source.h"
+#include "platform/runtime/scene_switcher.h"
+#include "platform/view/parts.h"
+#include "tests/game/screens_support.h"
+
+namespace quorest::test::pause {
+namespace {
+
+using game::ChoiThua;
+using game::ControlLight;
+using game::NutPause;
+using screens::sameColour;
+
+const Color kWhite{1, 1, 1, 1};
+const Color kPressed{0, 0.5f, 1, 1};
+const Vec3 kShown{1, 1, 0};
+const Vec3 kHidden{0, 0, 0};
+
+struct Battle {
+    std::unique_ptr<headless::HeadlessGame> game;
+    int level;
+
+    explicit Battle(int lvl) : level(lvl) {
+        auto o = screens::options();
+        o.sets = {{"Level2", std::int32_t{lvl}}, {"DoKho", std::int32_t{5}}};
+        game = startScene("battle", o);
+        game->frame();
+    }
+    ControlLight& light() { return component<ControlLight>(*game, "Light"); }
+    NutPause& pause() { return component<NutPause>(*game, "Pausebutt"); }
+    // The level's vocal track: "Body" on level 2, "DJtable" on level 1.
+    AudioSource& vocal() { return level == 2 ? *light().Audio_Lirabel_1 : *light().Audio_Lirabel_2; }
+    // A click takes two frames: down, then up (the click).
+    void click(const std::string& name) {
+        game->click(name);
+        game->runFrames(2);
+    }
+    // Until the song plays (its start tick is 0:07).
+    void runIntoTheSong() {
+        game->runSeconds(6.0);
+        ASSERT_TRUE(light().AudioMusic->isPlaying());
+    }
+    // Forces a defeat and waits for the defeat controls.
+    void defeat() {
+        light().Diem_Enemy = 1.0e6f;
+        game->runSteps(40);
+        ASSERT_TRUE(light().VS_Chet_1);
+    }
+};
+
+TEST(PauseSetUp, ButtonShowsItsPictureInWhiteAndThePanelIsHidden) {
+    Battle b(1);
+    auto& p = b.pause();
+    EXPECT_FALSE(p.on_pause);
+    ASSERT_NE(p.Nut->sprite, nullptr);
+    EXPECT_EQ(p.Nut->sprite, p.Pause);
+    EXPECT_TRUE(sameColour(p.Nut->color, kWhite));
+    EXPECT_EQ(p.CV_PAUSE->localScale, kHidden);
+    EXPECT_EQ(p.CT_L, &b.light());
+    for (const char* n : {"Menu_1", "Menu_3", "Menu_4"})
+        EXPECT_TRUE(sameColour(object(*b.game, n).part<Image>()->color, kWhite)) << n;
+}
+
+class PauseDuringTheSong : public ::testing::TestWithParam<int> {};
+
+TEST_P(PauseDuringTheSong, MusicAndVocalsStopAndGoOnFromTheirPlace) {
+    Battle b(GetParam());
+    b.runIntoTheSong();
+    auto& light = b.light();
+    auto& music = *light.AudioMusic;
+    auto& vocal = b.vocal();
+    ASSERT_TRUE(vocal.isPlaying());
+
+    b.click("Pausebutt");
+    auto& p = b.pause();
+    ASSERT_TRUE(p.on_pause);
+    EXPECT_EQ(b.game->runtime().time().timeScale(), 0.0f);
+    EXPECT_EQ(p.CV_PAUSE->localScale, kShown);
+    EXPECT_TRUE(sameColour(p.Nut->color, kPressed));
+    EXPECT_TRUE(music.isPaused());
+    EXPECT_TRUE(vocal.isPaused());
+
+    // Everything stands still: sources, carriers, clock, fixed steps.
+    const double musicAt = music.positionFrames(), vocalAt = vocal.positionFrames();
+    const float carrier = light.CV_Arrow_Y_2;
+    const int tick = light.Giay;
+    const long long steps = b.game->runtime().time().fixedSteps();
+    b.game->runSeconds(3);
+    EXPECT_EQ(music.positionFrames(), musicAt);
+    EXPECT_EQ(vocal.positionFrames(), vocalAt);
+    EXPECT_EQ(light.CV_Arrow_Y_2, carrier);
+    EXPECT_EQ(light.Giay, tick);
+    EXPECT_EQ(b.game->runtime().time().fixedSteps(), steps);
+
+    // A second press of the pause button changes nothing.
+    b.click("Pausebutt");
+    EXPECT_TRUE(p.on_pause);
+    EXPECT_EQ(music.positionFrames(), musicAt);
+
+    // Continue: one frame of playback from where they stopped.
+    b.game->click("Menu_1");
+    b.game->frame();
+    b.game->frame();
+    EXPECT_FALSE(p.on_pause);
+    EXPECT_EQ(b.game->runtime().time().timeScale(), 1.0f);
+    EXPECT_EQ(p.CV_PAUSE->localScale, kHidden);
+    EXPECT_TRUE(sameColour(p.Nut->color, kWhite));
+    EXPECT_TRUE(music.isPlaying());
+    EXPECT_TRUE(vocal.isPlaying());
+    EXPECT_EQ(music.positionFrames(), musicAt + screens::kFrameSamples);
+    EXPECT_EQ(vocal.positionFrames(), vocalAt + screens::kFrameSamples);
+    // The notes rise again from where they stood: the resuming frame's step and ten more.
+    b.game->runFrames(10);
+    const float rise = GetParam() == 1 ? 0.12f : 0.15f;
+    EXPECT_NEAR(light.CV_Arrow_Y_2 - carrier, 11 * rise, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pause, PauseDuringTheSong, ::testing::Values(1, 2));
+
+TEST(PauseAfterDefeat, ContinueDoesNotRestartTheDefeatJingle) {
+    Battle b(2);
+    b.runIntoTheSong();
+    b.defeat();
+    auto& music = *b.light().AudioMusic;
+    ASSERT_TRUE(music.isPlaying());  // the jingle
+    b.click("Pausebutt");
+    EXPECT_TRUE(music.isPaused());
+    b.click("Menu_1");
+    EXPECT_FALSE(b.pause().on_pause);
+    EXPECT_EQ(b.game->runtime().time().timeScale(), 1.0f);
+    EXPECT_TRUE(music.isPaused());
+    EXPECT_FALSE(music.isPlaying());
+}
+
+TEST(PauseNavigation, RetryWhilePausedReloadsTheSameBattleAtTimeScaleOne) {
+    Battle b(2);
+    b.runIntoTheSong();
+    b.click("Pausebutt");
+    const auto stored = b.game->runtime().store().values();
+    const ControlLight* before = &b.light();
+    b.click("Menu_3");
+    EXPECT_EQ(b.game->runtime().scene().name(), "battle");
+    EXPECT_NE(&b.light(), before);
+    b.game->frame();  // the fresh battle's set-up
+    EXPECT_EQ(b.game->runtime().time().timeScale(), 1.0f);
+    EXPECT_EQ(b.light().Level, 2);
+    EXPECT_EQ(b.light().Giay, 0);
+    EXPECT_FALSE(b.pause().on_pause);
+    EXPECT_EQ(b.game->runtime().store().values(), stored);
+}
+
+TEST(PauseNavigation, BackToTheMenuWhilePausedKeepsTheLevel) {
+    Battle b(3);
+    b.game->runSeconds(1);
+    b.click("Pausebutt");
+    const auto stored = b.game->runtime().store().getInt("Level2");
+    b.click("Menu_4");
+    EXPECT_EQ(b.game->runtime().scene().name(), "menu");
+    EXPECT_EQ(b.game->runtime().scenes().activeIndex(), 1);
+    b.game->frame();  // the menu's set-up
+    EXPECT_EQ(b.game->runtime().time().timeScale(), 1.0f);
+    EXPECT_EQ(b.game->runtime().store().getInt("Level2"), stored);
+}
+
+class NavTint : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(NavTint, BlueWhileDownWhiteOnRelease) {
+    Battle b(1);
+    b.click("Pausebutt");
+    auto* image = object(*b.game, GetParam()).part<Image>();
+    b.game->fingerDown(1, GetParam());
+    b.game->frame();
+    EXPECT_TRUE(sameColour(image->color, kPressed));
+    for (Behaviour* c : object(*b.game, GetParam()).behaviours()) c->pointerUp({});
+    EXPECT_TRUE(sameColour(image->color, kWhite));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pause, NavTint, ::testing::Values("Menu_1", "Menu_3", "Menu_4"));
+
+// --- the defeat screen's controls ---------------------------------------------------
+
+TEST(GiveUp, FromTheDefeatScreenRecordsTheLossAndShowsTheResults) {
+    Battle b(2);
+    b.runIntoTheSong();
+    b.defeat();
+    const auto& store = b.game->runtime().store();
+    b.click("NutChoiThua");
+    EXPECT_EQ(b.game->runtime().scene().name(), "results");
+    EXPECT_EQ(store.getInt("Level2"), 3);
+    EXPECT_EQ(store.getInt("DoKho"), 5);
+    EXPECT_EQ(store.getFloat("DiemEnemyLv2"), 1.0e6f);
+    EXPECT_TRUE(store.hasKey("SoDiem"));
+    EXPECT_TRUE(store.hasKey("SoSaoLV"));
+    EXPECT_EQ(store.getInt("SoSaoLV"), store.getInt("SoSaoLv2"));
+}
+
+TEST(GiveUp, BeforeAnyNoteRecordsEvenPointsOnceHoweverOftenItIsClicked) {
+    Battle b(1);
+    b.game->runSteps(5);
+    auto& give = component<ChoiThua>(*b.game, "NutChoiThua");
+    give.pointerClick({});
+    give.pointerClick({});  // same frame: the scene change is already on its way
+    const auto& store = b.game->runtime().store();
+    EXPECT_EQ(store.getInt("Level2"), 2);
+    EXPECT_EQ(store.getInt("SoDiem"), 500);
+    EXPECT_EQ(store.getFloat("DiemPlayerLv1"), 500.0f);
+    EXPECT_EQ(store.getFloat("DiemEnemyLv1"), 500.0f);
+    EXPECT_EQ(store.getInt("SoCXac"), 100);
+    EXPECT_EQ(store.getInt("SoMiss"), 0);
+    EXPECT_FALSE(store.hasKey("SoSaoLv2"));
+    b.game->frame();
+    EXPECT_EQ(b.game->runtime().scene().name(), "results");
+}
+
+TEST(Retry, FromTheDefeatScreenReloadsTheBattle) {
+    Battle b(1);
+    b.runIntoTheSong();
+    b.defeat();
+    const auto stored = b.game->runtime().store().values();
+    b.click("NutChoiLai");
+    EXPECT_EQ(b.game->runtime().scene().name(), "battle");
+    b.game->frame();
+    EXPECT_FALSE(b.light().VS_Chet_1);
+    EXPECT_EQ(b.game->runtime().store().values(), stored);
+}
+
+}  // namespace
+}  // namespace quorest::test::pause
