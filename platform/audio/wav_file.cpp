@@ -25,7 +25,13 @@ void put16(std::vector<unsigned char>& v, std::uint16_t x) {
 bool readWav(const std::string& file, AudioClip& out, std::string& error) {
     std::ifstream in(file, std::ios::binary);
     if (!in) { error = "cannot open"; return false; }
-    std::vector<unsigned char> d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size < 0) { error = "cannot read"; return false; }
+    std::vector<unsigned char> d(static_cast<std::size_t>(size));
+    in.read(reinterpret_cast<char*>(d.data()), size);
+    if (in.gcount() != size) { error = "cannot read the whole file"; return false; }
     if (d.size() < 12 || std::memcmp(d.data(), "RIFF", 4) != 0 || std::memcmp(d.data() + 8, "WAVE", 4) != 0) {
         error = "not a WAV file (no RIFF/WAVE header)";
         return false;
@@ -57,8 +63,12 @@ bool readWav(const std::string& file, AudioClip& out, std::string& error) {
     out.channels = channels;
     const std::size_t n = dataSize / 2;
     out.samples.resize(n);
-    for (std::size_t i = 0; i < n; ++i)
-        out.samples[i] = static_cast<std::int16_t>(u16(data + 2 * i)) / 32768.0f;
+    float* dst = out.samples.data();
+    for (std::size_t i = 0; i < n; ++i) {
+        std::int16_t v;
+        std::memcpy(&v, data + 2 * i, 2);  // little-endian host, as the file
+        dst[i] = static_cast<float>(v) * (1.0f / 32768.0f);
+    }
     return true;
 }
 

@@ -7,14 +7,22 @@ namespace quorest {
 
 class SceneObject;
 
+// One address per part type: lets an object find a part of an exact type
+// without a dynamic cast (parts are looked up in every frame's passes).
+template <class P>
+inline const char kPartKind = 0;
+
 class Part {
 public:
     virtual ~Part() = default;
     SceneObject& object() const { return *owner_; }
 
+    const void* kind() const { return kind_; }
+
 private:
     friend class SceneObject;
     SceneObject* owner_ = nullptr;
+    const void* kind_ = nullptr;
 };
 
 }  // namespace quorest

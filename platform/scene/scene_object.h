@@ -63,12 +63,13 @@ public:
     template <class P>
     P* part() const {
         for (auto& p : parts_)
-            if (auto* q = dynamic_cast<P*>(p.get())) return q;
+            if (p->kind_ == &kPartKind<P>) return static_cast<P*>(p.get());
         return nullptr;
     }
     template <class P, class... Args>
     P& addPart(Args&&... args) {
         auto p = std::make_unique<P>(std::forward<Args>(args)...);
+        p->kind_ = &kPartKind<P>;
         P& ref = *p;
         attach(std::move(p));
         return ref;
