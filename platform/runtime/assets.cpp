@@ -1,8 +1,11 @@
 #include "platform/runtime/assets.h"
 
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <cctype>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -30,6 +33,19 @@ std::optional<std::string> Assets::resolve(const std::string& path) const {
     return std::nullopt;
 }
 
+namespace {
+
+// A positive finite size from the digits and dots the patterns below match
+// ("100", "12.5"); "." or a run of digits beyond a float's range is no size.
+bool sizeOf(const std::string& text, float& v) {
+    char* end = nullptr;
+    errno = 0;
+    v = std::strtof(text.c_str(), &end);
+    return end != text.c_str() && errno == 0 && std::isfinite(v) && v > 0;
+}
+
+}  // namespace
+
 bool readSvgSize(const std::string& file, float& w, float& h, std::string& error) {
     std::ifstream in(file);
     if (!in) { error = "cannot open"; return false; }
@@ -40,16 +56,54 @@ bool readSvgSize(const std::string& file, float& w, float& h, std::string& error
     if (svg == std::string::npos) { error = "not an SVG file (no <svg> element)"; return false; }
     const auto end = head.find('>', svg);
     const std::string tag = head.substr(svg, end == std::string::npos ? std::string::npos : end - svg);
-    std::smatch m;
-    auto attr = [&](const char* name, float& v) {
-        std::regex re(std::string("\\s") + name + "\\s*=\\s*\"\\s*([0-9.]+)");
-        if (std::regex_search(tag, m, re)) { v = std::stof(m[1]); return true; }
+    // The value of attribute `name` (preceded by white space) inside the tag.
+    auto attrValue = [&](const char* name, std::string& out) {
+        const std::string key = name;
+        for (std::size_t at = tag.find(key); at != std::string::npos; at = tag.find(key, at + 1)) {
+            if (at == 0 || !std::isspace(static_cast<unsigned char>(tag[at - 1]))) continue;
+            std::size_t p = at + key.size();
+            while (p < tag.size() && std::isspace(static_cast<unsigned char>(tag[p]))) ++p;
+            if (p >= tag.size() || tag[p] != '=') continue;
+            ++p;
+            while (p < tag.size() && std::isspace(static_cast<unsigned char>(tag[p]))) ++p;
+            if (p >= tag.size() || (tag[p] != '"' && tag[p] != '\'')) continue;
+            const char q = tag[p++];
+            const std::size_t close = tag.find(q, p);
+            if (close == std::string::npos) return false;
+            out = tag.substr(p, close - p);
+            return true;
+        }
         return false;
     };
+    // A leading number of digits and dots ("100", "100px", " 12.5").
+    auto leadingSize = [](const std::string& text, float& v) {
+        std::size_t p = 0;
+        while (p < text.size() && std::isspace(static_cast<unsigned char>(text[p]))) ++p;
+        std::size_t e = p;
+        while (e < text.size() && (std::isdigit(static_cast<unsigned char>(text[e])) || text[e] == '.')) ++e;
+        return e > p && sizeOf(text.substr(p, e - p), v);
+    };
+    std::string ws, hs, vb;
     float fw = 0, fh = 0;
-    if (attr("width", fw) && attr("height", fh) && fw > 0 && fh > 0) { w = fw; h = fh; return true; }
-    std::regex vb("viewBox\\s*=\\s*\"\\s*[-0-9.]+[ ,]+[-0-9.]+[ ,]+([0-9.]+)[ ,]+([0-9.]+)");
-    if (std::regex_search(tag, m, vb)) { w = std::stof(m[1]); h = std::stof(m[2]); return w > 0 && h > 0; }
+    if (attrValue("width", ws) && attrValue("height", hs) && leadingSize(ws, fw) && leadingSize(hs, fh)) {
+        w = fw;
+        h = fh;
+        return true;
+    }
+    if (attrValue("viewBox", vb)) {
+        for (char& c : vb)
+            if (c == ',') c = ' ';
+        std::istringstream parts(vb);
+        std::string x, y, vw, vh;
+        float fvw = 0, fvh = 0;
+        if ((parts >> x >> y >> vw >> vh) && leadingSize(vw, fvw) && leadingSize(vh, fvh)) {
+            w = fvw;
+            h = fvh;
+            return true;
+        }
+        error = "the <svg> element's viewBox has no usable size";
+        return false;
+    }
     error = "the <svg> element has no width/height or viewBox";
     return false;
 }
@@ -91,6 +145,7 @@ const AudioClip* Assets::clip(const std::string& path) {
     } else if (!readWav(*file, *c, error)) {
         c->placeholder = true;
         c->samples.clear();
+        c->pcm.clear();
         log_.warning(*file + ": " + error + "; it will be silent");
     }
     const AudioClip* out = c.get();
@@ -125,6 +180,20 @@ Vec3 vec3(const json& j, Vec3 dflt) {
     return {j[0].get<float>(), j[1].get<float>(), j.size() > 2 ? j[2].get<float>() : dflt.z};
 }
 
+// Controllers being read, innermost last: an override controller reads its
+// base first, and a base that leads back to one of them would never end.
+std::vector<std::string>& controllerChain() {
+    static std::vector<std::string> chain;
+    return chain;
+}
+
+struct InChain {
+    explicit InChain(const std::string& path) { controllerChain().push_back(path); }
+    ~InChain() { controllerChain().pop_back(); }
+    InChain(const InChain&) = delete;
+    InChain& operator=(const InChain&) = delete;
+};
+
 }  // namespace
 
 const AnimController* Assets::controller(const std::string& path) {
@@ -132,6 +201,13 @@ const AnimController* Assets::controller(const std::string& path) {
     if (it != controllers_.end()) return it->second.get();
     auto file = resolve(path);
     if (!file) throw ContentError("animation controller \"" + path + "\" not found in the content folders");
+    for (const auto& reading : controllerChain()) {
+        if (reading != path) continue;
+        std::string chain;
+        for (const auto& c : controllerChain()) chain += "\"" + c + "\" -> ";
+        throw ContentError(*file + ": its base controllers lead back to it: " + chain + "\"" + path + "\"");
+    }
+    const InChain reading(path);
     std::ifstream in(*file);
     json j;
     try {

@@ -1,6 +1,8 @@
 #include "platform/scene/scene_loader.h"
 
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <set>
 #include <sstream>
 
@@ -68,7 +70,17 @@ const std::set<std::string> kObjectKeys = {"name", "tag", "active", "position", 
 
 float num(const Ctx& cx, const json& j, const std::string& where) {
     if (!j.is_number()) cx.fail(where, "expected a number");
-    return j.get<float>();
+    // A double beyond a float's range has no float value (1e39 would be infinite).
+    const double d = j.get<double>();
+    if (!(std::fabs(d) <= std::numeric_limits<float>::max())) cx.fail(where, "the number is too large");
+    return static_cast<float>(d);
+}
+
+// A drawing order: a number within the range of an int (a fraction is cut off).
+int order(const Ctx& cx, const json& j, const std::string& where) {
+    const float v = num(cx, j, where);
+    if (!(v > -2147483648.0f && v < 2147483648.0f)) cx.fail(where, "expected an order from -2147483648 to 2147483647");
+    return static_cast<int>(v);
 }
 
 Vec3 vec3(const Ctx& cx, const json& j, const std::string& where) {
@@ -89,7 +101,9 @@ Color color(const Ctx& cx, const json& j, const std::string& where) {
 Color32 color32(const Ctx& cx, const json& j, const std::string& where) {
     if (!j.is_array() || j.size() != 4) cx.fail(where, "expected [r, g, b, a], channels 0..255");
     auto ch = [&](const json& e) {
-        if (!e.is_number_integer() || e.get<int>() < 0 || e.get<int>() > 255) cx.fail(where, "channels must be whole numbers 0..255");
+        // Compared as a double: a huge whole number must not wrap into 0..255 as an int.
+        if (!e.is_number_integer() || e.get<double>() < 0 || e.get<double>() > 255)
+            cx.fail(where, "channels must be whole numbers 0..255");
         return static_cast<std::uint8_t>(e.get<int>());
     };
     return {ch(j[0]), ch(j[1]), ch(j[2]), ch(j[3])};
@@ -132,7 +146,7 @@ void buildPart(Ctx& cx, SceneObject& obj, const std::string& kind, const json& j
         auto& p = obj.addPart<SpriteRenderer>();
         if (j.contains("sprite")) p.sprite = spriteAt(cx, j["sprite"], where + "/sprite");
         if (j.contains("color")) p.color = color(cx, j["color"], where + "/color");
-        if (j.contains("order")) p.order = static_cast<int>(num(cx, j["order"], where + "/order"));
+        if (j.contains("order")) p.order = order(cx, j["order"], where + "/order");
     } else if (kind == "Image") {
         keys(cx, j, where, {"sprite", "color", "receivesPointer", "preserveAspect"});
         auto& p = obj.addPart<Image>();
@@ -184,7 +198,7 @@ void buildPart(Ctx& cx, SceneObject& obj, const std::string& kind, const json& j
     } else if (kind == "Canvas") {
         keys(cx, j, where, {"order", "overlay"});
         auto& p = obj.addPart<Canvas>();
-        if (j.contains("order")) p.order = static_cast<int>(num(cx, j["order"], where + "/order"));
+        if (j.contains("order")) p.order = order(cx, j["order"], where + "/order");
         if (j.contains("overlay")) p.overlay = flag(cx, j["overlay"], where + "/overlay");
     } else if (kind == "CanvasScaler") {
         keys(cx, j, where, {"reference", "match"});
@@ -247,7 +261,10 @@ void buildChart(Ctx& cx, SceneObject& carrier, const json& j, const std::string&
     if (chart.contains("area")) {
         const json& a = chart["area"];
         if (!a.is_array() || a.size() != 2 || !a[0].is_number() || !a[1].is_number()) chartFail("/area", "expected [width, height]");
-        area = {a[0].get<float>(), a[1].get<float>()};
+        const double w = a[0].get<double>(), h = a[1].get<double>();
+        if (!(std::fabs(w) <= std::numeric_limits<float>::max() && std::fabs(h) <= std::numeric_limits<float>::max()))
+            chartFail("/area", "the size is too large");
+        area = {static_cast<float>(w), static_cast<float>(h)};
     }
     Vec2 noteSize{1, 1};
     if (j.contains("noteSize")) noteSize = vec2(cx, j["noteSize"], where + "/noteSize");
@@ -265,8 +282,9 @@ void buildChart(Ctx& cx, SceneObject& carrier, const json& j, const std::string&
             chartFail(at, "expected {\"tag\": note tag, \"y\": height}");
         const std::string tag = n["tag"].get<std::string>();
         if (!kTags.count(tag)) chartFail(at + "/tag", "unknown note tag \"" + tag + "\"");
-        const float y = n["y"].get<float>();
-        if (!std::isfinite(y)) chartFail(at + "/y", "height must be a finite number");
+        const double yd = n["y"].get<double>();
+        if (!(std::fabs(yd) <= std::numeric_limits<float>::max())) chartFail(at + "/y", "height must be a finite number");
+        const float y = static_cast<float>(yd);
         SceneObject& note = cx.scene.createObject("Note", &carrier);
         note.setTag(tag);
         note.localPosition = {0, y, 0};

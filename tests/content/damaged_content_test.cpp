@@ -1,0 +1,431 @@
+// Damaged content: the real content, mirrored file by file into a temporary
+// folder that takes the place of the content roots, with one file missing,
+// unreadable, cut short or not what its name says. Art and sound are
+// decoration: the game runs with a placeholder or silence and exactly one
+// warning naming the file. A scene, chart or animation controller is the
+// game's data: the game stops at start with one message naming the file.
+// Also the settings a player may have edited by hand: a difficulty or level
+// outside its range starts a battle without a crash (docs/hardening.md).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "game/battle/control_light.h"
+#include "game/menus/chinh_do_kho.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/scene/scene_loader.h"
+#include "platform/view/sprite.h"
+#include "tests/support/game_fixture.h"
+#include "tests/support/paths.h"
+
+namespace quorest::test {
+namespace {
+
+namespace fs = std::filesystem;
+using headless::HeadlessGame;
+using headless::SimOptions;
+
+std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void writeBytes(const std::string& path, const std::string& bytes) {
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::vector<std::string> warningsOf(const Log& log) {
+    std::vector<std::string> out;
+    for (const auto& l : log.lines())
+        if (l.rfind("warning: ", 0) == 0) out.push_back(l);
+    return out;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string s;
+    for (const auto& l : lines) s += "\n  " + l;
+    return s;
+}
+
+// A 16-bit PCM header for `dataBytes` of samples; the samples themselves are
+// left to the caller (a truncated file simply has fewer of them).
+std::string wavHeader(int bits, int rate, int channels, std::uint32_t dataBytes) {
+    std::string h;
+    auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) h += static_cast<char>(v >> (8 * i)); };
+    auto u16 = [&](int v) { h += static_cast<char>(v & 0xff); h += static_cast<char>((v >> 8) & 0xff); };
+    h += "RIFF";
+    u32(36 + dataBytes);
+    h += "WAVEfmt ";
+    u32(16);
+    u16(1);
+    u16(channels);
+    u32(static_cast<std::uint32_t>(rate));
+    u32(static_cast<std::uint32_t>(rate * channels * bits / 8));
+    u16(channels * bits / 8);
+    u16(bits);
+    h += "data";
+    u32(dataBytes);
+    return h;
+}
+
+const std::string kPng = std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10\0\0\0\x10\x08\x06\0\0\0", 29);
+
+// The content of this build mirrored by symbolic links (cheap, and each link
+// can be replaced by a damaged file), the mirror folders standing first in
+// the content roots in place of the real ones.
+class DamagedContent : public ::testing::Test {
+public:
+    void SetUp() override {
+        mirror(contentDir(), content_);
+        mirror(generatedDir(), generated_);
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    static void mirror(const std::string& from, const std::string& to) {
+        ASSERT_TRUE(fs::is_directory(from)) << from;
+        for (const auto& e : fs::recursive_directory_iterator(from)) {
+            if (!e.is_regular_file()) continue;
+            const fs::path link = fs::path(to) / fs::relative(e.path(), from);
+            fs::create_directories(link.parent_path());
+            fs::create_symlink(fs::absolute(e.path()), link);
+        }
+    }
+
+    // The mirror's file for a content path (content first, as the roots are searched).
+    std::string mirrored(const std::string& path) const {
+        const fs::path c = fs::path(content_) / path;
+        if (fs::is_symlink(c) || fs::exists(c)) return c.string();
+        const fs::path g = fs::path(generated_) / path;
+        if (fs::is_symlink(g) || fs::exists(g)) return g.string();
+        ADD_FAILURE() << path << " is not in the content of this build";
+        return c.string();
+    }
+    std::string original(const std::string& path) const {
+        const std::string file = mirrored(path);
+        return fs::is_symlink(file) ? fs::read_symlink(file).string() : file;
+    }
+
+    void remove(const std::string& path) { fs::remove(mirrored(path)); }
+    void replace(const std::string& path, const std::string& bytes) {
+        const std::string file = mirrored(path);
+        fs::remove(file);
+        writeBytes(file, bytes);
+    }
+    void cut(const std::string& path, std::size_t keep) { replace(path, readBytes(original(path)).substr(0, keep)); }
+    void folderInstead(const std::string& path) {
+        const std::string file = mirrored(path);
+        fs::remove(file);
+        fs::create_directories(file);
+    }
+    // Unreadable to this process; false when it runs as root, who reads anything.
+    bool unreadable(const std::string& path) {
+        if (::geteuid() == 0) return false;
+        replace(path, readBytes(original(path)));
+        fs::permissions(mirrored(path), fs::perms::none);
+        return true;
+    }
+
+    SimOptions options(int level = 1, int difficulty = 5) const {
+        SimOptions o = defaultOptions();
+        o.contentRoots = {content_, generated_, sourceDir() + "/tests"};
+        o.scene = "battle";
+        o.sets = {{"Level2", level}, {"DoKho", difficulty}};
+        return o;
+    }
+
+    const std::string root_ = tempDir("damaged");
+    const std::string content_ = root_ + "/content";
+    const std::string generated_ = root_ + "/generated";
+};
+
+TEST_F(DamagedContent, TheMirroredContentPlaysWithoutAWarning) {
+    auto g = startGame(options());
+    g->runSteps(300);
+    EXPECT_EQ(g->runtime().scene().name(), "battle");
+    EXPECT_TRUE(warningsOf(g->runtime().log()).empty()) << joined(warningsOf(g->runtime().log()));
+}
+
+struct SoftCase {
+    const char* what;
+    const char* path;
+    std::function<void(DamagedContent&, const std::string&)> damage;
+    const char* saying;  // words of the warning
+};
+
+// Art: a note sprite the charts use, and a pose drawn through an animation controller.
+constexpr const char* kNoteArt = "art/battle/note_left.svg";
+constexpr const char* kPoseArt = "art/characters/vs_idle.svg";
+constexpr const char* kSound = "sounds/MissVoice.wav";
+
+class DamagedDecoration : public DamagedContent {
+public:
+    static const std::vector<SoftCase>& cases() {
+        static const std::vector<SoftCase> table = {
+            {"missing art", kNoteArt, [](auto& t, auto& p) { t.remove(p); }, "not found in the content folders"},
+            {"missing art of an animation", kPoseArt, [](auto& t, auto& p) { t.remove(p); }, "not found"},
+            {"a folder in place of the art", kNoteArt, [](auto& t, auto& p) { t.folderInstead(p); }, "not found"},
+            {"a PNG named .svg", kNoteArt, [](auto& t, auto& p) { t.replace(p, kPng); }, "not an SVG file"},
+            {"an empty .svg", kPoseArt, [](auto& t, auto& p) { t.replace(p, ""); }, "not an SVG file"},
+            {"art cut short inside its <svg> element", kNoteArt, [](auto& t, auto& p) { t.cut(p, 40); },
+             "no width/height or viewBox"},
+            {"art whose size is no number", kNoteArt,
+             [](auto& t, auto& p) { t.replace(p, "<svg width=\".\" height=\"..\" viewBox=\"0 0 . .\"></svg>\n"); },
+             "no usable size"},
+            {"art larger than any float", kNoteArt,
+             [](auto& t, auto& p) { t.replace(p, "<svg width=\"" + std::string(60, '9') + "\" height=\"1\"></svg>\n"); },
+             "no width/height or viewBox"},
+            {"missing sound", kSound, [](auto& t, auto& p) { t.remove(p); }, "not found in the content folders"},
+            {"a folder in place of the sound", kSound, [](auto& t, auto& p) { t.folderInstead(p); }, "not found"},
+            {"text named .wav", kSound, [](auto& t, auto& p) { t.replace(p, "these are words, not samples\n"); },
+             "not a WAV file"},
+            {"an empty .wav", kSound, [](auto& t, auto& p) { t.replace(p, ""); }, "not a WAV file"},
+            {"a WAV cut short", kSound,
+             [](auto& t, auto& p) { t.cut(p, readBytes(t.original(p)).size() / 2); }, "runs past the end"},
+            {"a WAV header without samples", kSound, [](auto& t, auto& p) { t.cut(p, 44); }, "runs past the end"},
+            {"an 8-bit WAV", kSound,
+             [](auto& t, auto& p) { t.replace(p, wavHeader(8, 48000, 1, 4) + std::string(4, '\x80')); },
+             "expected 16-bit samples"},
+            {"a WAV at 44.1 kHz", kSound,
+             [](auto& t, auto& p) { t.replace(p, wavHeader(16, 44100, 2, 8) + std::string(8, '\0')); },
+             "expected 48000 Hz"},
+        };
+        return table;
+    }
+};
+
+TEST_F(DamagedDecoration, ArtAndSoundGiveAPlaceholderOrSilenceAndOneWarning) {
+    for (const auto& c : cases()) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        c.damage(*this, c.path);
+
+        std::unique_ptr<HeadlessGame> g;
+        ASSERT_NO_THROW(g = startGame(options())) << c.what;
+        g->runSteps(300);
+        EXPECT_EQ(g->runtime().scene().name(), "battle");
+
+        const auto warnings = warningsOf(g->runtime().log());
+        ASSERT_EQ(warnings.size(), 1u) << joined(warnings);
+        const std::string name = fs::path(c.path).filename().string();
+        EXPECT_NE(warnings[0].find(name), std::string::npos) << warnings[0];
+        EXPECT_NE(warnings[0].find(c.saying), std::string::npos) << warnings[0];
+
+        Assets& assets = g->runtime().assets();
+        if (std::string(c.path).rfind("art/", 0) == 0) {
+            ASSERT_EQ(assets.sprites().count(c.path), 1u);
+            EXPECT_TRUE(assets.sprites().at(c.path)->placeholder);
+            EXPECT_NE(warnings[0].find("placeholder"), std::string::npos) << warnings[0];
+        } else {
+            ASSERT_EQ(assets.clips().count(c.path), 1u);
+            EXPECT_TRUE(assets.clips().at(c.path)->placeholder);
+            EXPECT_EQ(assets.clips().at(c.path)->sampleCount(), 0u);
+            EXPECT_NE(warnings[0].find("silent"), std::string::npos) << warnings[0];
+        }
+    }
+}
+
+TEST_F(DamagedDecoration, UnreadableArtAndSoundOnlyWarn) {
+    for (const char* path : {kNoteArt, kSound}) {
+        SCOPED_TRACE(path);
+        TearDown();
+        SetUp();
+        if (!unreadable(path)) GTEST_SKIP() << "running as root: every file is readable";
+        auto g = startGame(options());
+        g->runSteps(100);
+        const auto warnings = warningsOf(g->runtime().log());
+        ASSERT_EQ(warnings.size(), 1u) << joined(warnings);
+        EXPECT_NE(warnings[0].find(fs::path(path).filename().string()), std::string::npos) << warnings[0];
+    }
+}
+
+struct HardCase {
+    const char* what;
+    const char* path;
+    std::function<void(DamagedContent&, const std::string&)> damage;
+    const char* saying;
+};
+
+constexpr const char* kScene = "scenes/battle.json";
+constexpr const char* kChart = "charts/level1_player.json";
+constexpr const char* kController = "anim/vs.json";
+
+class DamagedData : public DamagedContent {
+public:
+    static const std::vector<HardCase>& cases() {
+        static const std::vector<HardCase> table = {
+            {"missing scene", kScene, [](auto& t, auto& p) { t.remove(p); }, "not found"},
+            {"a folder in place of the scene", kScene, [](auto& t, auto& p) { t.folderInstead(p); }, "not found"},
+            {"a scene cut short", kScene, [](auto& t, auto& p) { t.cut(p, readBytes(t.original(p)).size() / 2); },
+             "not valid JSON"},
+            {"an empty scene", kScene, [](auto& t, auto& p) { t.replace(p, ""); }, "not valid JSON"},
+            {"a PNG named .json as the scene", kScene, [](auto& t, auto& p) { t.replace(p, kPng); }, "not valid JSON"},
+            {"a scene with a number beyond a double", kScene,
+             [](auto& t, auto& p) { t.replace(p, "{ \"objects\": [ { \"name\": \"A\", \"position\": [1e400, 0] } ] }"); },
+             "not valid JSON"},
+            {"missing chart", kChart, [](auto& t, auto& p) { t.remove(p); }, "not found"},
+            {"a chart cut short", kChart, [](auto& t, auto& p) { t.cut(p, readBytes(t.original(p)).size() / 2); },
+             "not valid JSON"},
+            {"a chart that is a list", kChart, [](auto& t, auto& p) { t.replace(p, "[1, 2, 3]"); },
+             "expected an object with a list \"notes\""},
+            {"a chart with an unknown note tag", kChart,
+             [](auto& t, auto& p) { t.replace(p, R"({"notes": [{"tag": "Arrow_Middle_2", "y": 10}]})"); },
+             "unknown note tag"},
+            {"a chart note at an infinite height", kChart,
+             [](auto& t, auto& p) { t.replace(p, R"({"notes": [{"tag": "Arrow_Up_2", "y": 1e39}]})"); },
+             "finite"},
+            {"missing controller", kController, [](auto& t, auto& p) { t.remove(p); }, "not found"},
+            {"a controller cut short", kController, [](auto& t, auto& p) { t.cut(p, 100); }, "not valid JSON"},
+            {"a controller whose state plays no clip", kController,
+             [](auto& t, auto& p) { t.replace(p, R"({"states": [{"name": "idle", "clip": "nothing"}]})"); },
+             "which is not defined"},
+            {"override controllers that are each other's base", "anim/opponent.json",
+             [](auto& t, auto& p) { t.replace(p, R"({"base": "anim/dorrak_skin.json"})"); }, "lead back"},
+        };
+        return table;
+    }
+
+    // Starts the battle; returns the error that stopped it, or nothing.
+    std::optional<std::string> startError(const SimOptions& o, std::vector<std::string>& warnings) {
+        HeadlessGame g(gameRegistry(), o);
+        std::optional<std::string> error;
+        try {
+            g.start();
+        } catch (const SceneError& e) {
+            error = e.what();
+        } catch (const ContentError& e) {
+            error = e.what();
+        }
+        warnings = warningsOf(g.runtime().log());
+        return error;
+    }
+};
+
+TEST_F(DamagedData, ScenesChartsAndControllersStopTheGameAtStartNamingTheFile) {
+    for (const auto& c : cases()) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        c.damage(*this, c.path);
+        std::vector<std::string> warnings;
+        const auto error = startError(options(), warnings);
+        ASSERT_TRUE(error.has_value()) << "the battle started with " << c.path << " damaged";
+        EXPECT_NE(error->find(c.path), std::string::npos) << *error;
+        EXPECT_NE(error->find(c.saying), std::string::npos) << *error;
+        EXPECT_TRUE(warnings.empty()) << joined(warnings);
+    }
+}
+
+TEST_F(DamagedData, UnreadableSceneAndChartStopTheGame) {
+    for (const char* path : {kScene, kChart}) {
+        SCOPED_TRACE(path);
+        TearDown();
+        SetUp();
+        if (!unreadable(path)) GTEST_SKIP() << "running as root: every file is readable";
+        std::vector<std::string> warnings;
+        const auto error = startError(options(), warnings);
+        ASSERT_TRUE(error.has_value());
+        EXPECT_NE(error->find(path), std::string::npos) << *error;
+    }
+}
+
+// ---- The settings a player edited by hand ------------------------------------
+
+// The battle's difficulty after its set-up: a stored "DoKho" passes, except that
+// the conductor's creation level 1 allows only 5 and 6, any other creation level
+// corrects only 0, and an absent key gives 5.
+int correctedDifficulty(std::optional<int> stored, int creationLevel) {
+    if (!stored) return 5;
+    if (creationLevel == 1 && *stored != 5 && *stored != 6) return 5;
+    if (creationLevel != 1 && *stored == 0) return 5;
+    return *stored;
+}
+
+struct StoreCase {
+    const char* what;
+    std::vector<std::pair<std::string, SettingsStore::Value>> sets;
+    int level;                    // the level the battle sets up
+    std::optional<int> difficulty;  // "DoKho" as an integer, when stored as one
+};
+
+TEST(HandEditedSettings, OutOfRangeDifficultyAndLevelStartABattle) {
+    const std::vector<StoreCase> table = {
+        {"difficulty 9", {{"DoKho", 9}, {"Level2", 2}}, 2, 9},
+        {"difficulty -3", {{"DoKho", -3}, {"Level2", 2}}, 2, -3},
+        {"difficulty 0", {{"DoKho", 0}, {"Level2", 1}}, 1, 0},
+        {"difficulty at the int limits", {{"DoKho", INT32_MIN}, {"Level2", 3}}, 3, INT32_MIN},
+        {"difficulty 9 and level 7", {{"DoKho", 9}, {"Level2", 7}}, 7, 9},
+        {"level 4, as after level 3", {{"DoKho", 5}, {"Level2", 4}}, 4, 5},
+        {"level 0", {{"DoKho", 5}, {"Level2", 0}}, 0, 5},
+        {"level -1", {{"DoKho", 6}, {"Level2", -1}}, -1, 6},
+        {"level at the int limit", {{"DoKho", 3}, {"Level2", INT32_MAX}}, INT32_MAX, 3},
+        // A key of the other type is present but reads as 0.
+        {"difficulty stored as a float", {{"DoKho", 6.0f}, {"Level2", 2}}, 2, 0},
+        {"level stored as a float", {{"DoKho", 4}, {"Level2", 2.0f}}, 0, 4},
+        {"no keys", {}, 1, std::nullopt},
+        {"volumes and layout out of range",
+         {{"DoKho", 5}, {"Level2", 2}, {"AmLuongNhac", 7.5f}, {"AmLuongHieuUng", -1.0f},
+          {"AmLuongGiong", std::numeric_limits<float>::infinity()}, {"CaiDatDangPhim", 9}},
+         2, 5},
+        {"volumes that are not numbers", {{"Level2", 3}, {"AmLuongNhac", std::numeric_limits<float>::quiet_NaN()}}, 3,
+         std::nullopt},
+    };
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.what);
+        SimOptions o = defaultOptions();
+        o.scene = "battle";
+        o.sets = c.sets;
+        std::unique_ptr<HeadlessGame> g;
+        ASSERT_NO_THROW(g = startGame(o));
+        auto& light = component<game::ControlLight>(*g, "Light");
+        const int creationLevel = light.Level;  // created, not yet set up
+        g->runSteps(600);
+
+        EXPECT_EQ(light.Level, c.level);
+        const int expected = correctedDifficulty(c.difficulty, creationLevel);
+        EXPECT_EQ(component<game::ChinhDoKho>(*g, "Menu_2").DoHard, expected);
+        EXPECT_EQ(g->runtime().store().getInt("DoKho"), expected);  // the panel stores what it holds
+        EXPECT_EQ(g->runtime().scene().name(), "battle");
+        EXPECT_TRUE(warningsOf(g->runtime().log()).empty()) << joined(warningsOf(g->runtime().log()));
+    }
+}
+
+TEST(HandEditedSettings, GivingUpALevelOutsideOneToThreeRecordsOnlyTheSongKeys) {
+    SimOptions o = defaultOptions();
+    o.scene = "battle";
+    o.sets = {{"DoKho", 3}, {"Level2", 7}, {"SoSaoLv1", 2}, {"DiemPlayerLv1", 850.0f}};
+    auto g = startGame(o);
+    g->runSteps(1500);  // no song on level 7: the battle just stands
+    ASSERT_EQ(g->runtime().scene().name(), "battle");
+    component<game::ControlLight>(*g, "Light").ThuaTran();
+    ASSERT_TRUE(g->runUntilScene("results", 200));
+
+    SettingsStore& s = g->runtime().store();
+    EXPECT_EQ(s.getInt("Level2"), 8);
+    EXPECT_EQ(s.getInt("DoKho"), 3);
+    EXPECT_EQ(s.getInt("SoDiem"), 500);
+    EXPECT_EQ(s.getInt("SoMiss"), 0);
+    EXPECT_EQ(s.getInt("SoCXac"), 100);
+    EXPECT_TRUE(s.hasKey("SoSaoLV"));
+    // No level's own keys: the other levels keep theirs, and there is no "Lv7".
+    EXPECT_EQ(s.getInt("SoSaoLv1"), 2);
+    EXPECT_EQ(s.getFloat("DiemPlayerLv1"), 850.0f);
+    for (const char* k : {"DiemEnemyLv7", "DiemPlayerLv7", "SoSaoLv7", "SoSaoLv2", "SoSaoLv3", "DiemPlayerLv2"})
+        EXPECT_FALSE(s.hasKey(k)) << k;
+    g->runSteps(300);  // the results screen shows "level 7" without trouble
+    EXPECT_EQ(g->runtime().scene().name(), "results");
+    EXPECT_TRUE(warningsOf(g->runtime().log()).empty()) << joined(warningsOf(g->runtime().log()));
+}
+
+}  // namespace
+}  // namespace quorest::test
