@@ -1,5 +1,8 @@
 #pragma once
-// A sound clip: PCM at 48 kHz, 1 or 2 channels, as floats in -1..1.
+// A sound clip: PCM at 48 kHz, 1 or 2 channels. Clips read from files keep
+// their 16-bit samples (half the memory of floats: the songs are long);
+// clips made in code may use floats in -1..1 instead.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -9,10 +12,16 @@ struct AudioClip {
     static constexpr int kRate = 48000;
     std::string path;          // content path
     int channels = 1;
-    std::vector<float> samples;  // interleaved
-    bool placeholder = false;    // the file was missing: silence
+    std::vector<std::int16_t> pcm;  // interleaved, from a file
+    std::vector<float> samples;     // interleaved, made in code (used when pcm is empty)
+    bool placeholder = false;       // the file was missing: silence
 
-    long long frames() const { return channels ? static_cast<long long>(samples.size()) / channels : 0; }
+    std::size_t sampleCount() const { return pcm.empty() ? samples.size() : pcm.size(); }
+    long long frames() const { return channels ? static_cast<long long>(sampleCount()) / channels : 0; }
+    // Sample i (interleaved) in -1..1.
+    float sampleAt(std::size_t i) const {
+        return pcm.empty() ? samples[i] : static_cast<float>(pcm[i]) * (1.0f / 32768.0f);
+    }
     double length() const { return static_cast<double>(frames()) / kRate; }
 };
 

@@ -45,11 +45,16 @@ void AudioSource::advance(int frames) {
 
 void AudioSource::mixInto(float* out, int frames) {
     if (!isPlaying() || !clip || clip->frames() == 0) return;
+    if (clip->pcm.empty()) mixFrom(clip->samples.data(), 1.0f, out, frames);
+    else mixFrom(clip->pcm.data(), 1.0f / 32768.0f, out, frames);
+}
+
+template <class S>
+void AudioSource::mixFrom(const S* s, float unit, float* out, int frames) {
     const long long len = clip->frames();
     const int ch = clip->channels;
-    const float* s = clip->samples.data();
     const double step = pitch > 0 ? pitch : 0;
-    const float vol = volume < 0 ? 0 : volume;
+    const float vol = (volume < 0 ? 0 : volume) * unit;
     for (int i = 0; i < frames; ++i) {
         if (pos_ >= static_cast<double>(len)) {
             if (loop) pos_ = std::fmod(pos_, static_cast<double>(len));
@@ -60,10 +65,13 @@ void AudioSource::mixInto(float* out, int frames) {
         const float t = static_cast<float>(pos_ - static_cast<double>(i0));
         float l, r;
         if (ch == 1) {
-            l = r = s[i0] + (s[i1] - s[i0]) * t;
+            const float a = static_cast<float>(s[i0]), b = static_cast<float>(s[i1]);
+            l = r = a + (b - a) * t;
         } else {
-            l = s[2 * i0] + (s[2 * i1] - s[2 * i0]) * t;
-            r = s[2 * i0 + 1] + (s[2 * i1 + 1] - s[2 * i0 + 1]) * t;
+            const float al = static_cast<float>(s[2 * i0]), bl = static_cast<float>(s[2 * i1]);
+            const float ar = static_cast<float>(s[2 * i0 + 1]), br = static_cast<float>(s[2 * i1 + 1]);
+            l = al + (bl - al) * t;
+            r = ar + (br - ar) * t;
         }
         out[2 * i] += l * vol;
         out[2 * i + 1] += r * vol;

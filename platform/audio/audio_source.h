@@ -35,6 +35,8 @@ struct AudioSource : Part {
     void advance(int frames);
 
 private:
+    template <class S>
+    void mixFrom(const S* s, float unit, float* out, int frames);
     friend class Mixer;
     Mixer* mixer_ = nullptr;
     bool playing_ = false;

@@ -62,19 +62,15 @@ bool readWav(const std::string& file, AudioClip& out, std::string& error) {
     if (rate != AudioClip::kRate) { error = "expected 48000 Hz, found " + std::to_string(rate); return false; }
     out.channels = channels;
     const std::size_t n = dataSize / 2;
-    out.samples.resize(n);
-    float* dst = out.samples.data();
-    for (std::size_t i = 0; i < n; ++i) {
-        std::int16_t v;
-        std::memcpy(&v, data + 2 * i, 2);  // little-endian host, as the file
-        dst[i] = static_cast<float>(v) * (1.0f / 32768.0f);
-    }
+    out.samples.clear();
+    out.pcm.resize(n);
+    std::memcpy(out.pcm.data(), data, n * 2);  // little-endian host, as the file
     return true;
 }
 
 bool writeWav(const std::string& file, const AudioClip& clip, std::string& error) {
     std::vector<unsigned char> v;
-    const std::uint32_t dataBytes = static_cast<std::uint32_t>(clip.samples.size() * 2);
+    const std::uint32_t dataBytes = static_cast<std::uint32_t>(clip.sampleCount() * 2);
     v.insert(v.end(), {'R', 'I', 'F', 'F'});
     put32(v, 36 + dataBytes);
     v.insert(v.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
@@ -87,7 +83,8 @@ bool writeWav(const std::string& file, const AudioClip& clip, std::string& error
     put16(v, 16);
     v.insert(v.end(), {'d', 'a', 't', 'a'});
     put32(v, dataBytes);
-    for (float s : clip.samples) {
+    for (std::size_t i = 0; i < clip.sampleCount(); ++i) {
+        const float s = clip.sampleAt(i);
         float c = s < -1 ? -1 : (s > 1 ? 1 : s);
         put16(v, static_cast<std::uint16_t>(static_cast<std::int16_t>(c * 32767.0f)));
     }

@@ -47,17 +47,37 @@ void report(SceneObject* a, SceneObject* b, int kind) {
 }  // namespace
 
 void Contacts::step(Scene& scene) {
-    struct Item {
-        Box box;
-        SceneObject* obj;
-        const SceneObject* root;
-    };
-    std::vector<Item> items;
-    items.reserve(256);
-    for (auto& o : scene.objects()) {
-        if (!o->activeInTree() || o->hidden()) continue;
-        if (auto* area = o->part<TriggerArea>()) items.push_back({worldBox(*area), o.get(), &o->spaceRoot()});
+    // One walk in scene order (parents come before their children) gives every
+    // object's world transform, activity and visibility from its parent's.
+    const auto& objects = scene.objects();
+    nodes_.resize(objects.size());
+    items_.clear();
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        SceneObject* o = objects[i].get();
+        o->passIndex = static_cast<int>(i);
+        Node& n = nodes_[i];
+        const SceneObject* parent = o->parent();
+        if (parent && parent->passIndex >= 0 && static_cast<std::size_t>(parent->passIndex) < i) {
+            const Node& pn = nodes_[static_cast<std::size_t>(parent->passIndex)];
+            n.pos = pn.pos + o->localPosition.scaled(pn.scale);
+            n.scale = pn.scale.scaled(o->localScale);
+            n.live = pn.live && o->active() && !o->removed();
+            n.root = pn.root;
+        } else {
+            n.pos = o->localPosition;
+            n.scale = o->localScale;
+            n.live = o->active() && !o->removed() && !parent;
+            n.root = o;
+        }
+        if (!n.live || n.scale.isZeroXY()) continue;
+        auto* area = o->part<TriggerArea>();
+        if (!area) continue;
+        const float cx = n.pos.x + area->offset.x * n.scale.x, cy = n.pos.y + area->offset.y * n.scale.y;
+        const float hw = std::abs(area->size.x * n.scale.x) * 0.5f, hh = std::abs(area->size.y * n.scale.y) * 0.5f;
+        items_.push_back({{cx - hw, cy - hh, cx + hw, cy + hh}, o, n.root});
     }
+    for (auto& o : objects) o->passIndex = -1;
+    auto& items = items_;
     // Broad phase: sort by the bottom edge and sweep upward.
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.box.minY < b.box.minY; });
     std::set<Pair, ById> now;

@@ -9,6 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/contact/trigger_area.h"
+#include "platform/scene/math.h"
+
 namespace quorest {
 
 class Scene;
@@ -31,7 +34,18 @@ private:
         bool operator()(const Pair& a, const Pair& b) const;
     };
     std::set<Pair, ById> pairs_;
-    std::vector<TriggerArea*> scratch_;
+    struct Node {
+        Vec3 pos, scale;
+        bool live;
+        const SceneObject* root;
+    };
+    struct Item {
+        Box box;
+        SceneObject* obj;
+        const SceneObject* root;
+    };
+    std::vector<Node> nodes_;
+    std::vector<Item> items_;
 };
 
 }  // namespace quorest

@@ -59,6 +59,10 @@ public:
 
     Scene& scene() const { return *scene_; }
 
+    // Scratch slot for the platform's per-step passes over scene order (the
+    // contact pass keeps each object's index there to reach its parent's results).
+    mutable int passIndex = -1;
+
     // Parts: one of each kind per object.
     template <class P>
     P* part() const {
