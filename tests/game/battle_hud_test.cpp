@@ -160,7 +160,7 @@ TEST_P(BattleIconPulse, GrowsShrinksAndRests) {
     EXPECT_FLOAT_EQ(c.MNM_1X, 1);
     EXPECT_FLOAT_EQ(c.MNM_2Y, 1.2f);
     // The step that enters the rest already counts 20 of it.
-    b.g->runSteps(k.pause / 20 - 1);
+    b.g->runSteps((k.pause + 19) / 20 - 1);
     EXPECT_EQ(c.MNM_Count, 3);
     b.g->runSteps(1);
     EXPECT_EQ(c.MNM_Count, 0);
