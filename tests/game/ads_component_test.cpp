@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,7 @@ struct ButtonCase {
     bool readyAtSetUp;
     bool usable;
 };
+void PrintTo(const ButtonCase& c, std::ostream* os) { *os << (c.readyAtSetUp ? "ready" : "not ready"); }
 
 class RewardButton : public ::testing::TestWithParam<ButtonCase> {};
 
@@ -164,6 +166,7 @@ struct BannerCase {
     double readyAt;  // game time the banner placement becomes ready
     double shownAt;  // seconds after set-up the banner is shown
 };
+void PrintTo(const BannerCase& c, std::ostream* os) { *os << "ready at " << c.readyAt << " s"; }
 
 class Banner : public ::testing::TestWithParam<BannerCase> {};
 
@@ -245,6 +248,9 @@ struct FinishedCase {
     AdResult result;
     bool warns;
 };
+void PrintTo(const FinishedCase& c, std::ostream* os) {
+    *os << (c.result == AdResult::Failed ? "failed" : c.result == AdResult::Skipped ? "skipped" : "finished");
+}
 
 class AdFinished : public ::testing::TestWithParam<FinishedCase> {};
 
@@ -293,6 +299,7 @@ struct ManagerCase {
     const char* button;
     const char* line;
 };
+void PrintTo(const ManagerCase& c, std::ostream* os) { *os << c.button; }
 
 class ManagerButtons : public ::testing::TestWithParam<ManagerCase> {};
 

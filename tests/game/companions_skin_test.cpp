@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ struct SkinCase {
     const char* controller;           // the figure's controller after set-up
     std::vector<std::string> removed;  // charts gone from the first frame
 };
+void PrintTo(const SkinCase& c, std::ostream* os) { *os << "level " << c.level; }
 
 class Skin : public ::testing::TestWithParam<SkinCase> {};
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,9 @@ struct NextCase {
     std::optional<int> highScore;  // "DiemCao" before the screen
     int storedHighScore;           // "DiemCao" after the click
 };
+void PrintTo(const NextCase& c, std::ostream* os) {
+    *os << "Level2 " << c.storedLevel << ", " << c.stars << " stars, DiemCao " << (c.highScore ? std::to_string(*c.highScore) : "absent");
+}
 
 class NextSongActs : public ::testing::TestWithParam<NextCase> {};
 
@@ -84,6 +88,7 @@ struct IdleCase {
     int storedLevel;
     int stars;
 };
+void PrintTo(const IdleCase& c, std::ostream* os) { *os << "Level2 " << c.storedLevel << ", " << c.stars << " stars"; }
 
 class NextSongIdle : public ::testing::TestWithParam<IdleCase> {};
 
@@ -130,6 +135,9 @@ struct BackCase {
     int levelAfter;  // "Level2" after the click
     int saves;
 };
+void PrintTo(const BackCase& c, std::ostream* os) {
+    *os << "Level2 " << c.storedLevel << ", DiemCao " << (c.highScore ? std::to_string(*c.highScore) : "absent");
+}
 
 class BackToMenuGoes : public ::testing::TestWithParam<BackCase> {};
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,7 @@ struct ShownCase {
     bool nextLit;
     Vec3 nextScale;
 };
+void PrintTo(const ShownCase& c, std::ostream* os) { *os << "level " << c.level << " \"" << c.song << "\" \"" << c.difficulty << "\""; }
 
 class ResultsShown : public ::testing::TestWithParam<ShownCase> {};
 
@@ -122,6 +124,9 @@ struct HighScoreCase {
     std::optional<int> storedAfterSetUp;
     int savesAtSetUp;
 };
+void PrintTo(const HighScoreCase& c, std::ostream* os) {
+    *os << "DiemCao " << (c.stored ? std::to_string(*c.stored) : "absent") << ", SoDiem " << c.storedScore;
+}
 
 class ResultsHighScore : public ::testing::TestWithParam<HighScoreCase> {};
 
@@ -163,6 +168,7 @@ struct CountCase {
     int settleAt;   // fixed step on which the shown score first equals the score
     int highest;    // the highest value shown on the way
 };
+void PrintTo(const CountCase& c, std::ostream* os) { *os << "score " << c.score; }
 
 class ResultsCountUp : public ::testing::TestWithParam<CountCase> {};
 
@@ -236,6 +242,7 @@ struct FitCase {
     int reqW, reqH;
     float match;    // the canvas's width-or-height match after set-up
 };
+void PrintTo(const FitCase& c, std::ostream* os) { *os << c.w << "x" << c.h; }
 
 class ResultsFit : public ::testing::TestWithParam<FitCase> {};
 
