@@ -172,7 +172,9 @@ TEST_P(BattlePoseHolds, PoseReturnsToIdleAfterItsHold) {
     EXPECT_EQ(pose, 0);
     EXPECT_EQ(hold, 0);
     // On levels 2 and 3 the end of the player's hold brings the vocal track back.
-    if (k.player && k.level != 1) EXPECT_FLOAT_EQ(c.Audio_Lirabel_1->volume, c.Vol_3);
+    if (k.player && k.level != 1) {
+        EXPECT_FLOAT_EQ(c.Audio_Lirabel_1->volume, c.Vol_3);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Holds, BattlePoseHolds,
