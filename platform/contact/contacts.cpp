@@ -52,6 +52,8 @@ void Contacts::step(Scene& scene) {
     const auto& objects = scene.objects();
     nodes_.resize(objects.size());
     items_.clear();
+    items_.reserve(order_.size() + 16);
+    std::size_t areas = 0;
     for (std::size_t i = 0; i < objects.size(); ++i) {
         SceneObject* o = objects[i].get();
         o->passIndex = static_cast<int>(i);
@@ -69,17 +71,39 @@ void Contacts::step(Scene& scene) {
             n.live = o->active() && !o->removed() && !parent;
             n.root = o;
         }
+        n.hasArea = false;
         if (!n.live || n.scale.isZeroXY()) continue;
         auto* area = o->part<TriggerArea>();
         if (!area) continue;
         const float cx = n.pos.x + area->offset.x * n.scale.x, cy = n.pos.y + area->offset.y * n.scale.y;
         const float hw = std::abs(area->size.x * n.scale.x) * 0.5f, hh = std::abs(area->size.y * n.scale.y) * 0.5f;
-        items_.push_back({{cx - hw, cy - hh, cx + hw, cy + hh}, o, n.root});
+        n.box = {cx - hw, cy - hh, cx + hw, cy + hh};
+        n.hasArea = true;
+        n.taken = false;
+        ++areas;
     }
-    for (auto& o : objects) o->passIndex = -1;
+    // Broad phase: areas sorted by their bottom edge, swept upward. Last
+    // step's order is the starting point: notes move together, so an insertion
+    // sort has little to do.
     auto& items = items_;
-    // Broad phase: sort by the bottom edge and sweep upward.
-    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.box.minY < b.box.minY; });
+    auto add = [&](SceneObject* o) {
+        Node& n = nodes_[static_cast<std::size_t>(o->passIndex)];
+        if (!n.hasArea || n.taken) return;
+        n.taken = true;
+        items.push_back({n.box, o, n.root});
+    };
+    for (SceneObject* o : order_)
+        if (!o->removed() && o->passIndex >= 0 && &o->scene() == &scene) add(o);
+    if (items.size() < areas)  // areas new since the last step join in scene order
+        for (auto& o : objects) add(o.get());
+    for (std::size_t i = 1; i < items.size(); ++i) {
+        Item it = items[i];
+        std::size_t j = i;
+        for (; j > 0 && items[j - 1].box.minY > it.box.minY; --j) items[j] = items[j - 1];
+        items[j] = it;
+    }
+    order_.clear();
+    for (auto& it : items) order_.push_back(it.obj);
     std::set<Pair, ById> now;
     for (std::size_t i = 0; i < items.size(); ++i) {
         for (std::size_t j = i + 1; j < items.size() && items[j].box.minY < items[i].box.maxY; ++j) {
@@ -104,6 +128,7 @@ void Contacts::step(Scene& scene) {
 }
 
 void Contacts::objectGone(SceneObject& obj) {
+    order_.erase(std::remove(order_.begin(), order_.end(), &obj), order_.end());
     std::vector<Pair> gone;
     for (auto& p : pairs_)
         if (p.first == &obj || p.second == &obj) gone.push_back(p);

@@ -22,7 +22,10 @@ class Contacts {
 public:
     void step(Scene& scene);
     // Forget every pair (scene change).
-    void clear() { pairs_.clear(); }
+    void clear() {
+        pairs_.clear();
+        order_.clear();
+    }
     // Reports exits for pairs that involve this object (removal) and forgets them.
     void objectGone(SceneObject& obj);
     std::size_t pairCount() const { return pairs_.size(); }
@@ -37,6 +40,9 @@ private:
     struct Node {
         Vec3 pos, scale;
         bool live;
+        bool hasArea;
+        bool taken;
+        Box box;
         const SceneObject* root;
     };
     struct Item {
@@ -46,6 +52,7 @@ private:
     };
     std::vector<Node> nodes_;
     std::vector<Item> items_;
+    std::vector<SceneObject*> order_;  // areas in last step's sorted order
 };
 
 }  // namespace quorest

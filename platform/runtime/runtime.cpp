@@ -149,9 +149,10 @@ void Runtime::removeObject(SceneObject& obj) { scene_->remove(obj); }
 namespace {
 
 void placeSliderHandles(Scene& scene) {
-    for (auto& o : scene.objects()) {
-        auto* s = o->part<Slider>();
-        if (!s || s->handles.empty()) continue;
+    for (Part* part : scene.sliderParts()) {
+        auto* s = static_cast<Slider*>(part);
+        SceneObject* o = &part->object();
+        if (s->handles.empty() || o->removed()) continue;
         const float f = s->fraction();
         const float half = o->size.x * 0.5f;
         const float x = s->fromRight ? half - f * o->size.x : -half + f * o->size.x;
@@ -169,8 +170,7 @@ void Runtime::frame(double delta, const std::vector<InputEvent>& input, Presente
     time_.beginFrame(delta);
     sequences_.setNow(time_.now());
     const float aspect = static_cast<float>(screen_.width()) / static_cast<float>(screen_.height());
-    for (auto& o : scene_->objects())
-        if (auto* cam = o->part<Camera>()) cam->aspect = aspect;
+    for (Part* cam : scene_->cameraParts()) static_cast<Camera*>(cam)->aspect = aspect;
 
     // 1. Input becomes pointer state and pointer events.
     for (auto& e : input)
@@ -201,8 +201,8 @@ void Runtime::frame(double delta, const std::vector<InputEvent>& input, Presente
     timers_.runDue(time_.now());
     sequences_.runDue(time_.now());
     // 6. Animation, and the slider handles that follow their values.
-    for (auto& o : scene_->objects())
-        if (auto* a = o->part<Animator>(); a && o->activeInTree()) a->advance(time_.deltaTime());
+    for (Part* a : scene_->animatedParts())
+        if (a->object().activeInTree()) static_cast<Animator*>(a)->advance(time_.deltaTime());
     placeSliderHandles(*scene_);
     ads_->update(delta);
     if (config_.audioFollowsFrames) mixer_.advance(static_cast<int>(delta * AudioClip::kRate + 0.5));

@@ -4,7 +4,9 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/audio/mixer.h"
+#include "platform/anim/animation.h"
 #include "platform/scene/behaviour.h"
+#include "platform/view/parts.h"
 
 namespace quorest {
 
@@ -55,6 +57,9 @@ Behaviour& Scene::attach(SceneObject& obj, std::unique_ptr<Behaviour> b) {
 }
 
 void Scene::partAdded(Part& p) {
+    if (p.kind() == &kPartKind<Animator>) animated_.push_back(&p);
+    else if (p.kind() == &kPartKind<Slider>) sliders_.push_back(&p);
+    else if (p.kind() == &kPartKind<Camera>) cameras_.push_back(&p);
     if (auto* src = dynamic_cast<AudioSource*>(&p); src && mixer_) mixer_->add(src);
 }
 
@@ -113,6 +118,8 @@ std::vector<SceneObject*> Scene::takeRemoved() {
 void Scene::purge() {
     if (!pendingPurge_) return;
     pendingPurge_ = false;
+    auto gone = [](Part* p) { return p->object().removed(); };
+    for (auto* list : {&animated_, &sliders_, &cameras_}) list->erase(std::remove_if(list->begin(), list->end(), gone), list->end());
     behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(),
                                      [](auto& b) { return b->object_->removed_; }),
                       behaviours_.end());
@@ -142,6 +149,14 @@ void Scene::handOverSurvivors(Scene& next) {
     }
     objects_ = std::move(rest);
     behaviours_ = std::move(restB);
+    std::vector<Part*>* mine[] = {&animated_, &sliders_, &cameras_};
+    std::vector<Part*>* theirs[] = {&next.animated_, &next.sliders_, &next.cameras_};
+    for (int k = 0; k < 3; ++k) {
+        std::vector<Part*> moved, kept;
+        for (Part* p : *mine[k]) (&p->object().scene() == &next ? moved : kept).push_back(p);
+        *mine[k] = std::move(kept);
+        theirs[k]->insert(theirs[k]->begin(), moved.begin(), moved.end());
+    }
     next.objects_.insert(next.objects_.begin(), std::make_move_iterator(keptObjects.begin()),
                          std::make_move_iterator(keptObjects.end()));
     next.behaviours_.insert(next.behaviours_.begin(), std::make_move_iterator(keptBehaviours.begin()),

@@ -43,6 +43,12 @@ public:
     std::vector<SceneObject*> takeRemoved();
     void purge();
 
+    // The parts that every frame visits, kept in lists as they are added (in
+    // scene-building order), so the frame loop need not scan every object.
+    const std::vector<Part*>& animatedParts() const { return animated_; }
+    const std::vector<Part*>& sliderParts() const { return sliders_; }
+    const std::vector<Part*>& cameraParts() const { return cameras_; }
+
     // Audio sources of this scene's objects play through this mixer.
     void setMixer(Mixer* m);
     void partAdded(Part& p);
@@ -69,6 +75,7 @@ private:
     std::vector<std::unique_ptr<Behaviour>> behaviours_;
     bool pendingPurge_ = false;
     Mixer* mixer_ = nullptr;
+    std::vector<Part*> animated_, sliders_, cameras_;
     unsigned generation_ = 0;
 };
 
