@@ -119,7 +119,9 @@ TEST(Dialogue, SixPagesWithTheirSpeakersThenTheSongStarts) {
         // The voice restarts at every character step of Skarnoth's lines, the empty first one included.
         EXPECT_EQ(beeps, p.beeps ? static_cast<int>(t.fullText.size()) : 0)
             << "beeps on a line of " << t.fullText.size();
-        if (p.beeps) EXPECT_EQ(t.SkarnothS->clip, b.light().Skarnoth_Speak);
+        if (p.beeps) {
+            EXPECT_EQ(t.SkarnothS->clip, b.light().Skarnoth_Speak);
+        }
         EXPECT_FALSE(b.light().BatDauGame);
         b.tap();
     }
@@ -166,10 +168,10 @@ TEST(DialogueTyping, TheShortLineIsCompleteAfterFiveSteps) {
         b.tap();
     }
     ASSERT_EQ(t.Page, 4);
-    EXPECT_EQ(t.fullText, "???! ");
+    EXPECT_EQ(t.fullText, "\?\?\?! ");
     // Five steps show "", "?", "??", "???", "???!": the last one 4 x 0.04 s after the tap.
     EXPECT_EQ(b.runUntilComplete(), 4 * kFramesPerChar);
-    EXPECT_EQ(t.Texting, "???!");
+    EXPECT_EQ(t.Texting, "\?\?\?!");
 }
 
 TEST(DialogueTaps, TapsWhileTypingAreIgnoredAndTheLineGoesOnAtItsPace) {

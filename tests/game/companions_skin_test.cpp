@@ -44,7 +44,9 @@ TEST_P(Skin, TheLevelDressesTheFigureAndRemovesTheLowerLevelsCharts) {
         EXPECT_EQ(charts[i]->removed(), gone) << kCharts[i];
     }
     // The notes on the removed charts went with them.
-    if (!c.removed.empty()) EXPECT_EQ(component<Skin_Enemy>(*g, "Enemy").Bang1, nullptr);
+    if (!c.removed.empty()) {
+        EXPECT_EQ(component<Skin_Enemy>(*g, "Enemy").Bang1, nullptr);
+    }
 
     auto* figure = object(*g, "Enemy").part<Animator>();
     ASSERT_NE(figure->controller(), nullptr);
@@ -54,7 +56,9 @@ TEST_P(Skin, TheLevelDressesTheFigureAndRemovesTheLowerLevelsCharts) {
     const float t0 = figure->stateTime();
     g->runFrames(5);
     EXPECT_EQ(figure->controller()->path, c.controller);
-    if (figure->state() == state) EXPECT_GT(figure->stateTime(), t0);
+    if (figure->state() == state) {
+        EXPECT_GT(figure->stateTime(), t0);
+    }
     // Nothing else goes later.
     for (std::size_t i = 0; i < kCharts.size(); ++i)
         EXPECT_EQ(scene.find(kCharts[i]) == nullptr, std::count(c.removed.begin(), c.removed.end(), kCharts[i]) > 0);

@@ -76,7 +76,9 @@ TEST_P(InputGuard, TwoFingersOnAHandheldBlockEveryPress) {
     EXPECT_EQ(!lane.ChoPhepDo, c.hits);
     EXPECT_EQ(t.light().Diem_Player, c.hits ? 850.0f : 500.0f);
     EXPECT_EQ(key.trangthai, c.hits);
-    if (!c.hits) EXPECT_TRUE(sameColour(key.MuiTen->color, before));
+    if (!c.hits) {
+        EXPECT_TRUE(sameColour(key.MuiTen->color, before));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(DeviceAndFingers, InputGuard,

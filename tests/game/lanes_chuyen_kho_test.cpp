@@ -63,7 +63,9 @@ TEST_P(BattleArrows, StepThePanelAndStoreTheDifficulty) {
     clickArrow(t, c.arrow);
     EXPECT_EQ(t.panel().DoHard, c.expected);
     EXPECT_EQ(t.game().runtime().store().getInt("DoKho"), c.expected);
-    if (c.expected == c.start) EXPECT_EQ(t.game().runtime().store().saves(), savesBefore);
+    if (c.expected == c.start) {
+        EXPECT_EQ(t.game().runtime().store().saves(), savesBefore);
+    }
     else EXPECT_GT(t.game().runtime().store().saves(), savesBefore);
 }
 

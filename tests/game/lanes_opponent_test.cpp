@@ -59,7 +59,9 @@ TEST_P(OpponentDraw, DrawOfTenOrLessSingsAboveTenMisses) {
     }
     // Every pose resets the hold counter (sung, missed, or the level-1 singer's).
     EXPECT_EQ(s.BienDem, 0);
-    if (c.level == 1) EXPECT_EQ(s.Lirabel_Status, 1);
+    if (c.level == 1) {
+        EXPECT_EQ(s.Lirabel_Status, 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(ByLevelAndDraw, OpponentDraw,

@@ -142,7 +142,9 @@ TEST_P(ResultsHighScore, ShownAndStoredAtSetUp) {
     EXPECT_EQ(kq.diemcao, c.shown);
     EXPECT_EQ(kq.Text_4->text, "<size=100%><color=#FFFF00>HIGH SCORE:</color><size=80%>" + std::to_string(c.shown));
     EXPECT_EQ(s.store().hasKey("DiemCao"), c.storedAfterSetUp.has_value());
-    if (c.storedAfterSetUp) EXPECT_EQ(s.store().getInt("DiemCao"), *c.storedAfterSetUp);
+    if (c.storedAfterSetUp) {
+        EXPECT_EQ(s.store().getInt("DiemCao"), *c.storedAfterSetUp);
+    }
     EXPECT_EQ(s.store().saves() - s.savesBefore, c.savesAtSetUp);
 }
 

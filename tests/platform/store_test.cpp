@@ -209,9 +209,15 @@ TEST_F(StoreTest, FloatsReadBackBitExact) {
                                       std::nextafter(1.0f, 2.0f),
                                       std::numeric_limits<float>::infinity(),
                                       -std::numeric_limits<float>::infinity()};
+    // Built with append: GCC 12 warns wrongly (-Wrestrict) on "F" + std::to_string(i).
+    auto key = [](std::size_t i) {
+        std::string k("F");
+        k += std::to_string(i);
+        return k;
+    };
     {
         SettingsStore s(file, &log);
-        for (std::size_t i = 0; i < table.size(); ++i) s.setFloat("F" + std::to_string(i), table[i]);
+        for (std::size_t i = 0; i < table.size(); ++i) s.setFloat(key(i), table[i]);
         s.setFloat("NaN", std::numeric_limits<float>::quiet_NaN());
         ASSERT_TRUE(s.save());
     }
@@ -219,8 +225,8 @@ TEST_F(StoreTest, FloatsReadBackBitExact) {
     EXPECT_TRUE(warnings(log).empty()) << allLines(log) << readFile(file);
     for (std::size_t i = 0; i < table.size(); ++i) {
         SCOPED_TRACE("value " + std::to_string(i) + " = " + std::to_string(table[i]));
-        ASSERT_TRUE(s.hasKey("F" + std::to_string(i)));
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(s.getFloat("F" + std::to_string(i))), std::bit_cast<std::uint32_t>(table[i]));
+        ASSERT_TRUE(s.hasKey(key(i)));
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(s.getFloat(key(i))), std::bit_cast<std::uint32_t>(table[i]));
     }
     EXPECT_TRUE(std::isnan(s.getFloat("NaN")));
 }
@@ -359,7 +365,9 @@ TEST_F(StoreTest, UnreadableFileGivesWayToTheBackup) {
         EXPECT_EQ(s.values(), fromBackup) << allLines(log);
         EXPECT_TRUE(anyLineHas(log, file + ": cannot be used")) << allLines(log);
         EXPECT_TRUE(anyLineHas(log, "using the backup " + file + ".bak")) << allLines(log);
-        if (c.keptAside) EXPECT_EQ(readFile(file + ".damaged-1"), c.bytes);
+        if (c.keptAside) {
+            EXPECT_EQ(readFile(file + ".damaged-1"), c.bytes);
+        }
         else EXPECT_FALSE(fs::exists(file + ".damaged-1"));
 
         // Saving keeps the good backup (not the unreadable file) and writes a clean file.
