@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Runs each libFuzzer binary of a fuzz build for a bounded time, on a work copy
-# of its corpus. Fails on the first target that finds a crash; the crashing
-# input is kept in <build>/tests/fuzz/artifacts/. Prints executions per target.
+# Runs each libFuzzer binary of a fuzz build for a bounded time, side by side,
+# each on a work copy of its corpus. Fails when any target finds a crash; the
+# crashing input is kept in <build>/tests/fuzz/artifacts/ and the end of the
+# target's log is printed. Prints the executions of each target.
 #   tests/fuzz/run.sh <build folder> <seconds per target> [target...]
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -12,28 +13,38 @@ targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(settings scene chart score)
 out="$build/tests/fuzz"
 mkdir -p "$out/artifacts"
-status=0
+
+run_one() {
+  local t="$1" dict="$here/dict/json.dict"
+  [ "$t" = settings ] && dict="$here/dict/settings.dict"
+  mkdir -p "$out/work/$t"
+  ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:${ASAN_OPTIONS:-}" \
+  UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:${UBSAN_OPTIONS:-}" \
+    "$out/${t}_fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+      -print_final_stats=1 -dict="$dict" -artifact_prefix="$out/artifacts/$t-" \
+      "$out/work/$t" "$here/corpus/$t" >"$out/$t.log" 2>&1
+}
+
+pids=()
 for t in "${targets[@]}"; do
-  bin="$out/${t}_fuzzer"
-  if [ ! -x "$bin" ]; then
-    echo "fuzz: $bin is missing (configure with clang and -DQUOREST_FUZZ=ON)" >&2
+  if [ ! -x "$out/${t}_fuzzer" ]; then
+    echo "fuzz: $out/${t}_fuzzer is missing (configure with clang and -DQUOREST_FUZZ=ON)" >&2
     exit 2
   fi
-  dict="$here/dict/json.dict"
-  [ "$t" = settings ] && dict="$here/dict/settings.dict"
-  work="$out/work/$t"
-  mkdir -p "$work"
-  log="$out/$t.log"
-  start=$(date +%s)
-  if ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:${ASAN_OPTIONS:-}" \
-     UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:${UBSAN_OPTIONS:-}" \
-     "$bin" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 \
-       -dict="$dict" -artifact_prefix="$out/artifacts/$t-" "$work" "$here/corpus/$t" >"$log" 2>&1; then
-    runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo '?')
-    echo "fuzz: $t: $runs executions in $(( $(date +%s) - start )) s, no crash"
+  run_one "$t" &
+  pids+=($!)
+done
+
+status=0
+for i in "${!targets[@]}"; do
+  t="${targets[$i]}"
+  if wait "${pids[$i]}"; then
+    runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$out/$t.log" | grep -o '[0-9]*$' || echo '?')
+    cov=$(grep -o 'cov: [0-9]*' "$out/$t.log" | tail -1 || true)
+    echo "fuzz: $t: $runs executions in $seconds s, $cov, no crash"
   else
-    echo "fuzz: $t: FAILED after $(( $(date +%s) - start )) s; the end of $log:" >&2
-    tail -n 60 "$log" >&2
+    echo "fuzz: $t: FAILED; the end of $out/$t.log:" >&2
+    tail -n 60 "$out/$t.log" >&2
     status=1
   fi
 done
