@@ -34,14 +34,12 @@ TEST_P(Skin, TheLevelDressesTheFigureAndRemovesTheLowerLevelsCharts) {
     auto o = screens::options();
     o.sets = {{"Level2", std::int32_t{c.level}}};
     auto g = startScene("battle", o);
-    std::vector<SceneObject*> charts;
-    for (const auto& n : kCharts) charts.push_back(&object(*g, n));
-    g->frame();
+    for (const auto& n : kCharts) ASSERT_NE(g->runtime().scene().find(n), nullptr) << n;
+    g->frame();  // set-up; removed objects are freed at the end of the frame
     auto& scene = g->runtime().scene();
     for (std::size_t i = 0; i < kCharts.size(); ++i) {
         const bool gone = std::count(c.removed.begin(), c.removed.end(), kCharts[i]) > 0;
         EXPECT_EQ(scene.find(kCharts[i]) == nullptr, gone) << kCharts[i];
-        EXPECT_EQ(charts[i]->removed(), gone) << kCharts[i];
     }
     // The notes on the removed charts went with them.
     if (!c.removed.empty()) {
