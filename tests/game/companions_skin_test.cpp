@@ -41,7 +41,7 @@ TEST_P(Skin, TheLevelDressesTheFigureAndRemovesTheLowerLevelsCharts) {
         const bool gone = std::count(c.removed.begin(), c.removed.end(), kCharts[i]) > 0;
         EXPECT_EQ(scene.find(kCharts[i]) == nullptr, gone) << kCharts[i];
     }
-    // The notes on the removed charts went with them.
+    // The component forgets the charts it removed.
     if (!c.removed.empty()) {
         EXPECT_EQ(component<Skin_Enemy>(*g, "Enemy").Bang1, nullptr);
     }
