@@ -73,7 +73,7 @@ void Contacts::step(Scene& scene) {
         }
         n.hasArea = false;
         if (!n.live || n.scale.isZeroXY()) continue;
-        auto* area = o->part<TriggerArea>();
+        auto* area = static_cast<TriggerArea*>(o->triggerAreaPart());
         if (!area) continue;
         const float cx = n.pos.x + area->offset.x * n.scale.x, cy = n.pos.y + area->offset.y * n.scale.y;
         const float hw = std::abs(area->size.x * n.scale.x) * 0.5f, hh = std::abs(area->size.y * n.scale.y) * 0.5f;

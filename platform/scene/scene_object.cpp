@@ -1,5 +1,6 @@
 #include "platform/scene/scene_object.h"
 
+#include "platform/contact/trigger_area.h"
 #include "platform/scene/scene.h"
 
 namespace quorest {
@@ -51,6 +52,7 @@ const SceneObject& SceneObject::spaceRoot() const {
 void SceneObject::attach(std::unique_ptr<Part> p) {
     p->owner_ = this;
     Part& ref = *p;
+    if (ref.kind() == &kPartKind<TriggerArea>) triggerArea_ = &ref;
     parts_.push_back(std::move(p));
     scene_->partAdded(ref);
 }

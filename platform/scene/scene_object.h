@@ -79,6 +79,8 @@ public:
         return ref;
     }
     const std::vector<std::unique_ptr<Part>>& parts() const { return parts_; }
+    // The object's trigger area, if any (kept at hand for the contact pass).
+    Part* triggerAreaPart() const { return triggerArea_; }
 
     // Behaviours attached to this object, in scene-file order.
     template <class B>
@@ -103,6 +105,7 @@ private:
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Part>> parts_;
+    Part* triggerArea_ = nullptr;
     std::vector<Behaviour*> behaviours_;  // owned by the scene
 };
 
