@@ -12,6 +12,9 @@ namespace quorest::sdl {
 
 namespace {
 
+// Item numbers of the ads, apart from every object's.
+constexpr unsigned long long kBannerId = ~0ull, kCardId = ~0ull - 1;
+
 Uint8 byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 bool offScreen(const SDL_FRect& r, int w, int h) {
@@ -34,6 +37,7 @@ void Picture::present(Runtime& rt) {
     for (const DrawItem& d : list_) {
         Shot s;
         s.kind = d.kind;
+        s.id = d.object ? d.object->id() : 0;
         s.cx = d.cx;
         s.cy = d.cy;
         s.w = d.w;
@@ -64,8 +68,11 @@ void Picture::present(Runtime& rt) {
                 s.text.color = {byte(d.color.r), byte(d.color.g), byte(d.color.b), 255};
                 s.text.outline = l.outline;
                 if (l.outline.a > 0) {
-                    // The outline width is given at scale 1 of the label's space.
-                    const float o = l.outlineWidth * std::fabs(d.unitPixels);
+                    // The outline width is in pixels of the label's space (the canvas
+                    // at its scale factor), whatever the scale of the label's object.
+                    const float objectScale = d.object ? std::fabs(d.object->worldScale().y) : 1.0f;
+                    const float spacePixels = objectScale > 0 ? std::fabs(d.unitPixels) / objectScale : std::fabs(d.unitPixels);
+                    const float o = l.outlineWidth * spacePixels;
                     s.text.outlinePx = std::clamp(static_cast<int>(std::lround(o)), 1, std::max(1, s.text.px / 4));
                 }
                 s.text.bold = l.bold;
@@ -89,21 +96,56 @@ void Picture::present(Runtime& rt) {
     }
 }
 
-void Picture::drawSprite(const Sprite* sprite, const SDL_FRect& dst, Color tint, bool flipX, bool flipY) {
-    SDL_Texture* t = sprite ? sprites_.get(*sprite, dst.w, dst.h) : nullptr;
+Picture::Placed Picture::place(const Sprite* sprite, const SDL_FRect& dst, unsigned long long id, int flip) {
+    Placed p;
+    p.sprite = sprite;
+    // Whole pixels, edges rounded, so a steady sprite is drawn 1:1 from a texture of its size.
+    const int x0 = static_cast<int>(std::lround(dst.x)), y0 = static_cast<int>(std::lround(dst.y));
+    const int x1 = static_cast<int>(std::lround(dst.x + dst.w)), y1 = static_cast<int>(std::lround(dst.y + dst.h));
+    p.rect = {x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+    if (sprite) p.key = sprites_.plan(*sprite, p.rect.w, p.rect.h, id, std::max(width_, height_), flip);
+    return p;
+}
+
+void Picture::drawSprite(const Placed& p, Color tint) {
+    if (!p.sprite) return;
+    const SpriteTextures::Texture tex = sprites_.fetch(*p.sprite, p.key);
+    SDL_Texture* t = tex.texture;
     if (!t) return;
-    const bool placeholder = t == sprites_.placeholder();
-    if (placeholder) {
+    if (t == sprites_.placeholder()) {
         // Missing art shows as it is, only fading with the sprite.
         SDL_SetTextureColorMod(t, 255, 255, 255);
     } else {
         SDL_SetTextureColorMod(t, byte(tint.r), byte(tint.g), byte(tint.b));
     }
-    SDL_SetTextureAlphaMod(t, byte(tint.a));
-    const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-    if (flip) SDL_RenderCopyExF(renderer_, t, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
-    else SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+    const Uint8 alpha = byte(tint.a);
+    SDL_SetTextureAlphaMod(t, alpha);
+    SDL_SetTextureBlendMode(t, tex.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    // A mirrored sprite's texture is mirrored in its pixels: a plain copy draws it.
+    const SDL_Rect screen{0, 0, width_, height_};
+    SDL_Rect visible;
+    if (p.key.w == 0 && SDL_IntersectRect(&p.rect, &screen, &visible) && !SDL_RectEquals(&visible, &p.rect)) {
+        // A scaled copy reaching past the screen: only the part on screen, so no
+        // renderer scales the whole of it (the software one would, into a
+        // scratch picture as large as the item).
+        int tw = 0, th = 0;
+        SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+        const double kx = static_cast<double>(tw) / p.rect.w, ky = static_cast<double>(th) / p.rect.h;
+        const int sx0 = static_cast<int>(std::floor((visible.x - p.rect.x) * kx));
+        const int sy0 = static_cast<int>(std::floor((visible.y - p.rect.y) * ky));
+        const int sx1 = static_cast<int>(std::ceil((visible.x + visible.w - p.rect.x) * kx));
+        const int sy1 = static_cast<int>(std::ceil((visible.y + visible.h - p.rect.y) * ky));
+        const SDL_Rect src{sx0, sy0, std::max(1, std::min(tw, sx1) - sx0), std::max(1, std::min(th, sy1) - sy0)};
+        SDL_RenderCopy(renderer_, t, &src, &visible);
+    } else {
+        SDL_RenderCopy(renderer_, t, nullptr, &p.rect);
+    }
     ++drawn_;
+    if (p.key.w == 0) ++scaled_;
+}
+
+void Picture::drawSprite(const Sprite* sprite, const SDL_FRect& dst, unsigned long long id) {
+    drawSprite(place(sprite, dst, id), {1, 1, 1, 1});
 }
 
 void Picture::drawRect(const SDL_FRect& r, Color c) {
@@ -128,29 +170,41 @@ void Picture::drawText(const TextStyle& style, float cx, float cy, TextAlign ali
 }
 
 void Picture::draw() {
-    drawn_ = 0;
+    drawn_ = scaled_ = 0;
+    // Where every sprite goes and the texture it needs; what is missing is
+    // rasterised first, all at once.
+    placed_.assign(shots_.size(), Placed{});
+    std::vector<std::pair<const Sprite*, SpriteTextures::Key>> planned;
+    for (std::size_t i = 0; i < shots_.size(); ++i) {
+        const Shot& s = shots_[i];
+        if (s.kind != DrawItem::SpriteQuad && s.kind != DrawItem::ImageQuad) continue;
+        if (!s.sprite) continue;
+        const float aw = std::fabs(s.w), ah = std::fabs(s.h);
+        SDL_FRect dst{s.cx - aw * 0.5f, s.cy - ah * 0.5f, aw, ah};
+        if (s.kind == DrawItem::ImageQuad && s.preserveAspect && s.sprite->width > 0 && s.sprite->height > 0) {
+            const float k = std::min(aw / s.sprite->width, ah / s.sprite->height);
+            const float w = s.sprite->width * k, h = s.sprite->height * k;
+            dst = {s.cx - w * 0.5f, s.cy - h * 0.5f, w, h};
+        }
+        if (aw <= 0 || ah <= 0 || offScreen(dst, width_, height_)) continue;
+        placed_[i] = place(s.sprite, dst, s.id, (s.w < 0 ? 1 : 0) | (s.h < 0 ? 2 : 0));
+        planned.emplace_back(s.sprite, placed_[i].key);
+    }
+    sprites_.prepare(planned);
+
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, byte(background_.r), byte(background_.g), byte(background_.b), 255);
     SDL_RenderClear(renderer_);
-    for (const Shot& s : shots_) {
+    for (std::size_t i = 0; i < shots_.size(); ++i) {
+        const Shot& s = shots_[i];
         const float aw = std::fabs(s.w), ah = std::fabs(s.h);
-        SDL_FRect dst{s.cx - aw * 0.5f, s.cy - ah * 0.5f, aw, ah};
+        const SDL_FRect dst{s.cx - aw * 0.5f, s.cy - ah * 0.5f, aw, ah};
         if (aw <= 0 || ah <= 0 || offScreen(dst, width_, height_)) continue;
         switch (s.kind) {
             case DrawItem::SpriteQuad:
-                drawSprite(s.sprite, dst, s.color, s.w < 0, s.h < 0);
-                break;
             case DrawItem::ImageQuad:
-                if (!s.sprite) {
-                    drawRect(dst, s.color);  // an image without a sprite is a plain rectangle
-                    break;
-                }
-                if (s.preserveAspect && s.sprite->width > 0 && s.sprite->height > 0) {
-                    const float k = std::min(aw / s.sprite->width, ah / s.sprite->height);
-                    const float w = s.sprite->width * k, h = s.sprite->height * k;
-                    dst = {s.cx - w * 0.5f, s.cy - h * 0.5f, w, h};
-                }
-                drawSprite(s.sprite, dst, s.color, s.w < 0, s.h < 0);
+                if (s.sprite) drawSprite(placed_[i], s.color);
+                else drawRect(dst, s.color);  // an image without a sprite is a plain rectangle
                 break;
             case DrawItem::Bar: {
                 drawRect(dst, {s.back.r, s.back.g, s.back.b, s.back.a * s.color.a});
@@ -200,14 +254,14 @@ void Picture::drawAds() {
         const float cx = static_cast<float>(width_) * 0.5f;
         const float cy = ads_.bannerTop ? h * 0.5f : static_cast<float>(height_) - h * 0.5f;
         const SDL_FRect dst{cx - w * 0.5f, cy - h * 0.5f, w, h};
-        if (ads_.bannerSprite) drawSprite(ads_.bannerSprite, dst, {1, 1, 1, 1}, false, false);
+        if (ads_.bannerSprite) drawSprite(ads_.bannerSprite, dst, kBannerId);
         else drawRect(dst, {0.2f, 0.2f, 0.2f, 1});
         if (ads_.test) testMark(dst.x + h * 0.9f, cy, h * 0.36f);
     }
     if (ads_.card) {
         const SDL_FRect full{0, 0, static_cast<float>(width_), static_cast<float>(height_)};
         drawRect(full, {0, 0, 0, 1});
-        drawSprite(ads_.card, full, {1, 1, 1, 1}, false, false);
+        drawSprite(ads_.card, full, kCardId);
         if (ads_.test) testMark(static_cast<float>(width_) * 0.5f, 60.0f * k, 56.0f * k);
         // The close control: a dark square with a white cross.
         if (auto c = closeControl()) {

@@ -35,6 +35,7 @@ public:
 
     const std::string& error() const { return error_; }
     int itemsDrawn() const { return drawn_; }
+    int itemsScaled() const { return scaled_; }  // drawn from a bucket, scaled
     int itemsCaptured() const { return static_cast<int>(shots_.size()); }
     SpriteTextures& sprites() { return sprites_; }
     TextRenderer& texts() { return texts_; }
@@ -42,6 +43,7 @@ public:
 private:
     struct Shot {
         DrawItem::Kind kind = DrawItem::SpriteQuad;
+        unsigned long long id = 0;           // the object's creation number
         float cx = 0, cy = 0, w = 0, h = 0;  // pixels; negative size: mirrored
         Color color;
         const Sprite* sprite = nullptr;  // owned by the runtime's assets
@@ -61,7 +63,15 @@ private:
         bool test = false;
     };
 
-    void drawSprite(const Sprite* sprite, const SDL_FRect& dst, Color tint, bool flipX, bool flipY);
+    // Where a sprite goes in whole pixels, and the texture it needs.
+    struct Placed {
+        const Sprite* sprite = nullptr;
+        SDL_Rect rect{};
+        SpriteTextures::Key key;
+    };
+    Placed place(const Sprite* sprite, const SDL_FRect& dst, unsigned long long id, int flip = 0);
+    void drawSprite(const Placed& p, Color tint);
+    void drawSprite(const Sprite* sprite, const SDL_FRect& dst, unsigned long long id);
     void drawRect(const SDL_FRect& r, Color c);
     void drawText(const TextStyle& style, float x, float y, TextAlign align, float boxW, float alpha);
     void drawAds();
@@ -72,10 +82,11 @@ private:
     TextRenderer texts_;
     std::vector<DrawItem> list_;
     std::vector<Shot> shots_;
+    std::vector<Placed> placed_;  // per shot
     Color background_{0, 0, 0, 1};
     Ads ads_;
     int width_ = 1280, height_ = 720;
-    int drawn_ = 0;
+    int drawn_ = 0, scaled_ = 0;
     std::string error_;
 };
 

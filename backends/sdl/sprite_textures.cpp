@@ -3,18 +3,183 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string_view>
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "platform/runtime/log.h"
 #include "platform/view/sprite.h"
 
 namespace quorest::sdl {
 
+namespace {
+
+constexpr long long kForgetItems = 600;  // frames an item's size is remembered after it was last drawn
+
+bool allOpaque(SDL_Surface* s) {
+    if (!s->format->Amask) return true;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] & s->format->Amask) != s->format->Amask) return false;
+    }
+    return true;
+}
+
+int bucketIndex(float scale) { return static_cast<int>(std::lround(std::log2(SpriteTextures::bucket(scale)) * 4.0f)); }
+
+// Mirrors a 32-bit surface in place: 1 left to right, 2 top to bottom.
+void mirror(SDL_Surface* s, int flip) {
+    auto row = [&](int y) { return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch); };
+    if (flip & 1)
+        for (int y = 0; y < s->h; ++y) std::reverse(row(y), row(y) + s->w);
+    if (flip & 2)
+        for (int y = 0; y < s->h / 2; ++y) std::swap_ranges(row(y), row(y) + s->w, row(s->h - 1 - y));
+}
+
+// Rasters larger than this are made in strips on several threads: the
+// rasteriser's time goes with the pixels it fills.
+constexpr long long kStripPixels = 160 * 1024;
+constexpr int kMaxStrips = 8;
+
+// The root element of an SVG document: where it is, and its viewBox.
+struct Root {
+    std::size_t begin = 0, end = 0;  // "<svg" .. ">"
+    float vb[4] = {0, 0, 0, 0};
+    bool ok = false;
+};
+
+Root findRoot(const std::vector<unsigned char>& bytes) {
+    Root r;
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    const auto at = text.find("<svg");
+    if (at == std::string_view::npos) return r;
+    const auto end = text.find('>', at);
+    if (end == std::string_view::npos) return r;
+    const std::string tag(text.substr(at, end - at));
+    const auto v = tag.find("viewBox=\"");
+    if (v == std::string::npos) return r;
+    if (std::sscanf(tag.c_str() + v + 9, "%f%*[ ,]%f%*[ ,]%f%*[ ,]%f", &r.vb[0], &r.vb[1], &r.vb[2], &r.vb[3]) != 4) return r;
+    r.begin = at;
+    r.end = end;
+    r.ok = r.vb[2] > 0 && r.vb[3] > 0;
+    return r;
+}
+
+// The document with its root showing only part of the viewBox, at w x h pixels.
+std::string withViewport(const std::vector<unsigned char>& bytes, const Root& root, float x, float y, float w, float h,
+                         int pw, int ph) {
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    std::string tag(text.substr(root.begin, root.end - root.begin));
+    // Drop the root's own size and viewBox (each "name=\"...\"").
+    for (const char* name : {" width=\"", " height=\"", " viewBox=\""}) {
+        const auto a = tag.find(name);
+        if (a == std::string::npos) continue;
+        const auto q = tag.find('"', a + std::strlen(name));
+        if (q != std::string::npos) tag.erase(a, q + 1 - a);
+    }
+    char attrs[256];
+    std::snprintf(attrs, sizeof attrs, " width=\"%d\" height=\"%d\" viewBox=\"%.6f %.6f %.6f %.6f\"", pw, ph, x, y, w, h);
+    tag.insert(4, attrs);
+    std::string out;
+    out.reserve(bytes.size() + 64);
+    out.append(text.substr(0, root.begin));
+    out.append(tag);
+    out.append(text.substr(root.end));
+    return out;
+}
+
+}  // namespace
+
+// One picture to make, off the main thread: an SVG rasterised (in strips when
+// it is large), or a bucket's picture stretched to an exact size.
+struct SpriteTextures::Job {
+    Key key;
+    const std::vector<unsigned char>* bytes = nullptr;
+    SDL_Surface* from = nullptr;  // stretch this instead of rasterising
+    int rasterWidth = 0, rasterHeight = 0;
+    std::vector<std::string> stripDocs;  // the document cut into strips, top to bottom
+    std::vector<SDL_Surface*> strips;
+    SDL_Surface* result = nullptr;
+    bool opaque = false;
+    std::string error;
+
+    // The first phase: a strip, or the whole picture (strip -1).
+    void runPart(int strip) {
+        if (strip >= 0) {
+            const std::string& doc = stripDocs[static_cast<std::size_t>(strip)];
+            SDL_RWops* rw = SDL_RWFromConstMem(doc.data(), static_cast<int>(doc.size()));
+            strips[static_cast<std::size_t>(strip)] = IMG_LoadSizedSVG_RW(rw, rasterWidth, 0);
+            SDL_RWclose(rw);
+            if (!strips[static_cast<std::size_t>(strip)]) error = IMG_GetError();
+            return;
+        }
+        if (from) {
+            result = SDL_CreateRGBSurfaceWithFormat(0, key.w, key.h, 32, SDL_PIXELFORMAT_ARGB8888);
+            if (result && SDL_SoftStretchLinear(from, nullptr, result, nullptr) != 0) {
+                SDL_FreeSurface(result);
+                result = nullptr;
+            }
+            if (result) return;
+        }
+        if (bytes && !bytes->empty()) {
+            SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+            result = IMG_LoadSizedSVG_RW(rw, std::clamp(rasterWidth, 1, kMaxSide), 0);  // keeps the aspect
+            SDL_RWclose(rw);
+            if (!result) error = IMG_GetError();
+        }
+    }
+
+    // The second phase: strips joined, ARGB, the exact size, opacity.
+    void assemble() {
+        SDL_Surface* s = result;
+        if (!strips.empty()) {
+            s = SDL_CreateRGBSurfaceWithFormat(0, rasterWidth, rasterHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+            int y = 0;
+            for (SDL_Surface* part : strips) {
+                if (!part || !s) { if (s) SDL_FreeSurface(s); s = nullptr; break; }
+                SDL_SetSurfaceBlendMode(part, SDL_BLENDMODE_NONE);
+                SDL_Rect at{0, y, part->w, part->h};
+                SDL_BlitSurface(part, nullptr, s, &at);
+                y += part->h;
+            }
+            for (SDL_Surface* part : strips)
+                if (part) SDL_FreeSurface(part);
+            strips.clear();
+        }
+        // ARGB, the order of the usual window formats: the renderers' fast copies.
+        if (s && s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+            SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(s);
+            s = argb;
+        }
+        // Rasterised with one scale for both sides: stretched once if the aspect differs.
+        if (s && key.w > 0 && (s->w != key.w || s->h != key.h)) {
+            SDL_Surface* fit = SDL_CreateRGBSurfaceWithFormat(0, key.w, key.h, 32, SDL_PIXELFORMAT_ARGB8888);
+            if (fit && SDL_SoftStretchLinear(s, nullptr, fit, nullptr) == 0) {
+                SDL_FreeSurface(s);
+                s = fit;
+            } else if (fit) {
+                SDL_FreeSurface(fit);
+            }
+        }
+        if (s && key.flip && !from) mirror(s, key.flip);
+        if (s) opaque = allOpaque(s);
+        result = s;
+    }
+};
+
 SpriteTextures::~SpriteTextures() {
-    for (auto& [k, e] : entries_)
-        if (e.texture) SDL_DestroyTexture(e.texture);
+    for (auto& [k, e] : entries_) {
+        if (e.t.texture) SDL_DestroyTexture(e.t.texture);
+        if (e.source) SDL_FreeSurface(e.source);
+    }
     if (placeholder_) SDL_DestroyTexture(placeholder_);
 }
 
@@ -28,7 +193,7 @@ SDL_Texture* SpriteTextures::placeholder() {
     if (placeholder_) return placeholder_;
     // 8 x 8 cells of 8 pixels, drawn with nearest sampling so the cells stay sharp.
     constexpr int kSide = 64, kCell = 8;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return nullptr;
     const Uint32 magenta = SDL_MapRGBA(s->format, 255, 0, 255, 255), black = SDL_MapRGBA(s->format, 0, 0, 0, 255);
     for (int y = 0; y < kSide; ++y) {
@@ -53,63 +218,156 @@ const std::vector<unsigned char>* SpriteTextures::fileBytes(const std::string& f
     return &files_.emplace(file, std::move(bytes)).first->second;
 }
 
-SDL_Texture* SpriteTextures::get(const Sprite& sprite, float w, float h) {
-    if (sprite.placeholder || sprite.file.empty() || failed_.count(sprite.file)) return placeholder();
-    // One scale for both sides (the rasteriser keeps the aspect): the larger
-    // one, so neither side is stretched up.
+SpriteTextures::Key SpriteTextures::plan(const Sprite& sprite, int w, int h, unsigned long long id, int maxSide, int flip) {
+    if (sprite.placeholder || sprite.file.empty() || failed_.count(sprite.file)) return Key{};
+    maxSide = std::clamp(maxSide, 64, kMaxSide);
+    const bool huge = w > maxSide || h > maxSide;
+    w = std::clamp(w, 1, kMaxSide);
+    h = std::clamp(h, 1, kMaxSide);
+    // Exact when the item is new or kept its size since the last frame; a
+    // bucket while its size changes from frame to frame.
+    auto [it, fresh] = motion_.try_emplace(id);
+    Motion& m = it->second;
+    const bool steady = fresh || (w == m.lastW && h == m.lastH) || m.lastFrame < frame_ - 1;
+    m.lastW = w;
+    m.lastH = h;
+    m.lastFrame = frame_;
+    if (steady && !huge) return Key{sprite.file, flip, w, h, 0};
     const float natW = std::max(1.0f, sprite.width * 100.0f), natH = std::max(1.0f, sprite.height * 100.0f);
-    float scale = std::max(std::fabs(w) / natW, std::fabs(h) / natH);
-    scale = std::min(scale, static_cast<float>(kMaxSide) / std::max(natW, natH));
-    scale = std::max(scale, 1.0f / 64.0f);
-    const int index = static_cast<int>(std::lround(std::log2(bucket(scale)) * 4.0f));
-    auto key = std::make_pair(sprite.file, index);
+    float scale = std::max(static_cast<float>(w) / natW, static_cast<float>(h) / natH);
+    scale = std::clamp(scale, 1.0f / 64.0f, static_cast<float>(huge ? maxSide : kMaxSide) / std::max(natW, natH));
+    return Key{sprite.file, flip, 0, 0, bucketIndex(scale)};
+}
+
+void SpriteTextures::setUp(Job& job, const Sprite& sprite, const Key& key) {
+    job.key = key;
+    const float natW = std::max(1.0f, sprite.width * 100.0f), natH = std::max(1.0f, sprite.height * 100.0f);
+    if (key.w > 0) {
+        const float scale = std::max(static_cast<float>(key.w) / natW, static_cast<float>(key.h) / natH);
+        job.rasterWidth = static_cast<int>(std::ceil(natW * scale - 1e-3f));
+        // A bucket's picture at most one octave larger: stretched down instead of rasterised.
+        const int need = bucketIndex(scale);
+        auto b = entries_.lower_bound(Key{key.file, key.flip, 0, 0, need});
+        if (b != entries_.end() && b->first.file == key.file && b->first.flip == key.flip && b->first.w == 0 && b->first.bucket <= need + 4 && b->second.source)
+            job.from = b->second.source;
+    } else {
+        job.rasterWidth = static_cast<int>(std::ceil(natW * std::exp2(static_cast<float>(key.bucket) / 4.0f)));
+    }
+    if (job.from) return;
+    job.bytes = fileBytes(sprite.file);
+    if (!job.bytes) return;
+    job.rasterWidth = std::clamp(job.rasterWidth, 1, kMaxSide);
+    job.rasterHeight = std::max(1, static_cast<int>(std::lround(natH * static_cast<float>(job.rasterWidth) / natW)));
+    const long long px = static_cast<long long>(job.rasterWidth) * job.rasterHeight;
+    const Root root = findRoot(*job.bytes);
+    // Strips only where the viewBox has the picture's own proportions.
+    if (px < 2 * kStripPixels || !root.ok || std::fabs(root.vb[2] / root.vb[3] - natW / natH) > 1e-3f * natW / natH) return;
+    const int n = static_cast<int>(std::min<long long>(kMaxStrips, px / kStripPixels));
+    const float unitsPerRow = root.vb[3] / static_cast<float>(job.rasterHeight);
+    for (int i = 0; i < n; ++i) {
+        const int y0 = job.rasterHeight * i / n, y1 = job.rasterHeight * (i + 1) / n;
+        job.stripDocs.push_back(withViewport(*job.bytes, root, root.vb[0], root.vb[1] + static_cast<float>(y0) * unitsPerRow,
+                                             root.vb[2], static_cast<float>(y1 - y0) * unitsPerRow, job.rasterWidth, y1 - y0));
+    }
+    job.strips.assign(static_cast<std::size_t>(n), nullptr);
+}
+
+void SpriteTextures::finish(Job& job) {
+    if (job.from) ++stretched_;
+    else ++rasterised_;
+    if (!job.result) {
+        log_.warning(job.key.file + ": cannot draw this SVG (" + job.error + "); drawing a placeholder");
+        failed_[job.key.file] = true;
+        return;
+    }
+    Entry e;
+    e.t.opaque = job.opaque;
+    e.t.texture = SDL_CreateTextureFromSurface(renderer_, job.result);
+    e.pixels = static_cast<long long>(job.result->w) * job.result->h;
+    e.lastUsed = frame_;
+    if (!e.t.texture) {
+        log_.warning(job.key.file + ": cannot make a texture (" + std::string(SDL_GetError()) + ")");
+        failed_[job.key.file] = true;
+        SDL_FreeSurface(job.result);
+        return;
+    }
+    SDL_SetTextureBlendMode(e.t.texture, SDL_BLENDMODE_BLEND);
+    if (job.key.w == 0) {
+        e.source = job.result;  // kept to stretch exact sizes from
+        e.pixels *= 2;
+    } else {
+        SDL_FreeSurface(job.result);
+    }
+    pixels_ += e.pixels;
+    entries_[job.key] = e;
+}
+
+void SpriteTextures::prepare(const std::vector<std::pair<const Sprite*, Key>>& planned) {
+    std::vector<Job> jobs;
+    std::vector<Key> queued;
+    for (auto& [sprite, key] : planned) {
+        if (key.file.empty() || entries_.count(key) || failed_.count(key.file)) continue;
+        if (std::find(queued.begin(), queued.end(), key) != queued.end()) continue;
+        queued.push_back(key);
+        jobs.emplace_back();
+        setUp(jobs.back(), *sprite, key);
+    }
+    if (jobs.empty()) return;
+    // Phase one: every strip and every whole picture; phase two: each picture put together.
+    std::vector<std::pair<std::size_t, int>> parts;
+    for (std::size_t j = 0; j < jobs.size(); ++j) {
+        if (jobs[j].strips.empty()) parts.emplace_back(j, -1);
+        for (int k = 0; k < static_cast<int>(jobs[j].strips.size()); ++k) parts.emplace_back(j, k);
+    }
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    auto inPool = [&](std::size_t count, const std::function<void(std::size_t)>& fn) {
+        const std::size_t workers = std::min<std::size_t>({count, cores, 8});
+        if (workers <= 1) {
+            for (std::size_t i = 0; i < count; ++i) fn(i);
+            return;
+        }
+        std::atomic<std::size_t> next{0};
+        std::vector<std::thread> pool;
+        for (std::size_t w = 0; w < workers; ++w)
+            pool.emplace_back([&] {
+                for (std::size_t i = next++; i < count; i = next++) fn(i);
+            });
+        for (auto& t : pool) t.join();
+    };
+    inPool(parts.size(), [&](std::size_t i) { jobs[parts[i].first].runPart(parts[i].second); });
+    inPool(jobs.size(), [&](std::size_t i) { jobs[i].assemble(); });
+    for (auto& j : jobs) finish(j);
+}
+
+SpriteTextures::Texture SpriteTextures::fetch(const Sprite& sprite, const Key& key) {
+    if (key.file.empty() || failed_.count(key.file)) return {placeholder(), false};
     auto it = entries_.find(key);
-    if (it != entries_.end()) {
-        it->second.lastUsed = frame_;
-        return it->second.texture;
+    if (it == entries_.end()) {
+        prepare({{&sprite, key}});
+        it = entries_.find(key);
+        if (it == entries_.end()) return {placeholder(), false};
     }
-    const float b = std::exp2(static_cast<float>(index) / 4.0f);
-    const int pw = std::clamp(static_cast<int>(std::ceil(natW * b)), 1, kMaxSide);
-    const auto* bytes = fileBytes(sprite.file);
-    SDL_Surface* surface = nullptr;
-    if (bytes && !bytes->empty()) {
-        SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-        surface = IMG_LoadSizedSVG_RW(rw, pw, 0);
-        SDL_RWclose(rw);
-    }
-    if (!surface) {
-        log_.warning(sprite.file + ": cannot draw this SVG (" + std::string(IMG_GetError()) + "); drawing a placeholder");
-        failed_[sprite.file] = true;
-        return placeholder();
-    }
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
-    const long long px = static_cast<long long>(surface->w) * surface->h;
-    SDL_FreeSurface(surface);
-    if (!t) {
-        log_.warning(sprite.file + ": cannot make a texture (" + std::string(SDL_GetError()) + ")");
-        failed_[sprite.file] = true;
-        return placeholder();
-    }
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    ++rasterised_;
-    pixels_ += px;
-    entries_[key] = Entry{t, px, frame_};
-    return t;
+    it->second.lastUsed = frame_;
+    return it->second.t;
 }
 
 void SpriteTextures::endFrame() {
     ++frame_;
+    if (frame_ % 256 == 0)
+        for (auto it = motion_.begin(); it != motion_.end();)
+            it = it->second.lastFrame < frame_ - kForgetItems ? motion_.erase(it) : std::next(it);
     if (pixels_ <= kBudgetPixels) return;
     // Oldest first, but never what the frame just drawn used.
-    std::vector<std::pair<long long, std::pair<std::string, int>>> byAge;
+    std::vector<std::pair<long long, Key>> byAge;
     for (auto& [k, e] : entries_)
         if (e.lastUsed < frame_ - 1) byAge.emplace_back(e.lastUsed, k);
-    std::sort(byAge.begin(), byAge.end());
+    std::sort(byAge.begin(), byAge.end(), [](auto& a, auto& b) { return a.first < b.first; });
     for (auto& [age, k] : byAge) {
         if (pixels_ <= kBudgetPixels * 3 / 4) break;
         auto it = entries_.find(k);
         pixels_ -= it->second.pixels;
-        SDL_DestroyTexture(it->second.texture);
+        SDL_DestroyTexture(it->second.t.texture);
+        if (it->second.source) SDL_FreeSurface(it->second.source);
         entries_.erase(it);
     }
 }

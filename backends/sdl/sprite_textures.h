@@ -1,10 +1,16 @@
 #pragma once
-// Sprites as textures: each SVG is rasterised at the pixel size it is drawn at,
-// rounded up to a size bucket (steps of a quarter octave), so a sprite seen at
-// one size is rasterised once and an animated scale costs a few rasters, not
-// one a frame. Textures not drawn for a while are dropped when the cache grows
-// past its budget. Placeholder sprites (missing art) are a magenta and black
-// checker.
+// Sprites as textures. A sprite drawn at a steady size is rasterised at exactly
+// that size in whole pixels, so it is drawn 1:1 (the cheapest copy there is,
+// above all for the software renderer). A sprite whose size keeps changing
+// (a pulse, a camera zoom) is rasterised instead at its size rounded up to a
+// bucket - steps of a quarter octave - and scaled when drawn, so an animation
+// costs a few rasters, not one a frame; when it settles, its exact texture is
+// stretched from the bucket's picture rather than rasterised again. Pictures
+// without a transparent pixel are marked opaque and drawn without blending
+// while fully opaque. What a frame lacks is rasterised on several threads at
+// once (a new scene's art, all of it). Textures not drawn for a while are
+// dropped when the cache grows past its budget. Missing art (placeholder
+// sprites) is a magenta and black checker.
 #include <SDL.h>
 
 #include <cstdint>
@@ -25,14 +31,38 @@ public:
     static constexpr int kMaxSide = 4096;
     static constexpr long long kBudgetPixels = 12ll * 1024 * 1024;  // about 48 MB of RGBA
 
+    struct Texture {
+        SDL_Texture* texture = nullptr;
+        bool opaque = false;  // no transparent pixel
+    };
+    // Which texture an item needs: its exact size, or a bucket.
+    struct Key {
+        std::string file;
+        int flip = 0;      // mirrored: 1 left to right, 2 top to bottom (in the pixels, not when drawn)
+        int w = 0, h = 0;  // exact size, or 0 x 0 for a bucket
+        int bucket = 0;    // bucket index (scale 2^(bucket/4))
+        bool operator<(const Key& o) const {
+            return std::tie(file, flip, w, h, bucket) < std::tie(o.file, o.flip, o.w, o.h, o.bucket);
+        }
+        bool operator==(const Key& o) const = default;
+    };
+
     SpriteTextures(SDL_Renderer* renderer, Log& log) : renderer_(renderer), log_(log) {}
     ~SpriteTextures();
     SpriteTextures(const SpriteTextures&) = delete;
     SpriteTextures& operator=(const SpriteTextures&) = delete;
 
-    // A texture for the sprite drawn w x h pixels; null if it cannot be made
-    // (then a placeholder texture is returned instead).
-    SDL_Texture* get(const Sprite& sprite, float w, float h);
+    // Decides the texture for a sprite drawn w x h pixels this frame by the
+    // object `id` (once per item and frame: it watches the item's size change).
+    // An item larger than `maxSide` on a side (a cover far bigger than the
+    // screen) gets a texture of at most that and is scaled. An empty file: the placeholder.
+    // A mirrored sprite gets its own mirrored texture (`flip` as in Key): a
+    // mirrored copy costs the renderers more than a plain one.
+    Key plan(const Sprite& sprite, int w, int h, unsigned long long id, int maxSide = kMaxSide, int flip = 0);
+    // Rasterises every planned texture that is missing, on several threads.
+    void prepare(const std::vector<std::pair<const Sprite*, Key>>& planned);
+    // The planned texture (rasterised now if prepare() did not).
+    Texture fetch(const Sprite& sprite, const Key& key);
     SDL_Texture* placeholder();
 
     // Call once per drawn frame: ages the entries and trims the cache to its budget.
@@ -44,24 +74,34 @@ public:
     long long pixels() const { return pixels_; }
     std::size_t count() const { return entries_.size(); }
     long long rasterised() const { return rasterised_; }
+    long long stretched() const { return stretched_; }
 
 private:
     struct Entry {
-        SDL_Texture* texture = nullptr;
+        Texture t;
+        SDL_Surface* source = nullptr;  // buckets keep their picture, to stretch exact sizes from
         long long pixels = 0;
         long long lastUsed = 0;
     };
+    struct Motion {
+        int lastW = 0, lastH = 0;      // the item's size when last drawn
+        long long lastFrame = -1000;   // in this frame
+    };
+    struct Job;
     const std::vector<unsigned char>* fileBytes(const std::string& file);
+    void setUp(Job& job, const Sprite& sprite, const Key& key);
+    void finish(Job& job);
 
     SDL_Renderer* renderer_;
     Log& log_;
-    std::map<std::pair<std::string, int>, Entry> entries_;  // (file, bucket index)
+    std::map<Key, Entry> entries_;
+    std::map<unsigned long long, Motion> motion_;  // by object
     std::map<std::string, std::vector<unsigned char>> files_;
     std::map<std::string, bool> failed_;
     SDL_Texture* placeholder_ = nullptr;
     long long frame_ = 0;
     long long pixels_ = 0;
-    long long rasterised_ = 0;
+    long long rasterised_ = 0, stretched_ = 0;
 };
 
 }  // namespace quorest::sdl

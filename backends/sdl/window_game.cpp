@@ -98,7 +98,12 @@ WindowGame::WindowGame(const ComponentRegistry& registry, WindowSettings setting
     window_ = SDL_CreateWindow("Quorest", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window_) throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
     if (!s_.software) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        // The software renderer draws into the window's own pixels; without this
+        // SDL may show them through a GL texture, which costs more than the drawing.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!renderer_) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
 
     // The sound device first: whether it opened decides how sound time runs.
@@ -382,6 +387,8 @@ bool WindowGame::step() {
     bool adClose = false;
     pollEvents(input, adClose);
     if (quit_) return false;
+    input.insert(input.end(), queued_.begin(), queued_.end());
+    queued_.clear();
     if (replay_) {
         const auto& f = replay_->frames[static_cast<std::size_t>(frameNo_)];
         input = f.input;

@@ -88,6 +88,8 @@ public:
     const FrameTimes& lastFrame() const { return times_; }
     // Called after every frame (benches, tests).
     std::function<void(WindowGame&)> afterFrame;
+    // Input for the next frame besides the window's own (benches, tests); recorded like it.
+    void queueInput(const InputEvent& e) { queued_.push_back(e); }
 
 private:
     void pollEvents(std::vector<InputEvent>& input, bool& adClose);
@@ -111,6 +113,7 @@ private:
     std::unique_ptr<record::Writer> recorder_;
     FrameTimer timer_;
     FrameTimes times_;
+    std::vector<InputEvent> queued_;
     std::map<SDL_Keycode, std::string> keysDown_;      // key -> object it pressed
     std::map<SDL_FingerID, int> fingers_;              // SDL finger -> our finger number
     std::uint64_t seed_ = 1;

@@ -1,0 +1,136 @@
+// window_frame_bench: CPU time of one battle frame in the window at 1280 x 720,
+// and the peak memory of a whole level.
+//
+//   window_frame_bench [--level N] [--frames N] [--whole-song] [--accelerated]
+//
+// Runs the battle in the window (SDL's offscreen video driver unless a display
+// is set, the software renderer unless --accelerated) at 360 virtual frames a
+// second, waits until the song has played for a while, then times every frame
+// on this thread's CPU clock: the runtime's frame (game, contacts, picture
+// copy), drawing, and showing. Prints median, 99th percentile and worst.
+// --whole-song plays to the end of the song and prints the peak resident
+// memory of the process (getrusage).
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "backends/sdl/window_game.h"
+#include "game/register.h"
+#include "platform/audio/audio_source.h"
+
+using namespace quorest;
+
+namespace {
+
+struct Stats {
+    double median = 0, p99 = 0, worst = 0, mean = 0;
+};
+
+Stats stats(std::vector<double> v) {
+    Stats s;
+    if (v.empty()) return s;
+    std::sort(v.begin(), v.end());
+    s.median = v[v.size() / 2];
+    s.p99 = v[std::min(v.size() - 1, v.size() * 99 / 100)];
+    s.worst = v.back();
+    for (double x : v) s.mean += x;
+    s.mean /= static_cast<double>(v.size());
+    return s;
+}
+
+void print(const char* what, const Stats& s) {
+    std::printf("  %-34s median %7.3f ms   p99 %7.3f ms   worst %7.3f ms   mean %7.3f ms\n", what, s.median * 1e3,
+                s.p99 * 1e3, s.worst * 1e3, s.mean * 1e3);
+}
+
+// Taps the dialogue's control on level 3 until the song begins.
+void tapDialogue(sdl::WindowGame& g, long long frame) {
+    if (frame % 90 == 0) g.queueInput({InputEvent::ObjectDown, 7, {}, "Dialogue_Tap"});
+    if (frame % 90 == 10) g.queueInput({InputEvent::ObjectUp, 7, {}, "Dialogue_Tap"});
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int level = 2;
+    long long measured = 3600;
+    bool wholeSong = false, accelerated = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--level" && i + 1 < argc) level = std::atoi(argv[++i]);
+        else if (a == "--frames" && i + 1 < argc) measured = std::atoll(argv[++i]);
+        else if (a == "--whole-song") wholeSong = true;
+        else if (a == "--accelerated") accelerated = true;
+        else {
+            std::fprintf(stderr, "usage: window_frame_bench [--level N] [--frames N] [--whole-song] [--accelerated]\n");
+            return 2;
+        }
+    }
+    if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+
+    ComponentRegistry registry;
+    game::registerAll(registry);
+    sdl::WindowSettings s;
+    s.contentRoots = {QUOREST_CONTENT_DIR, QUOREST_GENERATED_DIR};
+    s.scene = "battle";
+    s.sets = {{"Level2", std::int32_t{level}}, {"DoKho", std::int32_t{6}}};  // spectator: the game plays itself
+    s.seed = 1;
+    s.fixedFps = 360;
+    s.software = !accelerated;
+    s.quiet = true;
+    sdl::WindowGame game(registry, s);
+    game.start();
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(game.renderer(), &info);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(game.renderer(), &w, &h);
+
+    Runtime& rt = game.runtime();
+    AudioSource* music = nullptr;
+    if (SceneObject* m = rt.scene().find("Music_All")) music = m->part<AudioSource>();
+    // Until the song has played ten seconds (level 3: after its dialogue).
+    long long frame = 0;
+    bool started = false;
+    double songStart = 0;
+    while (game.step()) {
+        ++frame;
+        if (level == 3) tapDialogue(game, frame);
+        if (!started && music && music->isPlaying()) { started = true; songStart = rt.time().now(); }
+        if (started && rt.time().now() - songStart > 10) break;
+        if (frame > 360 * 120) { std::fprintf(stderr, "the song did not start\n"); return 1; }
+    }
+    std::vector<double> game_, draw, present, total;
+    std::vector<double> items, scaled;
+    for (long long i = 0; i < measured && game.step(); ++i) {
+        const auto& t = game.lastFrame();
+        game_.push_back(t.game);
+        draw.push_back(t.draw);
+        present.push_back(t.present);
+        total.push_back(t.game + t.draw + t.present);
+        items.push_back(game.picture().itemsDrawn());
+        scaled.push_back(game.picture().itemsScaled());
+    }
+    std::printf("battle level %d, %d x %d, renderer %s, %zu frames measured from 10 s into the song\n", level, w, h,
+                info.name, total.size());
+    print("whole frame (CPU of this thread)", stats(total));
+    print("  runtime frame (game + copy)", stats(game_));
+    print("  drawing", stats(draw));
+    print("  showing (present)", stats(present));
+    std::printf("  items drawn per frame: median %.0f, of which scaled %.0f; sprite textures %zu (%.1f M pixels), texts cached %zu\n",
+                stats(items).median, stats(scaled).median, game.picture().sprites().count(),
+                static_cast<double>(game.picture().sprites().pixels()) / 1e6, game.picture().texts().count());
+    if (wholeSong) {
+        while (game.step() && rt.scene().name() == "battle") {
+        }
+        rusage ru{};
+        getrusage(RUSAGE_SELF, &ru);
+        std::printf("whole song played to the %s scene after %.1f s of game time; peak memory %.1f MB\n",
+                    rt.scene().name().c_str(), rt.time().now(), static_cast<double>(ru.ru_maxrss) / 1024.0);
+    }
+    return 0;
+}
