@@ -131,9 +131,12 @@ public:
     SettingsStore& store() { return game_->runtime().store(); }
     int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
 
-    // Taps an object when it is drawn (a hidden control takes no taps).
+    // Taps an object when it shows: active and not hidden by a zero scale (a
+    // hidden control takes no taps). Cheaper than asking for its place on the
+    // screen first, which builds the whole picture once more.
     bool tapShown(const std::string& name) {
-        if (!game_->screenPointOf(name)) return false;
+        const SceneObject* o = game_->runtime().scene().find(name);
+        if (!o || !o->activeInTree() || o->hidden()) return false;
         game_->tap(name);
         return true;
     }
@@ -292,19 +295,23 @@ TEST_P(SoakLevel, EveryDifficultyWithRandomTaps) {
 INSTANTIATE_TEST_SUITE_P(Soak, SoakLevel, ::testing::Values(1, 2, 3),
                          [](const ::testing::TestParamInfo<int>& i) { return "Level" + std::to_string(i.param); });
 
-TEST(Soak, WholeFlowThroughTheMenusAndResults) {
+// Three sessions a round side by side, each from the title through three games.
+class SoakFlow : public ::testing::TestWithParam<int> {};
+
+TEST_P(SoakFlow, TitleMenuBattleResults) {
     Tally tally;
     const int n = rounds();
-    constexpr int kGamesPerRound = 9;
+    constexpr int kGamesPerSession = 3;
     for (int round = 0; round < n; ++round) {
-        SCOPED_TRACE("round " + std::to_string(round) + " (seed " + std::to_string(100 + round) + ")");
-        Session s(static_cast<std::uint64_t>(100 + round), "");
+        const auto seed = static_cast<std::uint64_t>(100 * (GetParam() + 1) + round);
+        SCOPED_TRACE("round " + std::to_string(round) + " (seed " + std::to_string(seed) + ")");
+        Session s(seed, "");
         ASSERT_EQ(s.scene(), "title");
         ASSERT_TRUE(s.reach("menu", "TouchArea", 3000)) << "the title never led to the menu";
-        for (int g = 0; g < kGamesPerRound; ++g) {
+        for (int g = 0; g < kGamesPerSession; ++g) {
             int level = 0, difficulty = 0;
             if (s.scene() == "menu") {
-                std::tie(level, difficulty) = s.chooseInMenu(1 + g % 3, 1 + s.below(6));
+                std::tie(level, difficulty) = s.chooseInMenu(1 + (GetParam() + g) % 3, 1 + s.below(6));
                 ASSERT_TRUE(s.reach("battle", nullptr, 600)) << "the start button did not lead to the battle";
             } else {
                 // NextSong from the results: the next level at the difficulty just played.
@@ -325,16 +332,17 @@ TEST(Soak, WholeFlowThroughTheMenusAndResults) {
                 ASSERT_TRUE(s.tapShown("KQ_1")) << "no BackToMenu on the results screen";
                 ++tally.backToMenu;
                 ASSERT_TRUE(s.reach("menu", nullptr, 600)) << "BackToMenu did not lead to the menu";
-                if (level >= 3) {
-                    EXPECT_EQ(s.store().getInt("Level2"), 1);
-                }
+                if (level >= 3) EXPECT_EQ(s.store().getInt("Level2"), 1);
             }
         }
         tally.steps += s.game().runtime().time().fixedSteps();
     }
     std::printf("%s\n", tally.summary("title, menu, battle, results", n).c_str());
-    EXPECT_EQ(tally.games, kGamesPerRound * n);
+    EXPECT_EQ(tally.games, kGamesPerSession * n);
 }
+
+INSTANTIATE_TEST_SUITE_P(Soak, SoakFlow, ::testing::Values(0, 1, 2),
+                         [](const ::testing::TestParamInfo<int>& i) { return "Session" + std::to_string(i.param + 1); });
 
 }  // namespace
 }  // namespace quorest::test

@@ -19,7 +19,11 @@ void clearScratch();
 // Writes `bytes` to `path`, creating its folder; stops the run when it cannot.
 void writeFile(const std::string& path, std::string_view bytes);
 
-// The content roots of this build: the source content, then the generated content.
+// The content roots for loading scenes: the source content, then the charts
+// the build generated (copied once into a folder of this process). The
+// generated sounds are left out: reading a hundred megabytes of WAV files for
+// every input would slow the fuzzing down to a crawl, and a missing sound
+// only warns.
 std::vector<std::string> contentRoots();
 
 // Prints "fuzz check failed: <what>" with the input's first bytes and aborts.
