@@ -35,6 +35,14 @@ std::optional<std::string> Assets::resolve(const std::string& path) const {
 
 namespace {
 
+// The file of a content path named by a scene or controller. Content paths are
+// relative to the content roots: an absolute one ("/dev/stdin", a FIFO) is not
+// content, and reading it could block the game at start.
+std::optional<std::string> contentFile(const Assets& assets, const std::string& path) {
+    if (path.empty() || fs::path(path).is_absolute()) return std::nullopt;
+    return assets.resolve(path);
+}
+
 // A positive finite size from the digits and dots the patterns below match
 // ("100", "12.5"); "." or a run of digits beyond a float's range is no size.
 bool sizeOf(const std::string& text, float& v) {
@@ -113,7 +121,7 @@ const Sprite* Assets::sprite(const std::string& path) {
     if (it != sprites_.end()) return it->second.get();
     auto s = std::make_unique<Sprite>();
     s->path = path;
-    auto file = resolve(path);
+    auto file = contentFile(*this, path);
     std::string error;
     float w = 100, h = 100;
     if (!file) {
@@ -137,7 +145,7 @@ const AudioClip* Assets::clip(const std::string& path) {
     if (it != clips_.end()) return it->second.get();
     auto c = std::make_unique<AudioClip>();
     c->path = path;
-    auto file = resolve(path);
+    auto file = contentFile(*this, path);
     std::string error;
     if (!file) {
         c->placeholder = true;
@@ -199,7 +207,7 @@ struct InChain {
 const AnimController* Assets::controller(const std::string& path) {
     auto it = controllers_.find(path);
     if (it != controllers_.end()) return it->second.get();
-    auto file = resolve(path);
+    auto file = contentFile(*this, path);
     if (!file) throw ContentError("animation controller \"" + path + "\" not found in the content folders");
     for (const auto& reading : controllerChain()) {
         if (reading != path) continue;

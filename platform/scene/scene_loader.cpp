@@ -1,6 +1,7 @@
 #include "platform/scene/scene_loader.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <set>
@@ -246,6 +247,9 @@ void buildPart(Ctx& cx, SceneObject& obj, const std::string& kind, const json& j
 void buildChart(Ctx& cx, SceneObject& carrier, const json& j, const std::string& where) {
     keys(cx, j, where, {"file", "sprites", "noteSize"});
     const std::string path = text(cx, j.value("file", json()), where + "/file");
+    // Content paths stay inside the content folders (an absolute path could name a FIFO and block).
+    if (std::filesystem::path(path).is_absolute())
+        cx.fail(where + "/file", "chart \"" + path + "\" is not a content path (they are relative to the content folders)");
     auto file = cx.rt.assets().resolve(path);
     if (!file) cx.fail(where + "/file", "chart \"" + path + "\" not found in the content folders");
     std::ifstream in(*file);

@@ -339,6 +339,41 @@ TEST_F(DamagedData, UnreadableSceneAndChartStopTheGame) {
     }
 }
 
+// A scene naming files by absolute paths: they are not content (a FIFO or a
+// device there would block the game at start), whatever they hold.
+TEST_F(DamagedContent, PathsOutsideTheContentFoldersAreNotContent) {
+    const std::string svg = fs::absolute(contentDir() + "/" + kNoteArt).string();
+    const std::string wav = original(kSound);
+    const std::string anim = fs::absolute(contentDir() + "/" + kController).string();
+    ASSERT_TRUE(fs::path(svg).is_absolute() && fs::exists(svg) && fs::exists(wav) && fs::exists(anim));
+    auto sceneWith = [&](const std::string& parts) {
+        const std::string file = root_ + "/absolute.json";
+        writeBytes(file, R"({ "objects": [ { "name": "Canvas", "parts": { "Canvas": {} }, "children": [
+                               { "name": "A", "parts": { )" + parts + R"( } } ] } ] })");
+        SimOptions o = options();
+        o.scene = file;
+        return o;
+    };
+
+    auto g = startGame(sceneWith(R"("Image": { "sprite": ")" + svg + R"(" }, "AudioSource": { "clip": ")" + wav + R"(" })"));
+    g->runSteps(10);
+    const auto warnings = warningsOf(g->runtime().log());
+    EXPECT_EQ(warnings.size(), 2u) << joined(warnings);
+    EXPECT_TRUE(g->runtime().assets().sprites().at(svg)->placeholder);
+    EXPECT_TRUE(g->runtime().assets().clips().at(wav)->placeholder);
+
+    for (const std::string& parts : {R"("Animator": { "controller": ")" + anim + R"(" })",
+                                     R"("Chart": { "file": ")" + original(kChart) + R"(" })"}) {
+        HeadlessGame stopped(gameRegistry(), sceneWith(parts));
+        try {
+            stopped.start();
+            ADD_FAILURE() << "started with " << parts;
+        } catch (const SceneError& e) {
+            EXPECT_NE(std::string(e.what()).find("absolute.json"), std::string::npos) << e.what();
+        }
+    }
+}
+
 // ---- The settings a player edited by hand ------------------------------------
 
 // The battle's difficulty after its set-up: a stored "DoKho" passes, except that
