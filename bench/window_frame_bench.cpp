@@ -1,11 +1,11 @@
 // window_frame_bench: CPU time of one battle frame in the window at 1280 x 720,
 // and the peak memory of a whole level.
 //
-//   window_frame_bench [--level N] [--frames N] [--whole-song] [--accelerated]
+//   window_frame_bench [--level N] [--frames N] [--fps N] [--whole-song] [--accelerated]
 //
 // Runs the battle in the window (SDL's offscreen video driver unless a display
 // is set, the software renderer unless --accelerated) at 360 virtual frames a
-// second, waits until the song has played for a while, then times every frame
+// second (or --fps), waits until the song has played for a while, then times every frame
 // on this thread's CPU clock: the runtime's frame (game, contacts, picture
 // copy), drawing, and showing. Prints median, 99th percentile and worst.
 // --whole-song plays to the end of the song and prints the peak resident
@@ -48,10 +48,18 @@ void print(const char* what, const Stats& s) {
                 s.p99 * 1e3, s.worst * 1e3, s.mean * 1e3);
 }
 
-// Taps the dialogue's control on level 3 until the song begins.
-void tapDialogue(sdl::WindowGame& g, long long frame) {
-    if (frame % 90 == 0) g.queueInput({InputEvent::ObjectDown, 7, {}, "Dialogue_Tap"});
-    if (frame % 90 == 10) g.queueInput({InputEvent::ObjectUp, 7, {}, "Dialogue_Tap"});
+// Taps the dialogue's control on level 3 until the song begins: down every
+// quarter second of game time, up on the next frame.
+void tapDialogue(sdl::WindowGame& g, bool& down, double& next) {
+    const double t = g.runtime().time().now();
+    if (down) {
+        g.queueInput({InputEvent::ObjectUp, 7, {}, "Dialogue_Tap"});
+        down = false;
+    } else if (t >= next) {
+        g.queueInput({InputEvent::ObjectDown, 7, {}, "Dialogue_Tap"});
+        down = true;
+        next = t + 0.25;
+    }
 }
 
 }  // namespace
@@ -60,14 +68,16 @@ int main(int argc, char** argv) {
     int level = 2;
     long long measured = 3600;
     bool wholeSong = false, accelerated = false;
+    int fps = 360;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--level" && i + 1 < argc) level = std::atoi(argv[++i]);
         else if (a == "--frames" && i + 1 < argc) measured = std::atoll(argv[++i]);
+        else if (a == "--fps" && i + 1 < argc) fps = std::max(1, std::atoi(argv[++i]));
         else if (a == "--whole-song") wholeSong = true;
         else if (a == "--accelerated") accelerated = true;
         else {
-            std::fprintf(stderr, "usage: window_frame_bench [--level N] [--frames N] [--whole-song] [--accelerated]\n");
+            std::fprintf(stderr, "usage: window_frame_bench [--level N] [--frames N] [--fps N] [--whole-song] [--accelerated]\n");
             return 2;
         }
     }
@@ -80,7 +90,7 @@ int main(int argc, char** argv) {
     s.scene = "battle";
     s.sets = {{"Level2", std::int32_t{level}}, {"DoKho", std::int32_t{6}}};  // spectator: the game plays itself
     s.seed = 1;
-    s.fixedFps = 360;
+    s.fixedFps = fps;
     s.software = !accelerated;
     s.quiet = true;
     sdl::WindowGame game(registry, s);
@@ -95,14 +105,15 @@ int main(int argc, char** argv) {
     if (SceneObject* m = rt.scene().find("Music_All")) music = m->part<AudioSource>();
     // Until the song has played ten seconds (level 3: after its dialogue).
     long long frame = 0;
-    bool started = false;
+    bool started = false, tapDown = false;
+    double nextTap = 0;
     double songStart = 0;
     while (game.step()) {
         ++frame;
-        if (level == 3) tapDialogue(game, frame);
+        if (level == 3 && !started) tapDialogue(game, tapDown, nextTap);
         if (!started && music && music->isPlaying()) { started = true; songStart = rt.time().now(); }
         if (started && rt.time().now() - songStart > 10) break;
-        if (frame > 360 * 120) { std::fprintf(stderr, "the song did not start\n"); return 1; }
+        if (frame > static_cast<long long>(fps) * 120) { std::fprintf(stderr, "the song did not start\n"); return 1; }
     }
     std::vector<double> game_, draw, present, total;
     std::vector<double> items, scaled;
@@ -115,8 +126,8 @@ int main(int argc, char** argv) {
         items.push_back(game.picture().itemsDrawn());
         scaled.push_back(game.picture().itemsScaled());
     }
-    std::printf("battle level %d, %d x %d, renderer %s, %zu frames measured from 10 s into the song\n", level, w, h,
-                info.name, total.size());
+    std::printf("battle level %d, %d x %d, renderer %s, %d frames a second, %zu frames measured from 10 s into the song\n",
+                level, w, h, info.name, fps, total.size());
     print("whole frame (CPU of this thread)", stats(total));
     print("  runtime frame (game + copy)", stats(game_));
     print("  drawing", stats(draw));

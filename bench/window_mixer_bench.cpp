@@ -49,17 +49,24 @@ void BM_MixBattle(benchmark::State& state) {
     auto rt = battle(registry, static_cast<int>(state.range(0)));
     const int frames = static_cast<int>(state.range(1));
     std::vector<float> buf(2 * static_cast<std::size_t>(frames));
-    int playing = 0;
+    // What plays now, and where: put back whenever a clip runs out, so every
+    // buffer mixes the same sources.
+    std::vector<std::pair<AudioSource*, double>> playing;
     for (auto& o : rt->scene().objects())
-        if (auto* a = o->part<AudioSource>(); a && a->isPlaying()) ++playing;
+        if (auto* a = o->part<AudioSource>(); a && a->isPlaying()) playing.emplace_back(a, a->positionFrames());
     for (auto _ : state) {
         std::lock_guard<std::mutex> l(rt->mixer().lock());
         rt->mixer().render(buf.data(), frames);
         benchmark::DoNotOptimize(buf.data());
+        for (auto& [a, at] : playing)
+            if (!a->isPlaying() || a->positionFrames() > at + AudioClip::kRate * 30) {
+                a->play();
+                a->setPositionFrames(at);
+            }
     }
-    state.counters["sources_playing"] = playing;
-    // Seconds of CPU per second of sound, as microseconds.
-    state.counters["us_per_s_of_sound"] = benchmark::Counter(
+    state.counters["sources"] = static_cast<double>(playing.size());
+    // Microseconds of CPU per second of sound (printed with an "s" after it).
+    state.counters["cpu_us_per_sound_s"] = benchmark::Counter(
         static_cast<double>(frames) / AudioClip::kRate * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.SetItemsProcessed(state.iterations() * frames);
 }

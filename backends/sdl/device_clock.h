@@ -62,36 +62,51 @@ private:
     double last_ = 0;
 };
 
-// Frame deltas: from the device clock while the device runs, else from the wall
-// clock (capped, so a stall - a dragged window, a debugger - does not fast-forward
-// the game). Switching between the two never jumps: both are followed every frame.
+// Frame deltas. While the device runs, the frames' clock is the device's
+// position (plus a fixed offset taken when the device starts), so the sum of
+// the deltas is the device's advance. When the device does not run - no
+// device, or no callback for a while - the wall clock stands in (capped, so a
+// stall of the whole program does not fast-forward the game). When the device
+// comes back after the wall clock ran ahead of it, the frames wait for it
+// (zero deltas) if it is a short way behind, and take it as it is (a new
+// offset) if it is far behind: a frozen game is worse than a late song.
 class FrameTimer {
 public:
     static constexpr double kMaxWallDelta = 0.25;
+    static constexpr double kMaxWait = 0.1;  // the most the game waits for the device, seconds
 
     // `device` is the device position (seconds) when the device runs, or a negative number.
     double next(double wall, double device) {
-        double d;
+        double d = 0;
         if (first_) {
-            d = 0;
             first_ = false;
-        } else if (device >= 0 && lastDevice_ >= 0) {
-            d = std::max(0.0, device - lastDevice_);
+        } else if (device >= 0) {
+            if (!anchored_) {
+                offset_ = clock_ - device;  // the device starts (or comes back): from here on
+                anchored_ = true;
+            }
+            const double target = device + offset_;
+            if (clock_ - target > kMaxWait) offset_ = clock_ - device;  // far behind: taken as it is
+            d = std::max(0.0, device + offset_ - clock_);
             fromDevice_ = true;
         } else {
             d = std::clamp(wall - lastWall_, 0.0, kMaxWallDelta);
             fromDevice_ = false;
         }
         lastWall_ = wall;
-        lastDevice_ = device;
+        clock_ += d;
         return d;
     }
     bool fromDevice() const { return fromDevice_; }
+    // The sum of the deltas given.
+    double clock() const { return clock_; }
 
 private:
     bool first_ = true;
     bool fromDevice_ = false;
-    double lastWall_ = 0, lastDevice_ = -1;
+    bool anchored_ = false;
+    double lastWall_ = 0;
+    double clock_ = 0, offset_ = 0;
 };
 
 }  // namespace quorest::sdl

@@ -430,7 +430,7 @@ bool WindowGame::step() {
     }
     SDL_RenderPresent(renderer_);
     const double t3 = threadCpu();
-    times_ = {t1 - t0, t2 - t1, t3 - t2, delta};
+    times_ = {t1 - t0, t2 - t1, t3 - t2, delta, !replay_ && s_.fixedFps <= 0 && timer_.fromDevice()};
     if (afterFrame) afterFrame(*this);
     if (done) return false;
 

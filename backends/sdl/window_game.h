@@ -84,6 +84,7 @@ public:
         double draw = 0;     // drawing the copied picture
         double present = 0;  // showing it
         double delta = 0;    // the frame's delta
+        bool fromDevice = false;  // the delta came from the sound device's clock
     };
     const FrameTimes& lastFrame() const { return times_; }
     // Called after every frame (benches, tests).

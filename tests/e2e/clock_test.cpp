@@ -43,13 +43,24 @@ TEST(FrameTimer, DeviceWhileItRunsWallOtherwise) {
     EXPECT_EQ(t.next(1.0, -1), 0.0);  // the first frame
     EXPECT_NEAR(t.next(1.016, -1), 0.016, 1e-12);
     EXPECT_FALSE(t.fromDevice());
-    // The device starts: its first reading only anchors it.
-    EXPECT_NEAR(t.next(1.032, 0.0), 0.016, 1e-12);
+    // The device starts: its first reading anchors it, then its advance is the delta.
+    EXPECT_NEAR(t.next(1.032, 0.0), 0.0, 1e-12);
     EXPECT_NEAR(t.next(1.048, 0.015), 0.015, 1e-12);
+    EXPECT_NEAR(t.next(1.060, 0.030), 0.015, 1e-12);
     EXPECT_TRUE(t.fromDevice());
-    // The device stalls: wall time, capped.
-    EXPECT_NEAR(t.next(3.0, -1), FrameTimer::kMaxWallDelta, 1e-12);
+    EXPECT_NEAR(t.clock(), 0.016 + 0.030, 1e-12);
+    // The device falls silent: the wall clock, capped.
+    EXPECT_NEAR(t.next(1.100, -1), 0.040, 1e-12);
     EXPECT_FALSE(t.fromDevice());
+    // It comes back 40 ms behind: the frames wait for it, then follow it again.
+    EXPECT_NEAR(t.next(1.110, 0.040), 0.0, 1e-12);
+    EXPECT_NEAR(t.next(1.130, 0.070), 0.0, 1e-12);
+    EXPECT_NEAR(t.next(1.150, 0.090), 0.020, 1e-12);
+    EXPECT_NEAR(t.clock(), 0.016 + 0.090, 1e-12);
+    // A long stall: the game is not held back that far; it goes on from the device as it is.
+    EXPECT_NEAR(t.next(3.0, -1), FrameTimer::kMaxWallDelta, 1e-12);
+    EXPECT_NEAR(t.next(3.02, 0.100), 0.0, 1e-12);
+    EXPECT_NEAR(t.next(3.04, 0.120), 0.020, 1e-12);
 }
 
 // A simulated sound card whose crystal runs `ppm` fast, with callbacks that

@@ -48,3 +48,8 @@ function(quorest_screenshot name steps checks)
   set_tests_properties(screenshot_${name} PROPERTIES LABELS e2e TIMEOUT 120 ENVIRONMENT "${QUOREST_E2E_ENV}")
 endfunction()
 include(${QUOREST_E2E_DIR}/screenshots.cmake)
+
+add_test(NAME install_tree
+  COMMAND ${CMAKE_COMMAND} -DBUILD=${CMAKE_BINARY_DIR} -DPREFIX=${QUOREST_E2E_OUT}/install
+    -P ${QUOREST_E2E_DIR}/install_check.cmake)
+set_tests_properties(install_tree PROPERTIES LABELS e2e TIMEOUT 120)
