@@ -332,7 +332,9 @@ TEST_P(SoakFlow, TitleMenuBattleResults) {
                 ASSERT_TRUE(s.tapShown("KQ_1")) << "no BackToMenu on the results screen";
                 ++tally.backToMenu;
                 ASSERT_TRUE(s.reach("menu", nullptr, 600)) << "BackToMenu did not lead to the menu";
-                if (level >= 3) EXPECT_EQ(s.store().getInt("Level2"), 1);
+                if (level >= 3) {
+                    EXPECT_EQ(s.store().getInt("Level2"), 1);
+                }
             }
         }
         tally.steps += s.game().runtime().time().fixedSteps();
