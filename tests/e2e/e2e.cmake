@@ -31,8 +31,10 @@ endif()
 
 gtest_discover_tests(window_tests DISCOVERY_TIMEOUT 60
   PROPERTIES LABELS window ENVIRONMENT "${QUOREST_E2E_ENV}")
+# A recorded play runs the window in real time: alone, so the machine's other
+# tests do not starve its frames.
 gtest_discover_tests(e2e_tests DISCOVERY_TIMEOUT 60
-  PROPERTIES LABELS e2e ENVIRONMENT "${QUOREST_E2E_ENV}")
+  PROPERTIES LABELS e2e RUN_SERIAL TRUE ENVIRONMENT "${QUOREST_E2E_ENV}")
 
 # One picture per scene. Each run starts from its own empty store; --set fills
 # in what the scene reads (the battle's level, a recorded result).

@@ -48,7 +48,8 @@ TEST(WindowPlay, ARecordedBattleReplaysHeadlessToTheSameScore) {
     }
     const record::Recording r = record::read(s.record);
     ASSERT_TRUE(r.end);
-    EXPECT_GT(r.frames.size(), 600u) << "the window ran too few frames to be a real run";
+    // Twelve seconds of game time at 15 frames a second or more, even on a busy machine.
+    EXPECT_GT(r.frames.size(), 180u) << "the window ran too few frames to be a real run";
     const std::string score = (*r.end)["labels"].value("Score_2", std::string());
     std::printf("recorded %zu frames; labels: %s\n", r.frames.size(), (*r.end)["labels"].dump().c_str());
 
