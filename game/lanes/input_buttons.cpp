@@ -194,11 +194,11 @@ void createButton(B& b) {
     }
 
     // Initial look.
-    const bool spec = spectator(b);
-    if (b.DangBanPhim == 1 || ((b.DangBanPhim == 2 || b.DangBanPhim == 3) && !spec)) {
+    const bool watching = spectator(b);
+    if (b.DangBanPhim == 1 || ((b.DangBanPhim == 2 || b.DangBanPhim == 3) && !watching)) {
         b.MuiTen->color = Color{1, 1, 1, 1};
         b.MuiTen->sprite = b.MuiTenPhim_1;
-    } else if (b.DangBanPhim == 4 && !spec) {
+    } else if (b.DangBanPhim == 4 && !watching) {
         b.MuiTen->color = releasedColour(b);
         b.MuiTen->sprite = padSprite(b);
     }
