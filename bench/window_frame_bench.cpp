@@ -115,6 +115,7 @@ int main(int argc, char** argv) {
         if (started && rt.time().now() - songStart > 10) break;
         if (frame > static_cast<long long>(fps) * 120) { std::fprintf(stderr, "the song did not start\n"); return 1; }
     }
+    const long long raster0 = game.picture().sprites().rasterised(), stretch0 = game.picture().sprites().stretched();
     std::vector<double> game_, draw, present, total;
     std::vector<double> items, scaled;
     for (long long i = 0; i < measured && game.step(); ++i) {
@@ -135,6 +136,8 @@ int main(int argc, char** argv) {
     std::printf("  items drawn per frame: median %.0f, of which scaled %.0f; sprite textures %zu (%.1f M pixels), texts cached %zu\n",
                 stats(items).median, stats(scaled).median, game.picture().sprites().count(),
                 static_cast<double>(game.picture().sprites().pixels()) / 1e6, game.picture().texts().count());
+    std::printf("  while measured: %lld SVG rasters, %lld stretched from buckets\n",
+                game.picture().sprites().rasterised() - raster0, game.picture().sprites().stretched() - stretch0);
     if (wholeSong) {
         while (game.step() && rt.scene().name() == "battle") {
         }

@@ -1,5 +1,6 @@
 #include "backends/sdl/key_bindings.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -87,6 +88,16 @@ const std::vector<std::string>& KeyBindings::objects(const std::string& scene, S
 std::vector<std::string> KeyBindings::scenes() const {
     std::vector<std::string> out;
     for (auto& [s, t] : scenes_) out.push_back(s);
+    return out;
+}
+
+std::vector<std::string> KeyBindings::objectsOf(const std::string& scene) const {
+    std::vector<std::string> out;
+    auto it = scenes_.find(scene);
+    if (it == scenes_.end()) return out;
+    for (auto& [key, names] : it->second)
+        for (auto& n : names)
+            if (std::find(out.begin(), out.end(), n) == out.end()) out.push_back(n);
     return out;
 }
 

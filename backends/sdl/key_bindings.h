@@ -24,6 +24,8 @@ public:
     const std::vector<std::string>& objects(const std::string& scene, SDL_Keycode key) const;
     // Every scene name with bindings ("*" included).
     std::vector<std::string> scenes() const;
+    // Every object a scene's own bindings name.
+    std::vector<std::string> objectsOf(const std::string& scene) const;
     std::size_t size() const;
 
 private:

@@ -21,6 +21,8 @@ namespace quorest::sdl {
 namespace {
 
 constexpr long long kForgetItems = 600;  // frames an item's size is remembered after it was last drawn
+constexpr long long kSteadyFrames = 60;  // frames without a size change before an item is drawn 1:1
+constexpr long long kKeepFrames = 120;   // textures drawn this recently are never dropped
 
 bool allOpaque(SDL_Surface* s) {
     if (!s->format->Amask) return true;
@@ -141,13 +143,16 @@ struct SpriteTextures::Job {
         SDL_Surface* s = result;
         if (!strips.empty()) {
             s = SDL_CreateRGBSurfaceWithFormat(0, rasterWidth, rasterHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+            // Each strip copied in (and into ARGB on the way), then let go.
             int y = 0;
-            for (SDL_Surface* part : strips) {
+            for (SDL_Surface*& part : strips) {
                 if (!part || !s) { if (s) SDL_FreeSurface(s); s = nullptr; break; }
                 SDL_SetSurfaceBlendMode(part, SDL_BLENDMODE_NONE);
                 SDL_Rect at{0, y, part->w, part->h};
                 SDL_BlitSurface(part, nullptr, s, &at);
                 y += part->h;
+                SDL_FreeSurface(part);
+                part = nullptr;
             }
             for (SDL_Surface* part : strips)
                 if (part) SDL_FreeSurface(part);
@@ -226,9 +231,14 @@ SpriteTextures::Key SpriteTextures::plan(const Sprite& sprite, int w, int h, uns
     h = std::clamp(h, 1, kMaxSide);
     // Exact when the item is new or kept its size since the last frame; a
     // bucket while its size changes from frame to frame.
+    // (Game code moves things on fixed steps, so at a high frame rate a pulse
+    // holds each size for several frames: steady means some 60 frames.)
     auto [it, fresh] = motion_.try_emplace(id);
     Motion& m = it->second;
-    const bool steady = fresh || (w == m.lastW && h == m.lastH) || m.lastFrame < frame_ - 1;
+    const bool back = m.lastFrame < frame_ - 1;  // not drawn in the last frame: as new
+    if (!fresh && !back && (w != m.lastW || h != m.lastH)) m.lastChange = frame_;
+    if (back) m.lastChange = -1000;
+    const bool steady = frame_ - m.lastChange >= kSteadyFrames;
     m.lastW = w;
     m.lastH = h;
     m.lastFrame = frame_;
@@ -357,10 +367,11 @@ void SpriteTextures::endFrame() {
         for (auto it = motion_.begin(); it != motion_.end();)
             it = it->second.lastFrame < frame_ - kForgetItems ? motion_.erase(it) : std::next(it);
     if (pixels_ <= kBudgetPixels) return;
-    // Oldest first, but never what the frame just drawn used.
+    // Oldest first, but never what the last frames drew (the cache may stay
+    // over budget rather than rasterise the same pictures again and again).
     std::vector<std::pair<long long, Key>> byAge;
     for (auto& [k, e] : entries_)
-        if (e.lastUsed < frame_ - 1) byAge.emplace_back(e.lastUsed, k);
+        if (e.lastUsed < frame_ - kKeepFrames) byAge.emplace_back(e.lastUsed, k);
     std::sort(byAge.begin(), byAge.end(), [](auto& a, auto& b) { return a.first < b.first; });
     for (auto& [age, k] : byAge) {
         if (pixels_ <= kBudgetPixels * 3 / 4) break;

@@ -9,7 +9,8 @@
 // without a transparent pixel are marked opaque and drawn without blending
 // while fully opaque. What a frame lacks is rasterised on several threads at
 // once (a new scene's art, all of it). Textures not drawn for a while are
-// dropped when the cache grows past its budget. Missing art (placeholder
+// dropped when the cache grows past its budget (a battle's art, drawn 1:1 at
+// 1280 x 720, is about 3 million pixels). Missing art (placeholder
 // sprites) is a magenta and black checker.
 #include <SDL.h>
 
@@ -29,7 +30,7 @@ namespace quorest::sdl {
 class SpriteTextures {
 public:
     static constexpr int kMaxSide = 4096;
-    static constexpr long long kBudgetPixels = 12ll * 1024 * 1024;  // about 48 MB of RGBA
+    static constexpr long long kBudgetPixels = 6ll * 1024 * 1024;  // about 24 MB of RGBA
 
     struct Texture {
         SDL_Texture* texture = nullptr;
@@ -86,6 +87,7 @@ private:
     struct Motion {
         int lastW = 0, lastH = 0;      // the item's size when last drawn
         long long lastFrame = -1000;   // in this frame
+        long long lastChange = -1000;  // the frame its size last changed
     };
     struct Job;
     const std::vector<unsigned char>* fileBytes(const std::string& file);

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "backends/sdl/key_bindings.h"
 #include "backends/sdl/window_game.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/paths.h"
@@ -59,6 +60,19 @@ TEST(WindowPlay, ARecordedBattleReplaysHeadlessToTheSameScore) {
     const auto report = record::replayHeadless(test::gameRegistry(), base, r);
     EXPECT_EQ(report["replay"]["matches"], true) << report["replay"].dump(2);
     EXPECT_EQ(report["labels"].value("Score_2", std::string()), score);
+}
+
+// Every object content/input.json binds a key to is in its scene (a renamed
+// object would leave its key dead without a word).
+TEST(KeyBindingsOfTheGame, NameObjectsTheScenesHave) {
+    const KeyBindings keys = KeyBindings::load(test::contentDir() + "/input.json");
+    for (const std::string& scene : keys.scenes()) {
+        if (scene == "*") continue;
+        auto game = test::startScene(scene);
+        for (const std::string& name : keys.objectsOf(scene))
+            EXPECT_NE(game->runtime().scene().findAny(name), nullptr)
+                << "input.json binds a key in scene " << scene << " to \"" << name << "\", which the scene does not have";
+    }
 }
 
 }  // namespace

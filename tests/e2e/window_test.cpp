@@ -41,6 +41,7 @@ struct Rgb {
 };
 
 Rgb pixel(SDL_Surface* s, int x, int y) {
+    EXPECT_TRUE(x >= 0 && y >= 0 && x < s->w && y < s->h) << x << "," << y;
     const auto* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
     return {p[0], p[1], p[2]};  // RGBA32
 }
@@ -97,7 +98,7 @@ TEST(Window, DrawsTheDrawList) {
     EXPECT_TRUE(near(pixel(img, 640 + 277 + 100, 360 + 277), {255, 0, 0})) << "the slider's back";
     // The caption: yellow tagged word, white text, black outline, in its box.
     std::map<std::string, int> seen;
-    for (int y = 360 - 277 - 100; y < 360 - 277 + 100; ++y)
+    for (int y = 0; y < 360 - 277 + 100; ++y)
         for (int x = 640 - 480; x < 640 + 480; ++x) {
             const Rgb p = pixel(img, x, y);
             if (near(p, {255, 255, 0}, 30)) ++seen["yellow"];
