@@ -262,7 +262,7 @@ void Picture::drawAds() {
         const SDL_FRect full{0, 0, static_cast<float>(width_), static_cast<float>(height_)};
         drawRect(full, {0, 0, 0, 1});
         drawSprite(ads_.card, full, kCardId);
-        if (ads_.test) testMark(static_cast<float>(width_) * 0.5f, 60.0f * k, 56.0f * k);
+        if (ads_.test) testMark(110.0f * k, 50.0f * k, 56.0f * k);  // top left, clear of the close control
         // The close control: a dark square with a white cross.
         if (auto c = closeControl()) {
             drawRect(*c, {0, 0, 0, 0.75f});

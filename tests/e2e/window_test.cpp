@@ -9,6 +9,7 @@
 #include <map>
 
 #include "backends/sdl/window_game.h"
+#include "platform/ads/local_ad_service.h"
 #include "tests/e2e/probe.h"
 #include "tests/support/paths.h"
 
@@ -238,6 +239,75 @@ TEST(Window, ALiveRunReplaysHeadlessAndInTheWindow) {
     const record::Recording r2 = record::read(again.record);
     ASSERT_TRUE(r2.end);
     EXPECT_TRUE(record::differences(*r.end, *r2.end).empty()) << r2.end->dump(2);
+}
+
+// Records what the ad service reports.
+struct AdJournal : AdListener {
+    std::vector<std::string> lines;
+    void onAdReady(const std::string& p) override { lines.push_back("ready " + p); }
+    void onAdFinished(const std::string& p, AdResult r) override {
+        lines.push_back("finished " + p + (r == AdResult::Skipped ? " skipped" : r == AdResult::Finished ? " whole" : " failed"));
+    }
+    void onAdError(const std::string& m) override { lines.push_back("error " + m); }
+    void onAdStarted(const std::string& p) override { lines.push_back("started " + p); }
+};
+
+TEST(Window, HouseAdsShowAndTheirCardCloses) {
+    const std::string dir = test::tempDir("window");
+    WindowSettings s = fixtureSettings();
+    s.fixedFps = 60;
+    s.maxFrames = 60;
+    s.record = dir + "/ads.jsonl";
+    AdJournal journal;
+    {
+        WindowGame game(registry(), s);
+        game.start();
+        Runtime& rt = game.runtime();
+        rt.ads().setListener(&journal);
+        rt.ads().initialise("1234567", true);
+        for (int i = 0; i < 40; ++i) game.step();  // the placements load
+        rt.ads().showBanner("Banner_Android");
+        rt.ads().show("Interstitial_Android");
+        game.step();
+        ASSERT_TRUE(game.picture().cardShown());
+        const std::string png = dir + "/card.png";
+        ASSERT_TRUE(game.picture().saveScreenshot(png)) << game.picture().error();
+        // A press on the game's button under the card does not reach it; the close control closes the card.
+        pushMouse(SDL_MOUSEBUTTONDOWN, centreOf(rt, "Button"));
+        pushMouse(SDL_MOUSEBUTTONUP, centreOf(rt, "Button"));
+        game.step();
+        EXPECT_EQ(probe(rt, "Button").mouseDowns, 0);
+        const auto close = game.picture().closeControl();
+        ASSERT_TRUE(close);
+        pushMouse(SDL_MOUSEBUTTONDOWN, {close->x + close->w / 2, close->y + close->h / 2});
+        pushMouse(SDL_MOUSEBUTTONUP, {close->x + close->w / 2, close->y + close->h / 2});
+        game.step();
+        game.step();
+        EXPECT_FALSE(game.picture().cardShown());
+        EXPECT_FALSE(static_cast<LocalAdService&>(rt.ads()).cardShown());
+        game.finish();
+
+        SDL_Surface* raw = IMG_Load(png.c_str());
+        ASSERT_NE(raw, nullptr);
+        SDL_Surface* img = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(raw);
+        // The card covers the scene (no background blue left), "TEST" in yellow across its top.
+        int blue = 0, yellow = 0;
+        for (int y = 0; y < img->h; ++y)
+            for (int x = 0; x < img->w; ++x) {
+                const Rgb p = pixel(img, x, y);
+                if (near(p, {26, 51, 153}, 4)) ++blue;
+                if (y < 120 && x < 300 && near(p, {255, 230, 0}, 20)) ++yellow;
+            }
+        EXPECT_LT(blue, 1000);
+        EXPECT_GT(yellow, 300);
+        SDL_FreeSurface(img);
+    }
+    EXPECT_NE(std::find(journal.lines.begin(), journal.lines.end(), "started Interstitial_Android"), journal.lines.end());
+    EXPECT_NE(std::find(journal.lines.begin(), journal.lines.end(), "finished Interstitial_Android skipped"), journal.lines.end());
+    // The close is in the recording, so the headless replay closes the card on the same frame.
+    const record::Recording r = record::read(s.record);
+    EXPECT_EQ(std::count_if(r.frames.begin(), r.frames.end(), [](auto& f) { return f.adClose; }), 1);
 }
 
 }  // namespace
