@@ -7,6 +7,7 @@
 #include "game/lanes/player_lanes.h"
 #include "game/menus/chinh_do_kho.h"
 #include "game/state/main_menu.h"
+#include "game/state/settings_keys.h"
 #include "platform/audio/audio_source.h"
 #include "platform/runtime/random.h"
 #include "platform/store/settings_store.h"
@@ -105,25 +106,24 @@ void ControlLight::recordResult() {
         *playerField[n - 1] = player;
         *enemyField[n - 1] = enemy;
         *starField[n - 1] = stars;
-        const std::string digit = std::to_string(n);
-        s.setFloat("DiemEnemyLv" + digit, enemy);
-        s.setFloat("DiemPlayerLv" + digit, player);
-        s.setInt("SoSaoLv" + digit, stars);
+        s.setFloat(keys::enemyScoreKey(n), enemy);
+        s.setFloat(keys::playerScoreKey(n), player);
+        s.setInt(keys::levelStarsKey(n), stars);
         s.save();
     }
     HAT = CDK->DoHard;
     if (Miss == 0) CXac = 100;
     SoCXacLV = CXac;
-    s.setInt("Level2", lEVELao);
-    s.setInt("DoKho", HAT);
+    s.setInt(keys::kLevel, lEVELao);
+    s.setInt(keys::kDifficulty, HAT);
     SoDiemLV = static_cast<int>(Diem_Player);
     SoMissLV = Miss;
-    s.setInt("SoDiem", SoDiemLV);
-    s.setInt("SoMiss", SoMissLV);
-    s.setInt("SoCXac", SoCXacLV);
+    s.setInt(keys::kScore, SoDiemLV);
+    s.setInt(keys::kMisses, SoMissLV);
+    s.setInt(keys::kAccuracy, SoCXacLV);
     if (CDK->DoHard == 6) SoStar = 4;
     SoSaoLV = SoStar;
-    s.setInt("SoSaoLV", SoSaoLV);
+    s.setInt(keys::kStars, SoSaoLV);
     s.save();
     MMM->ShowKQ();
 }

@@ -8,6 +8,7 @@
 #include "game/lanes/player_lanes.h"
 #include "game/menus/chinh_do_kho.h"
 #include "game/state/main_menu.h"
+#include "game/state/settings_keys.h"
 #include "platform/anim/animation.h"
 #include "platform/audio/audio_source.h"
 #include "platform/store/settings_store.h"
@@ -48,14 +49,14 @@ void ControlLight::setUp() {
     CDK = &findComponent<ChinhDoKho>("Menu_2");
 
     // 2. Volumes.
-    Vol_1 = storedVolume(store(), "AmLuongNhac");
-    Vol_2 = storedVolume(store(), "AmLuongHieuUng");
-    Vol_3 = storedVolume(store(), "AmLuongGiong");
+    Vol_1 = storedVolume(store(), keys::kMusicVolume);
+    Vol_2 = storedVolume(store(), keys::kEffectsVolume);
+    Vol_3 = storedVolume(store(), keys::kVoiceVolume);
 
     // 3. Difficulty, checked against the level this component was created with
     //    (the stored level is read only in step 4).
-    if (store().hasKey("DoKho")) {
-        CDK->DoHard = store().getInt("DoKho");
+    if (store().hasKey(keys::kDifficulty)) {
+        CDK->DoHard = store().getInt(keys::kDifficulty);
         if (Level == 1 && CDK->DoHard != 5 && CDK->DoHard != 6) {
             CDK->DoHard = 5;
             CDK->ChinhMucDo();
@@ -70,7 +71,7 @@ void ControlLight::setUp() {
     CDK->ChinhMucDo();
 
     // 4. Level.
-    Level = store().hasKey("Level2") ? store().getInt("Level2") : 1;
+    Level = store().hasKey(keys::kLevel) ? store().getInt(keys::kLevel) : 1;
 
     // 5. Never sleep during the battle.
     screen().setNeverSleep();

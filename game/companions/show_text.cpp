@@ -1,6 +1,7 @@
 #include "game/companions/show_text.h"
 
 #include "game/battle/control_light.h"
+#include "game/state/settings_keys.h"
 #include "platform/audio/audio_source.h"
 #include "platform/scene/registry.h"
 #include "platform/store/settings_store.h"
@@ -33,7 +34,7 @@ const char* Show_Text::lineOf(int page) {
 }
 
 void Show_Text::created() {
-    Vol_3 = store().hasKey("AmLuongGiong") ? store().getFloat("AmLuongGiong") : 0.5f;
+    Vol_3 = store().hasKey(keys::kVoiceVolume) ? store().getFloat(keys::kVoiceVolume) : 0.5f;
     Talker_Skarnoth = &find("Talker_Skarnoth");
     Text_NameTF = &find("Text_Nameh");
     Text_Skarnoth = &findPart<Label>("Text_Talk_Ene");

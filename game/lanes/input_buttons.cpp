@@ -5,6 +5,7 @@
 #include "game/lanes/player_lanes.h"
 #include "game/lanes/slot_claim.h"
 #include "game/menus/chinh_do_kho.h"
+#include "game/state/settings_keys.h"
 #include "platform/audio/audio_source.h"
 #include "platform/input/pointers.h"
 #include "platform/scene/registry.h"
@@ -173,7 +174,7 @@ void createButton(B& b) {
     b.MainCame = &b.template findPart<Camera>("Main Camera");
 
     SettingsStore& st = b.store();
-    b.DangBanPhim = st.hasKey("CaiDatDangPhim") ? st.getInt("CaiDatDangPhim") : 1;
+    b.DangBanPhim = st.hasKey(keys::kButtonLayout) ? st.getInt(keys::kButtonLayout) : 1;
     if constexpr (std::is_same_v<B, Button_Left>)
         b.ARR_D_1->LoaiThietBi = b.pointers().deviceClass() == DeviceClass::Handheld ? 2 : 1;
 

@@ -5,6 +5,7 @@
 #include "game/menus/menu_page.h"
 #include "game/menus/nut_up_chon_bai.h"
 #include "game/state/main_menu.h"
+#include "game/state/settings_keys.h"
 #include "platform/audio/audio_source.h"
 #include "platform/store/settings_store.h"
 #include "platform/view/parts.h"
@@ -35,7 +36,7 @@ void BatDauChoi::pointerClick(const PointerEvent&) {
     // no level counts as closed, rather than every badge without a sprite.)
     if (CDK->Locker && badge->sprite == CDK->Locker) return;
     CDK->Level = c;
-    store().setInt("Level2", c);
+    store().setInt(keys::kLevel, c);
     store().save();
     MNP->FMusic->loop = false;
     MNP->FMusic->clip = CDK->OKne;

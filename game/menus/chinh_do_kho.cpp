@@ -1,6 +1,7 @@
 #include "game/menus/chinh_do_kho.h"
 
 #include "game/battle/control_light.h"
+#include "game/state/settings_keys.h"
 #include "platform/scene/registry.h"
 #include "platform/store/settings_store.h"
 #include "platform/view/parts.h"
@@ -39,7 +40,7 @@ std::string captionText(int level, int d) {
 }
 
 void ChinhDoKho::setUp() {
-    DoHard = store().hasKey("DoKho") ? store().getInt("DoKho") : 5;
+    DoHard = store().hasKey(keys::kDifficulty) ? store().getInt(keys::kDifficulty) : 5;
     CV_DoKho = &find("CV_ChinhDoKho");
     hidePanel(*CV_DoKho);
     Nut = &findPart<Image>("Menu_2");
@@ -60,7 +61,7 @@ void ChinhDoKho::ChinhMucDo() {
         // The caption label is bound by the conductor's set-up; before it the text waits there.
         if (CT_L->Inform_Text) CT_L->Inform_Text->text = CT_L->Inform_TextSTR;
     }
-    store().setInt("DoKho", DoHard);
+    store().setInt(keys::kDifficulty, DoHard);
     store().save();
 }
 
@@ -75,7 +76,7 @@ void Exit_DoKho::setUp() {
 }
 
 void Exit_DoKho::pointerClick(const PointerEvent&) {
-    store().setInt("DoKho", CDK->DoHard);
+    store().setInt(keys::kDifficulty, CDK->DoHard);
     store().save();
     CV_DoKho->localScale = kPanelHidden;
 }

@@ -6,6 +6,7 @@
 #include "game/menus/menu_page.h"
 #include "game/menus/nut_up_chon_bai.h"
 #include "game/state/main_menu.h"
+#include "game/state/settings_keys.h"
 #include "platform/anim/animation.h"
 #include "platform/audio/audio_source.h"
 #include "platform/store/settings_store.h"
@@ -36,16 +37,16 @@ bool blank(float enemy, float player) {
 
 void ClickZo::setUp() {
     SettingsStore& st = store();
-    DiemCao = st.hasKey("DiemCao") ? st.getInt("DiemCao") : 0;
-    DiemENEMY_LV1 = shownScore(st, "DiemEnemyLv1");
-    DiemENEMY_LV2 = shownScore(st, "DiemEnemyLv2");
-    DiemENEMY_LV3 = shownScore(st, "DiemEnemyLv3");
-    DiemPLAYER_LV1 = shownScore(st, "DiemPlayerLv1");
-    DiemPLAYER_LV2 = shownScore(st, "DiemPlayerLv2");
-    DiemPLAYER_LV3 = shownScore(st, "DiemPlayerLv3");
-    SAO_LV1 = st.hasKey("SoSaoLv1") ? st.getInt("SoSaoLv1") : 0;
-    SAO_LV2 = st.hasKey("SoSaoLv2") ? st.getInt("SoSaoLv2") : 0;
-    SAO_LV3 = st.hasKey("SoSaoLv3") ? st.getInt("SoSaoLv3") : 0;
+    DiemCao = st.hasKey(keys::kHighScore) ? st.getInt(keys::kHighScore) : 0;
+    DiemENEMY_LV1 = shownScore(st, keys::enemyScoreKey(1));
+    DiemENEMY_LV2 = shownScore(st, keys::enemyScoreKey(2));
+    DiemENEMY_LV3 = shownScore(st, keys::enemyScoreKey(3));
+    DiemPLAYER_LV1 = shownScore(st, keys::playerScoreKey(1));
+    DiemPLAYER_LV2 = shownScore(st, keys::playerScoreKey(2));
+    DiemPLAYER_LV3 = shownScore(st, keys::playerScoreKey(3));
+    SAO_LV1 = st.hasKey(keys::levelStarsKey(1)) ? st.getInt(keys::levelStarsKey(1)) : 0;
+    SAO_LV2 = st.hasKey(keys::levelStarsKey(2)) ? st.getInt(keys::levelStarsKey(2)) : 0;
+    SAO_LV3 = st.hasKey(keys::levelStarsKey(3)) ? st.getInt(keys::levelStarsKey(3)) : 0;
 
     // Every opening of the menu starts at difficulty 5 (the refresh below stores it).
     DoJ = &findPart<SpriteRenderer>("DoKho_Text");
@@ -155,7 +156,7 @@ void ClickZo::ChinhMucDo() {
     if (DoHard >= 1 && DoHard <= 6) {
         const Sprite* byDifficulty[] = {V_Easy, Easy, Nor, Hard, V_Hard, KhanGia};
         DoJ->sprite = byDifficulty[DoHard - 1];
-        store().setInt("DoKho", DoHard);
+        store().setInt(keys::kDifficulty, DoHard);
         store().save();
     }
     switch (Level) {

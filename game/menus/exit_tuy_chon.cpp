@@ -1,6 +1,7 @@
 #include "game/menus/exit_tuy_chon.h"
 
 #include "game/menus/tuy_chon.h"
+#include "game/state/settings_keys.h"
 #include "platform/store/settings_store.h"
 #include "platform/view/parts.h"
 
@@ -25,10 +26,10 @@ void Exit_TuyChon::pointerUp(const PointerEvent&) {
 void Exit_TuyChon::pointerClick(const PointerEvent&) {
     if (!isSetUp()) return;
     SettingsStore& st = store();
-    st.setFloat("AmLuongNhac", tc->Vol_1);
-    st.setFloat("AmLuongHieuUng", tc->Vol_2);
-    st.setFloat("AmLuongGiong", tc->Vol_3);
-    st.setInt("CaiDatDangPhim", tc->DangBanPhim);
+    st.setFloat(keys::kMusicVolume, tc->Vol_1);
+    st.setFloat(keys::kEffectsVolume, tc->Vol_2);
+    st.setFloat(keys::kVoiceVolume, tc->Vol_3);
+    st.setInt(keys::kButtonLayout, tc->DangBanPhim);
     st.save();
     if (!CV_TC->localScale.isZeroXY()) CV_TC->localScale = {0, 0, 0};
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/menus/screen_fit.h"
+#include "game/state/settings_keys.h"
 #include "platform/anim/animation.h"
 #include "platform/audio/audio_source.h"
 #include "platform/store/settings_store.h"
@@ -23,7 +24,7 @@ std::uint8_t channel(int v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 
 
 void First::setUp() {
     SettingsStore& st = store();
-    Vol_1 = st.hasKey("AmLuongNhac") ? st.getFloat("AmLuongNhac") : 0.5f;
+    Vol_1 = st.hasKey(keys::kMusicVolume) ? st.getFloat(keys::kMusicVolume) : 0.5f;
     screen().setNeverSleep();
 
     MainCame = &findPart<Camera>("Main Camera");

@@ -1,5 +1,6 @@
 #include "game/menus/hand.h"
 
+#include "game/state/settings_keys.h"
 #include "platform/runtime/runtime.h"
 #include "platform/store/settings_store.h"
 
@@ -14,11 +15,11 @@ void hand::setUp() {
 
 Sequence hand::markShown() {
     co_await waitSeconds(10);
-    store().setInt("y", 2);
+    store().setInt(keys::kHandHintDone, 2);
 }
 
 void hand::frame() {
-    x = store().getInt("y");
+    x = store().getInt(keys::kHandHintDone);
     if (x == 2) handOBJ->setActive(false);
 }
 

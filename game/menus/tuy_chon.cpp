@@ -1,5 +1,6 @@
 #include "game/menus/tuy_chon.h"
 
+#include "game/state/settings_keys.h"
 #include "platform/audio/audio_source.h"
 #include "platform/store/settings_store.h"
 #include "platform/view/parts.h"
@@ -20,10 +21,10 @@ void rangeAndValue(Slider& s, float v) {
 
 void TuyChon::setUp() {
     const SettingsStore& st = store();
-    Vol_1 = volumeOr(st, "AmLuongNhac");
-    Vol_2 = volumeOr(st, "AmLuongHieuUng");
-    Vol_3 = volumeOr(st, "AmLuongGiong");
-    DangBanPhim = st.hasKey("CaiDatDangPhim") ? st.getInt("CaiDatDangPhim") : 1;
+    Vol_1 = volumeOr(st, keys::kMusicVolume);
+    Vol_2 = volumeOr(st, keys::kEffectsVolume);
+    Vol_3 = volumeOr(st, keys::kVoiceVolume);
+    DangBanPhim = st.hasKey(keys::kButtonLayout) ? st.getInt(keys::kButtonLayout) : 1;
 
     aduo = &findPart<AudioSource>("Bg_image");
     aduo2 = &findPart<AudioSource>("ChonBaiUp");

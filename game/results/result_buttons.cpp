@@ -2,6 +2,7 @@
 
 #include "game/results/scene_kq.h"
 #include "game/state/main_menu.h"
+#include "game/state/settings_keys.h"
 #include "platform/runtime/scene_switcher.h"
 #include "platform/scene/registry.h"
 #include "platform/store/settings_store.h"
@@ -32,8 +33,8 @@ void NextSong::pointerClick(const PointerEvent&) {
     if (SKQ->Level > 2 || !SceneKQ::hasStars(SKQ->SoSaoLV)) return;
     if (scenes().pending()) return;
     SKQ->Level += 1;
-    store().setInt("Level2", SKQ->Level);
-    store().setInt("DiemCao", SKQ->diemcao);
+    store().setInt(keys::kLevel, SKQ->Level);
+    store().setInt(keys::kHighScore, SKQ->diemcao);
     store().save();
     MMM->StartGame();
 }
@@ -54,11 +55,11 @@ void BackToMenu::pointerUp(const PointerEvent&) {
 
 void BackToMenu::pointerClick(const PointerEvent&) {
     if (scenes().pending()) return;
-    store().setInt("DiemCao", SKQ->diemcao);
+    store().setInt(keys::kHighScore, SKQ->diemcao);
     store().save();
     if (SKQ->Level >= 3) {
         SKQ->Level = 1;
-        store().setInt("Level2", 1);
+        store().setInt(keys::kLevel, 1);
         store().save();
     }
     MMM->StartGame2();

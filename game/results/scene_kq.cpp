@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "game/state/main_menu.h"
+#include "game/state/settings_keys.h"
 #include "platform/anim/animation.h"
 #include "platform/audio/audio_source.h"
 #include "platform/scene/registry.h"
@@ -54,7 +55,7 @@ const char* difficultyName(int d) {
 }  // namespace
 
 void SceneKQ::setUp() {
-    Vol_2 = store().hasKey("AmLuongHieuUng") ? store().getFloat("AmLuongHieuUng") : 0.5f;
+    Vol_2 = store().hasKey(keys::kEffectsVolume) ? store().getFloat(keys::kEffectsVolume) : 0.5f;
     screen().setNeverSleep();
 
     MainCame = &findPart<Camera>("Main CameraKQ");
@@ -82,15 +83,15 @@ void SceneKQ::setUp() {
 
     // The battle stores the played level plus one.
     const SettingsStore& s = store();
-    Level = s.hasKey("Level2") ? clampToInt(std::int64_t{s.getInt("Level2")} - 1) : 1;
-    SoDiem = s.hasKey("SoDiem") ? clampToInt(std::int64_t{s.getInt("SoDiem")} - 500) : 0;
-    SoMiss = intOr(s, "SoMiss", 0);
-    SoCXac = intOr(s, "SoCXac", 0);
-    SoSaoLV = intOr(s, "SoSaoLV", 0);
-    DoKho = intOr(s, "DoKho", 1);
+    Level = s.hasKey(keys::kLevel) ? clampToInt(std::int64_t{s.getInt(keys::kLevel)} - 1) : 1;
+    SoDiem = s.hasKey(keys::kScore) ? clampToInt(std::int64_t{s.getInt(keys::kScore)} - 500) : 0;
+    SoMiss = intOr(s, keys::kMisses, 0);
+    SoCXac = intOr(s, keys::kAccuracy, 0);
+    SoSaoLV = intOr(s, keys::kStars, 0);
+    DoKho = intOr(s, keys::kDifficulty, 1);
 
-    if (s.hasKey("DiemCao")) {
-        diemcao = s.getInt("DiemCao");
+    if (s.hasKey(keys::kHighScore)) {
+        diemcao = s.getInt(keys::kHighScore);
         HS = true;
     } else {
         // First result ever: this song's score is the high score, stored only
@@ -104,7 +105,7 @@ void SceneKQ::setUp() {
     if (HS) {
         if (SoDiem > diemcao) diemcao = SoDiem;  // the stored high score never goes down
         diemcaoS = diemcao;
-        store().setInt("DiemCao", diemcao);
+        store().setInt(keys::kHighScore, diemcao);
         store().save();
     }
 

@@ -1,0 +1,34 @@
+#pragma once
+// The names under which the game keeps its settings and progress in the
+// settings store. Every reader and writer uses these; the stored names never
+// change, since a player's saved progress lives under them.
+#include <string>
+
+namespace quorest::game::keys {
+
+// Volumes, 0..1 (floats).
+inline constexpr char kMusicVolume[] = "AmLuongNhac";
+inline constexpr char kEffectsVolume[] = "AmLuongHieuUng";
+inline constexpr char kVoiceVolume[] = "AmLuongGiong";
+// Input-button layout, 1..4.
+inline constexpr char kButtonLayout[] = "CaiDatDangPhim";
+// The one high score, in shown points.
+inline constexpr char kHighScore[] = "DiemCao";
+// Difficulty, 1..6.
+inline constexpr char kDifficulty[] = "DoKho";
+// The level to play (1..3), or after a song the played level plus one (2..4).
+inline constexpr char kLevel[] = "Level2";
+// The last song's result: accuracy in percent, score counter, misses, stars 0..4.
+inline constexpr char kAccuracy[] = "SoCXac";
+inline constexpr char kScore[] = "SoDiem";
+inline constexpr char kMisses[] = "SoMiss";
+inline constexpr char kStars[] = "SoSaoLV";
+// The menu's hand hint is done when this holds 2.
+inline constexpr char kHandHintDone[] = "y";
+
+// Per-level results of the last song played in that level (floats, stars int).
+inline std::string enemyScoreKey(int level) { return "DiemEnemyLv" + std::to_string(level); }
+inline std::string playerScoreKey(int level) { return "DiemPlayerLv" + std::to_string(level); }
+inline std::string levelStarsKey(int level) { return "SoSaoLv" + std::to_string(level); }
+
+}  // namespace quorest::game::keys
