@@ -1,5 +1,8 @@
 #include "platform/input/pointers.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/scene/behaviour.h"
 #include "platform/scene/scene.h"
 #include "platform/view/parts.h"
@@ -38,15 +41,16 @@ bool Pointers::primaryHeld() const {
 }
 
 void Pointers::clearTargets() {
-    mouse_.over = mouse_.pressed = nullptr;
-    for (auto& [id, s] : fingers_) s.over = s.pressed = nullptr;
-    for (auto& [id, s] : keys_) s.over = s.pressed = nullptr;
+    mouse_.over = mouse_.pressed = mouse_.dragging = nullptr;
+    for (auto& [id, s] : fingers_) s.over = s.pressed = s.dragging = nullptr;
+    for (auto& [id, s] : keys_) s.over = s.pressed = s.dragging = nullptr;
 }
 
 void Pointers::forget(const SceneObject* obj) {
     auto clear = [obj](State& s) {
         if (s.over == obj) s.over = nullptr;
         if (s.pressed == obj) s.pressed = nullptr;
+        if (s.dragging == obj) s.dragging = nullptr;
     };
     clear(mouse_);
     for (auto& [id, s] : fingers_) clear(s);
@@ -85,13 +89,54 @@ void Pointers::up(State& s, const PointerEvent& ev) {
     }
 }
 
-void Pointers::handle(const InputEvent& e, Scene& scene, const HitTest& hit) {
+namespace {
+
+Slider* draggableSlider(SceneObject* obj) {
+    if (!obj || obj->removed() || obj->hidden() || !obj->activeInTree()) return nullptr;
+    auto* s = obj->part<Slider>();
+    return s && s->draggable ? s : nullptr;
+}
+
+// The handle's centre in pixels for the slider's current value.
+float handleAt(const Slider& s, const SliderSpan& span) {
+    const float f = s.fromRight ? 1 - s.fraction() : s.fraction();
+    return span.left + f * (span.right - span.left);
+}
+
+}  // namespace
+
+// A press on the handle keeps the handle under the pointer where it was taken
+// (the value does not jump); a press on the track moves the value there at once.
+void Pointers::startDrag(State& s, const SliderGeometry& span) {
+    s.dragging = nullptr;
+    Slider* slider = draggableSlider(s.pressed);
+    if (!slider || !span) return;
+    const auto sp = span(*s.pressed);
+    if (!sp) return;
+    const float handle = handleAt(*slider, *sp);
+    s.grab = std::fabs(s.pos.x - handle) <= sp->handleHalfWidth ? s.pos.x - handle : 0.0f;
+    s.dragging = s.pressed;
+    drag(s, span);
+}
+
+void Pointers::drag(State& s, const SliderGeometry& span) {
+    Slider* slider = draggableSlider(s.dragging);
+    if (!slider || !span) return;
+    const auto sp = span(*s.dragging);
+    if (!sp || sp->right == sp->left) return;
+    float f = std::clamp((s.pos.x - s.grab - sp->left) / (sp->right - sp->left), 0.0f, 1.0f);
+    if (slider->fromRight) f = 1 - f;
+    slider->setValue(slider->minValue + f * (slider->maxValue - slider->minValue));
+}
+
+void Pointers::handle(const InputEvent& e, Scene& scene, const HitTest& hit, const SliderGeometry& span) {
     PointerEvent ev;
     ev.screen = e.screen;
     switch (e.type) {
         case InputEvent::MouseMove: {
             ev.pointer = -1; ev.kind = PointerKind::Mouse;
             mouse_.pos = e.screen;
+            if (mouse_.down) drag(mouse_, span);
             enter(mouse_, hit(e.screen), ev);
             break;
         }
@@ -101,12 +146,14 @@ void Pointers::handle(const InputEvent& e, Scene& scene, const HitTest& hit) {
             mouse_.down = true;
             enter(mouse_, hit(e.screen), ev);
             down(mouse_, ev);
+            startDrag(mouse_, span);
             break;
         }
         case InputEvent::MouseUp: {
             ev.pointer = -1; ev.kind = PointerKind::Mouse;
             mouse_.pos = e.screen;
             mouse_.down = false;
+            mouse_.dragging = nullptr;
             enter(mouse_, hit(e.screen), ev);
             up(mouse_, ev);
             break;
@@ -122,6 +169,7 @@ void Pointers::handle(const InputEvent& e, Scene& scene, const HitTest& hit) {
             s.down = true;  // counts as held before it enters
             enter(s, hit(e.screen), ev);
             down(s, ev);
+            startDrag(s, span);
             break;
         }
         case InputEvent::FingerMove: {
@@ -129,6 +177,7 @@ void Pointers::handle(const InputEvent& e, Scene& scene, const HitTest& hit) {
             auto it = fingers_.find(e.pointer);
             if (it == fingers_.end() || !it->second.down) break;
             it->second.pos = e.screen;
+            drag(it->second, span);
             enter(it->second, hit(e.screen), ev);
             break;
         }
@@ -139,6 +188,7 @@ void Pointers::handle(const InputEvent& e, Scene& scene, const HitTest& hit) {
             State& s = it->second;
             s.pos = e.screen;
             s.down = false;
+            s.dragging = nullptr;  // a lift ends the drag where the last move left it
             up(s, ev);
             leave(s, ev);
             fingers_.erase(it);

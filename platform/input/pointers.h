@@ -4,6 +4,7 @@
 // pointer-receiving UI element under the point, in drawing order.
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,16 @@ struct InputEvent {
 // which knows the canvases and the drawing order).
 using HitTest = std::function<SceneObject*(Vec2 screen)>;
 
+// Where a draggable slider lies across the screen: the pixels of the value's
+// two ends (left and right of the bar, whichever way it fills) and the half
+// width of its handle.
+struct SliderSpan {
+    float left = 0, right = 0;
+    float handleHalfWidth = 0;
+};
+// The span of an object's slider as drawn now; nothing when it is not drawn.
+using SliderGeometry = std::function<std::optional<SliderSpan>(const SceneObject& slider)>;
+
 class Pointers {
 public:
     DeviceClass deviceClass() const { return deviceClass_; }
@@ -46,8 +57,10 @@ public:
     // Left mouse button or any finger (or bound key) down.
     bool primaryHeld() const;
 
-    // Routes one event: updates the state and calls the behaviours' pointer callbacks.
-    void handle(const InputEvent& e, Scene& scene, const HitTest& hit);
+    // Routes one event: updates the state and calls the behaviours' pointer
+    // callbacks. A mouse button or finger pressed on a draggable slider moves
+    // its value while it is held (see drag()); `span` tells where sliders lie.
+    void handle(const InputEvent& e, Scene& scene, const HitTest& hit, const SliderGeometry& span = {});
     // Forgets every pointer (scene change): no leave events are sent.
     void clearTargets();
     // Drops references to an object that is being freed.
@@ -61,7 +74,11 @@ private:
         Vec2 pos;
         SceneObject* over = nullptr;
         SceneObject* pressed = nullptr;
+        SceneObject* dragging = nullptr;  // the slider this pointer holds
+        float grab = 0;                   // pixels from the handle's centre where it took hold
     };
+    void startDrag(State& s, const SliderGeometry& span);
+    void drag(State& s, const SliderGeometry& span);
     void enter(State& s, SceneObject* target, const PointerEvent& ev);
     void leave(State& s, const PointerEvent& ev);
     void down(State& s, const PointerEvent& ev);

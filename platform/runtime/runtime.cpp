@@ -1,6 +1,7 @@
 #include "platform/runtime/runtime.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -174,7 +175,9 @@ void Runtime::frame(double delta, const std::vector<InputEvent>& input, Presente
 
     // 1. Input becomes pointer state and pointer events.
     for (auto& e : input)
-        pointers_.handle(e, *scene_, [this](Vec2 p) { return hitTest(p); });
+        pointers_.handle(
+            e, *scene_, [this](Vec2 p) { return hitTest(p); },
+            [this](const SceneObject& o) { return sliderSpan(o); });
     // 2. Set-up of behaviours created since the last frame.
     runSetUps();
     // 3. Fixed steps: scaled time fills the accumulator; each 0.02 s runs one step.
@@ -217,9 +220,31 @@ SceneObject* Runtime::hitTest(Vec2 p) const {
     if (!scene_) return nullptr;
     std::vector<DrawItem> list;
     buildDrawList(*scene_, viewInfo(*scene_, screen_.width(), screen_.height()), list);
-    for (auto it = list.rbegin(); it != list.rend(); ++it)
-        if (it->receivesPointer && it->contains(p)) return const_cast<SceneObject*>(it->object);
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        if (!it->receivesPointer || !it->touches(p)) continue;
+        auto* hit = const_cast<SceneObject*>(it->object);
+        const std::string* to = nullptr;
+        if (it->kind == DrawItem::ImageQuad) to = &hit->part<Image>()->pointerTo;
+        else if (it->kind == DrawItem::Text) to = &hit->part<Label>()->pointerTo;
+        if (to && !to->empty()) {
+            SceneObject* owner = scene_->find(*to);
+            return owner && !owner->hidden() ? owner : nullptr;
+        }
+        return hit;
+    }
     return nullptr;
+}
+
+std::optional<SliderSpan> Runtime::sliderSpan(const SceneObject& slider) const {
+    if (!scene_) return std::nullopt;
+    std::vector<DrawItem> list;
+    buildDrawList(*scene_, viewInfo(*scene_, screen_.width(), screen_.height()), list);
+    for (const DrawItem& d : list) {
+        if (d.object != &slider || d.kind != DrawItem::Bar) continue;
+        const float half = std::fabs(d.w) * 0.5f;
+        return SliderSpan{d.cx - half, d.cx + half, d.handleHalfWidth};
+    }
+    return std::nullopt;
 }
 
 }  // namespace quorest

@@ -5,6 +5,7 @@
 // two runtimes side by side.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,8 @@ public:
 
     // Topmost pointer-receiving UI object under a screen point.
     SceneObject* hitTest(Vec2 screen) const;
+    // Where a draggable slider lies on screen now (nothing when it is not drawn).
+    std::optional<SliderSpan> sliderSpan(const SceneObject& slider) const;
     // Creates a behaviour of a registered type on an object (scene loading).
     Behaviour& attachBehaviour(SceneObject& obj, const ComponentType& type);
 

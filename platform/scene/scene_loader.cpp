@@ -149,14 +149,15 @@ void buildPart(Ctx& cx, SceneObject& obj, const std::string& kind, const json& j
         if (j.contains("color")) p.color = color(cx, j["color"], where + "/color");
         if (j.contains("order")) p.order = order(cx, j["order"], where + "/order");
     } else if (kind == "Image") {
-        keys(cx, j, where, {"sprite", "color", "receivesPointer", "preserveAspect"});
+        keys(cx, j, where, {"sprite", "color", "receivesPointer", "preserveAspect", "pointerTo"});
         auto& p = obj.addPart<Image>();
         if (j.contains("sprite")) p.sprite = spriteAt(cx, j["sprite"], where + "/sprite");
         if (j.contains("color")) p.color = color(cx, j["color"], where + "/color");
         if (j.contains("receivesPointer")) p.receivesPointer = flag(cx, j["receivesPointer"], where + "/receivesPointer");
         if (j.contains("preserveAspect")) p.preserveAspect = flag(cx, j["preserveAspect"], where + "/preserveAspect");
+        if (j.contains("pointerTo")) p.pointerTo = text(cx, j["pointerTo"], where + "/pointerTo");
     } else if (kind == "Label") {
-        keys(cx, j, where, {"text", "fontSize", "color", "outline", "outlineWidth", "align", "bold", "receivesPointer"});
+        keys(cx, j, where, {"text", "fontSize", "color", "outline", "outlineWidth", "align", "bold", "receivesPointer", "pointerTo"});
         auto& p = obj.addPart<Label>();
         if (j.contains("text")) p.text = text(cx, j["text"], where + "/text");
         if (j.contains("fontSize")) p.fontSize = num(cx, j["fontSize"], where + "/fontSize");
@@ -165,6 +166,7 @@ void buildPart(Ctx& cx, SceneObject& obj, const std::string& kind, const json& j
         if (j.contains("outlineWidth")) p.outlineWidth = num(cx, j["outlineWidth"], where + "/outlineWidth");
         if (j.contains("bold")) p.bold = flag(cx, j["bold"], where + "/bold");
         if (j.contains("receivesPointer")) p.receivesPointer = flag(cx, j["receivesPointer"], where + "/receivesPointer");
+        if (j.contains("pointerTo")) p.pointerTo = text(cx, j["pointerTo"], where + "/pointerTo");
         if (j.contains("align")) {
             const std::string a = text(cx, j["align"], where + "/align");
             if (a == "left") p.align = TextAlign::Left;

@@ -1,6 +1,7 @@
 #include "platform/view/draw_list.h"
 
 #include <algorithm>
+#include <cmath>
 #include <tuple>
 
 #include "platform/anim/animation.h"
@@ -130,6 +131,18 @@ void buildDrawList(const Scene& scene, const ViewInfo& v, std::vector<DrawItem>&
             b.slider = sl;
             b.w = o.size.x * scl.x * sp.scale;
             b.h = o.size.y * scl.y * sp.scale;
+            if (sl->draggable && canvas) {
+                b.receivesPointer = true;
+                for (const SceneObject* c : o.children()) {
+                    if (std::find(sl->handles.begin(), sl->handles.end(), c->name()) == sl->handles.end()) continue;
+                    const Vec3 cs = c->worldScale();
+                    const float hw = std::fabs(c->size.x * cs.x * sp.scale) * 0.5f;
+                    const float hh = std::fabs(c->size.y * cs.y * sp.scale) * 0.5f;
+                    b.handleHalfWidth = std::max(b.handleHalfWidth, hw);
+                    b.touchPadX = std::max(b.touchPadX, hw);
+                    b.touchPadY = std::max(b.touchPadY, hh - std::fabs(b.h) * 0.5f);
+                }
+            }
             k.order = 0;
             k.item = b;
             items.push_back(k);

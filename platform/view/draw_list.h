@@ -25,9 +25,17 @@ struct DrawItem {
     const Slider* slider = nullptr;
     float unitPixels = 1;  // pixels per unit of the item's space (text sizes)
     bool receivesPointer = false;
+    // Pixels added on each side to where a pointer takes hold of the item (a
+    // slider's track is taken over its handles' height and half their width).
+    float touchPadX = 0, touchPadY = 0;
+    float handleHalfWidth = 0;  // sliders: half the widest handle, pixels
 
     bool contains(Vec2 p) const {
         const float hw = (w < 0 ? -w : w) * 0.5f, hh = (h < 0 ? -h : h) * 0.5f;
+        return p.x >= cx - hw && p.x <= cx + hw && p.y >= cy - hh && p.y <= cy + hh;
+    }
+    bool touches(Vec2 p) const {
+        const float hw = (w < 0 ? -w : w) * 0.5f + touchPadX, hh = (h < 0 ? -h : h) * 0.5f + touchPadY;
         return p.x >= cx - hw && p.x <= cx + hw && p.y >= cy - hh && p.y <= cy + hh;
     }
 };

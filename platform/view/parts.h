@@ -24,6 +24,9 @@ struct Image : Part {
     Color color{1, 1, 1, 1};
     bool receivesPointer = true;
     bool preserveAspect = false;
+    // Pointers on this element go to the object of this name instead ("" keeps
+    // them here): a row's face can act as the control that owns the row.
+    std::string pointerTo;
 };
 
 enum class TextAlign { Left, Center, Right };
@@ -38,6 +41,7 @@ struct Label : Part {
     TextAlign align = TextAlign::Center;
     bool bold = false;
     bool receivesPointer = false;
+    std::string pointerTo;  // as Image::pointerTo
 };
 
 // A horizontal bar with a value in [min, max]. The fill grows from the left

@@ -73,8 +73,8 @@ TEST(OptionsPanel, SlidersDriveTheMenuSoundsAtOnce) {
     auto& page = component<game::MenuPage>(*g, "Bg_image");
     tapNow(*g, "TextCaiDat");
     EXPECT_EQ(object(*g, "CV_TuyChon").localScale, (Vec3{1, 1, 0}));
-    // The player moves the music slider to 0 and the effects slider to 0.8
-    // (set directly: the platform's sliders take no drag yet).
+    // The music slider goes to 0 and the effects slider to 0.8 (set
+    // directly; the drag itself is the test below).
     tc.Volume_1->setValue(0);
     tc.Volume_2->setValue(0.8f);
     g->frame();
@@ -146,6 +146,59 @@ TEST(OptionsPanel, LayoutChoiceMovesTheTickAndExitStoresEverything) {
     EXPECT_EQ(st.getInt("CaiDatDangPhim"), 3);
     EXPECT_TRUE(object(*g, "CV_TuyChon").hidden());
     EXPECT_TRUE(same(object(*g, "ThoatTuyChon").part<Image>()->color, kWhite));
+}
+
+// The player's own hands: a finger drags the music slider's knob down to a
+// fifth, then a tap on the row "Layout 3" (its face, not the tick box) and a
+// tap on Close store both.
+TEST(OptionsPanel, FingerDragOnTheMusicSliderAndTheLayoutRowAreStoredOnClose) {
+    auto g = open("menu");
+    openLevelList(*g);
+    auto& tc = component<game::TuyChon>(*g, "TextCaiDat");
+    auto& page = component<game::MenuPage>(*g, "Bg_image");
+    const SettingsStore& st = g->runtime().store();
+    tapNow(*g, "TextCaiDat");
+
+    const auto span = g->runtime().sliderSpan(object(*g, "Slider_vol_1"));
+    ASSERT_TRUE(span);
+    const Vec2 knob = *g->screenPointOf("Knob_vol_1");
+    const float target = span->left + 0.2f * (span->right - span->left);
+    auto step = [&](std::vector<InputEvent> events) { g->runtime().frame(1.0 / kFps, events); };
+    step({{InputEvent::FingerDown, 1, knob, ""}});
+    EXPECT_FLOAT_EQ(tc.Volume_1->value(), 0.5f);  // taking the knob does not move it
+    for (int i = 1; i <= 4; ++i)
+        step({{InputEvent::FingerMove, 1, {knob.x + (target - knob.x) * static_cast<float>(i) / 4, knob.y + 3}, ""}});
+    EXPECT_NEAR(tc.Volume_1->value(), 0.2f, 1e-4);
+    EXPECT_NEAR(page.FMusic->volume, 0.2f, 1e-4);  // the music follows at once
+    // The knob rides the new value.
+    EXPECT_NEAR(g->screenPointOf("Knob_vol_1")->x, target, 0.5);
+    step({{InputEvent::FingerUp, 1, {target, knob.y + 3}, ""}});
+
+    tapNow(*g, "BoCuc_3");
+    EXPECT_EQ(tc.DangBanPhim, 3);
+    EXPECT_EQ(tickedRow(*g), 3);
+    EXPECT_FALSE(st.hasKey("AmLuongNhac"));
+    tapNow(*g, "ThoatTuyChon");
+    EXPECT_NEAR(st.getFloat("AmLuongNhac"), 0.2f, 1e-4);
+    EXPECT_LT(st.getFloat("AmLuongNhac"), 0.5f);
+    EXPECT_EQ(st.getInt("CaiDatDangPhim"), 3);
+}
+
+TEST(OptionsPanel, EveryLayoutRowChoosesItsLayout) {
+    auto g = open("menu");
+    openLevelList(*g);
+    auto& tc = component<game::TuyChon>(*g, "TextCaiDat");
+    tapNow(*g, "TextCaiDat");
+    for (int n : {2, 4, 1, 3}) {
+        const std::string row = "BoCuc_" + std::to_string(n);
+        g->fingerDown(1, row);
+        g->frame();
+        EXPECT_TRUE(same(object(*g, row).part<Image>()->color, Color{0, 0.8f, 1, 1})) << row;
+        g->fingerUp(1);
+        g->frame();
+        EXPECT_EQ(tc.DangBanPhim, n) << row;
+        EXPECT_EQ(tickedRow(*g), n) << row;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Pointer routing: hit-testing, enter before press, up/click/leave, touch count.
 #include <gtest/gtest.h>
 
+#include "platform/view/parts.h"
 #include "tests/platform/recorder.h"
 
 using namespace quorest;
@@ -94,4 +95,101 @@ TEST(Pointers, BoundKeyActsAsAFingerOnItsObject) {
         if (l.rfind("Right:pointer", 0) == 0) events.push_back(l);
     EXPECT_EQ(events, (std::vector<std::string>{"Right:pointerEnter(held)", "Right:pointerDown", "Right:pointerUp",
                                                 "Right:pointerClick", "Right:pointerLeave"}));
+}
+
+// Sliders: a finger or the mouse pressed on the track or the handle moves the
+// value while held. The fixture's sliders are 400 px wide at the screen's
+// centre column (x 440..840); "Volume" sits at y 160, "Mirror" at y 360.
+namespace {
+
+float value(headless::HeadlessGame& g, const char* name) {
+    return g.runtime().scene().find(name)->part<Slider>()->value();
+}
+
+void input(headless::HeadlessGame& g, std::vector<InputEvent> events) {
+    g.runtime().frame(1.0 / 60, events);
+}
+
+}  // namespace
+
+TEST(Sliders, PressOnTheTrackMovesTheValueThereAndDragFollows) {
+    struct Case {
+        const char* what;
+        InputEvent::Type down, move, up;
+    };
+    const Case cases[] = {
+        {"finger", InputEvent::FingerDown, InputEvent::FingerMove, InputEvent::FingerUp},
+        {"mouse", InputEvent::MouseDown, InputEvent::MouseMove, InputEvent::MouseUp},
+    };
+    for (const auto& c : cases) {
+        auto g = startFixture("sliders.json");
+        g->frame();
+        input(*g, {{c.down, 3, {540, 162}, ""}});  // a quarter along, 2 px off the bar's middle
+        EXPECT_FLOAT_EQ(value(*g, "Volume"), 0.25f) << c.what;
+        input(*g, {{c.move, 3, {740, 300}, ""}});  // the drag goes on off the bar
+        EXPECT_FLOAT_EQ(value(*g, "Volume"), 0.75f) << c.what;
+        input(*g, {{c.move, 3, {1200, 300}, ""}});  // held to the range's end
+        EXPECT_FLOAT_EQ(value(*g, "Volume"), 1.0f) << c.what;
+        input(*g, {{c.up, 3, {1200, 300}, ""}});
+        input(*g, {{c.move, 3, {440, 160}, ""}});  // released: moving no longer drags
+        EXPECT_FLOAT_EQ(value(*g, "Volume"), 1.0f) << c.what;
+    }
+}
+
+TEST(Sliders, PressOnTheHandleKeepsTheValueUntilTheDrag) {
+    auto g = startFixture("sliders.json");
+    g->frame();
+    journal().clear();
+    // The handle (40 px) stands at the middle; take it 15 px right of its
+    // centre and 18 px above the bar (outside the 10 px bar, inside the handle).
+    input(*g, {{InputEvent::FingerDown, 1, {655, 142}, ""}});
+    EXPECT_FLOAT_EQ(value(*g, "Volume"), 0.5f);
+    input(*g, {{InputEvent::FingerMove, 1, {555, 142}, ""}});
+    EXPECT_FLOAT_EQ(value(*g, "Volume"), 0.25f);
+    input(*g, {{InputEvent::FingerUp, 1, {555, 142}, ""}});
+    // Pointer events reach the slider's behaviours as on any element.
+    int clicks = 0;
+    for (auto& l : journal())
+        if (l == "Volume:pointerClick") ++clicks;
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(Sliders, FillFromTheRightRunsTheRangeRightToLeft) {
+    auto g = startFixture("sliders.json");
+    g->frame();
+    input(*g, {{InputEvent::FingerDown, 1, {540, 360}, ""}});
+    EXPECT_FLOAT_EQ(value(*g, "Mirror"), 7.5f);
+    input(*g, {{InputEvent::FingerMove, 1, {840, 360}, ""}});
+    EXPECT_FLOAT_EQ(value(*g, "Mirror"), 0.0f);
+    input(*g, {{InputEvent::FingerUp, 1, {840, 360}, ""}});
+}
+
+TEST(Sliders, FixedSlidersTwoFingersAndHiddenSliders) {
+    auto g = startFixture("sliders.json");
+    g->frame();
+    // A slider that is not draggable takes no pointer: the backing is hit.
+    EXPECT_EQ(g->runtime().hitTest({540, 460})->name(), "Back");
+    input(*g, {{InputEvent::FingerDown, 1, {540, 460}, ""}});
+    EXPECT_FLOAT_EQ(value(*g, "Fixed"), 0.5f);
+    // Two fingers drag two sliders at once.
+    input(*g, {{InputEvent::FingerDown, 2, {440, 160}, ""}, {InputEvent::FingerDown, 3, {440, 360}, ""}});
+    EXPECT_FLOAT_EQ(value(*g, "Volume"), 0.0f);
+    EXPECT_FLOAT_EQ(value(*g, "Mirror"), 10.0f);
+    // A slider hidden while held stops following.
+    g->runtime().scene().find("Volume")->localScale = {0, 0, 0};
+    input(*g, {{InputEvent::FingerMove, 2, {840, 160}, ""}});
+    EXPECT_FLOAT_EQ(value(*g, "Volume"), 0.0f);
+}
+
+TEST(Pointers, AnElementCanPassItsPointersToAnotherObject) {
+    auto g = startFixture("sliders.json");
+    g->frame();
+    journal().clear();
+    input(*g, {{InputEvent::FingerDown, 1, {790, 610}, ""}});  // on the row face, far from the tick
+    input(*g, {{InputEvent::FingerUp, 1, {790, 610}, ""}});
+    std::vector<std::string> events;
+    for (auto& l : journal())
+        if (l.rfind("Tick:pointer", 0) == 0) events.push_back(l);
+    EXPECT_EQ(events, (std::vector<std::string>{"Tick:pointerEnter(held)", "Tick:pointerDown", "Tick:pointerUp",
+                                                "Tick:pointerClick", "Tick:pointerLeave"}));
 }
