@@ -1,6 +1,5 @@
 #include "game/menus/hand.h"
 
-#include "game/state/settings_keys.h"
 #include "platform/runtime/runtime.h"
 #include "platform/store/settings_store.h"
 
@@ -15,11 +14,22 @@ void hand::setUp() {
 
 Sequence hand::markShown() {
     co_await waitSeconds(10);
-    store().setInt(keys::kHandHintDone, 2);
+    markSeen();
+}
+
+void hand::markSeen() {
+    if (store().getInt("y") == 2) return;
+    store().setInt("y", 2);
+    store().save();
 }
 
 void hand::frame() {
-    x = store().getInt(keys::kHandHintDone);
+    x = store().getInt("y");
+    // A touch while the hint shows: the player has seen it and done what it asks.
+    if (x != 2 && handOBJ->activeInTree() && !handOBJ->hidden() && pointers().primaryHeld()) {
+        markSeen();
+        x = 2;
+    }
     if (x == 2) handOBJ->setActive(false);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// The one-time hand hint. Its set-up starts a wait of 10 s of game time, after
-// which "y" is stored as 2 (no save of its own: the next save by anyone keeps
-// it). Every frame it reads "y"; at 2 the hint object is deactivated. On the
-// first run the hint thus shows for 10 s; later runs hide it on the first frame.
+// The one-time hand hint. It shows as the scene has it until the player has
+// seen it: 10 s of game time on screen, or a touch while it shows (the title
+// is usually left sooner than 10 s). Then "y" is stored as 2 and saved at once,
+// so the mark outlives the title scene and the app. Every frame it reads "y";
+// at 2 the hint object is deactivated, so later runs hide it on the first frame.
 #include "platform/scene/behaviour.h"
 
 namespace quorest::game {
@@ -17,6 +18,7 @@ public:
 
 private:
     Sequence markShown();
+    void markSeen();
 };
 
 }  // namespace quorest::game

@@ -10,6 +10,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/scene/registry.h"
 #include "platform/store/settings_store.h"
+#include "platform/time/game_time.h"
 #include "platform/view/parts.h"
 #include "platform/view/screen.h"
 
@@ -55,6 +56,9 @@ const char* difficultyName(int d) {
 }  // namespace
 
 void SceneKQ::setUp() {
+    // The results may open straight from a paused battle (a give-up on the
+    // paused defeat screen): the count-up and the stars need game time to run.
+    time().setTimeScale(1);
     Vol_2 = store().hasKey(keys::kEffectsVolume) ? store().getFloat(keys::kEffectsVolume) : 0.5f;
     screen().setNeverSleep();
 

@@ -9,6 +9,7 @@
 
 #include "game/battle/control_light.h"
 #include "game/companions/pause_panel.h"
+#include "game/results/scene_kq.h"
 #include "platform/audio/audio_source.h"
 #include "platform/runtime/scene_switcher.h"
 #include "platform/view/parts.h"
@@ -221,6 +222,26 @@ TEST(GiveUp, BeforeAnyNoteRecordsEvenPointsOnceHoweverOftenItIsClicked) {
     EXPECT_FALSE(store.hasKey("SoSaoLv2"));
     b.game->frame();
     EXPECT_EQ(b.game->runtime().scene().name(), "results");
+}
+
+// A give-up while the game is paused: the results open at time scale 1, so
+// the score counts up to the stored score and the stars animate.
+TEST(GiveUp, WhilePausedTheResultsStillCountUpToTheScore) {
+    Battle b(2);
+    b.runIntoTheSong();
+    b.light().Diem_Player = 500 + 10 * 350;
+    b.defeat();
+    b.pause().pointerClick({});
+    ASSERT_EQ(b.game->runtime().time().timeScale(), 0.0f);
+    component<ChoiThua>(*b.game, "NutChoiThua").pointerClick({});
+    b.game->runFrames(2);
+    ASSERT_EQ(b.game->runtime().scene().name(), "results");
+    EXPECT_EQ(b.game->runtime().time().timeScale(), 1.0f);
+    auto& kq = component<game::SceneKQ>(*b.game, "KQ_BG");
+    EXPECT_EQ(kq.SoDiem, 3500);
+    b.game->runSteps(200);
+    EXPECT_EQ(kq.SoDiemPhu, 3500);
+    EXPECT_NE(object(*b.game, "Text_1").part<Label>()->text.find("\n<size=80%>3500\n"), std::string::npos);
 }
 
 TEST(Retry, FromTheDefeatScreenReloadsTheBattle) {

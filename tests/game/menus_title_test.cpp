@@ -130,9 +130,29 @@ TEST(HandHint, ShowsTenSecondsOnceThenNeverAgain) {
     runTo(*g, 10.1);
     EXPECT_FALSE(hint.active());
     EXPECT_EQ(st.getInt("y"), 2);
-    EXPECT_EQ(st.saves(), saves);  // written without a save of its own
+    EXPECT_EQ(st.saves(), saves + 1);  // saved at once: the mark outlives the title
 
     auto again = open("title", options({{"y", 2}}));
+    EXPECT_FALSE(object(*again, "Hand").active());
+}
+
+// The player usually leaves the title within a few seconds: the touch that
+// leaves it marks the hint seen, saved to the file, and the next launch of the
+// app (a new run on the same store file) never shows it.
+TEST(HandHint, ATouchWhileItShowsMarksItSeenForTheNextLaunch) {
+    const std::string store = tempDir("hand-hint") + "/settings";
+    auto o = options();
+    o.storePath = store;
+    {
+        auto g = open("title", o);
+        runTo(*g, 3.5);
+        EXPECT_TRUE(object(*g, "Hand").active());
+        tapNow(*g, "TouchArea");
+        EXPECT_TRUE(component<game::First>(*g, "Bg_image").ClickVao);
+        EXPECT_FALSE(object(*g, "Hand").active());
+    }
+    auto again = open("title", o);
+    EXPECT_EQ(again->runtime().store().getInt("y"), 2);
     EXPECT_FALSE(object(*again, "Hand").active());
 }
 
