@@ -60,8 +60,10 @@ TEST(FullFlow, ScriptedGameStoresWhatEachScreenWrites) {
             EXPECT_EQ(it->second, v) << "screen " << i << " (" << expect[i].scene << "): key " << k;
         }
     }
-    // The first menu opens on an empty store but for the difficulty it resets.
-    EXPECT_EQ(seen[0].second.size(), 0u);
+    // The first menu opens on an empty store but for the hand hint's mark (the
+    // title's touch saw the hint) and the difficulty it resets.
+    EXPECT_EQ(seen[0].second.size(), 1u);
+    EXPECT_EQ(seen[0].second["y"], V(2));
     // The last results: no star picture, and a dark, inactive next-song button.
     g->runFrames(3);
     auto* next = object(*g, "KQ_2").part<Image>();
