@@ -9,7 +9,7 @@
 #include "platform/scene/registry.h"
 #include "platform/scene/scene_loader.h"
 
-#include "backends/sdl/input_record.h"
+#include "backends/common/input_record.h"
 #ifdef QUOREST_HAVE_SDL
 #include "backends/sdl/window_game.h"
 #endif
@@ -18,6 +18,25 @@ using namespace quorest;
 
 namespace {
 
+#ifdef QUOREST_HAVE_SDL
+// The window's configuration from the command line: the shared part as
+// `quorest sim` has it, the window's size and its own options.
+sdl::WindowSettings windowSettings(const app::Options& o) {
+    sdl::WindowSettings s;
+    static_cast<common::HostConfig&>(s) = o.sim_;
+    s.width = o.windowW;
+    s.height = o.windowH;
+    s.fullscreen = o.fullscreen;
+    s.screenshot = o.screenshot;
+    s.afterSteps = o.afterSteps;
+    s.record = o.record;
+    s.replay = o.replay;
+    s.fixedFps = o.windowFps;
+    s.software = o.software;
+    return s;
+}
+#endif
+
 int runSim(app::Options& o, const ComponentRegistry& registry) {
     nlohmann::ordered_json report;
     bool replayMatches = true;
@@ -25,7 +44,7 @@ int runSim(app::Options& o, const ComponentRegistry& registry) {
         // A window recording, replayed with its own deltas and input.
         if (!o.scriptFile.empty() || o.sim_.steps >= 0 || !o.sim_.untilScene.empty() || !o.sim_.sets.empty())
             throw std::runtime_error("--replay takes its input, length and store from the recording: no --script, --steps, --until-scene or --set");
-        report = record::replayHeadless(registry, o.sim_, record::read(o.replay));
+        report = headless::replayRecording(registry, o.sim_, record::read(o.replay));
         replayMatches = report["replay"]["matches"] != false;
     } else {
         if (!o.scriptFile.empty()) o.sim_.script = headless::readScript(o.scriptFile);
@@ -63,7 +82,7 @@ int main(int argc, char** argv) {
         game::registerAll(registry);
         if (o.sim) return runSim(o, registry);
 #ifdef QUOREST_HAVE_SDL
-        return sdl::runWindow(o, registry);
+        return sdl::runWindow(windowSettings(o), registry);
 #else
         std::fprintf(stderr, "quorest: built without the window frontend; running headless instead\n");
         o.sim_.steps = 500;

@@ -72,10 +72,7 @@ Options parse(int argc, char** argv) {
         const std::string& s = a[i];
         if (s == "--help" || s == "-h") o.help = true;
         else if (s == "--store") o.sim_.storePath = value(s);
-        else if (s == "--seed") {
-            o.sim_.seed = static_cast<std::uint64_t>(number(s, value(s)));
-            o.seedGiven = true;
-        }
+        else if (s == "--seed") o.sim_.seed = static_cast<std::uint64_t>(number(s, value(s)));
         else if (s == "--handheld") o.sim_.handheld = true;
         else if (s == "--content") content.push_back(value(s));
         else if (s == "--scene") o.sim_.scene = value(s);

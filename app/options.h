@@ -1,5 +1,6 @@
 #pragma once
-// Command-line parsing shared by `quorest` (the window) and `quorest sim`.
+// Command-line parsing shared by `quorest` (the window) and `quorest sim`;
+// main.cpp turns the options into each frontend's configuration.
 #include <string>
 #include <vector>
 
@@ -19,7 +20,6 @@ struct Options {
     std::string screenshot;
     long long afterSteps = -1;
     std::string record, replay;  // `quorest sim` takes --replay too
-    bool seedGiven = false;      // the window takes a seed from the clock otherwise
     int windowFps = 0;           // window --fps N: virtual time, N frames a second, no sound device
     bool software = false;       // window --software: the software renderer
 };

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "backends/common/snapshot.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/view/draw_list.h"
@@ -14,51 +15,16 @@ namespace quorest::headless {
 
 using json = nlohmann::ordered_json;
 
-HeadlessGame::HeadlessGame(const ComponentRegistry& registry, SimOptions options)
-    : opt_(std::move(options)), registry_(registry) {
-    RuntimeConfig cfg;
-    cfg.contentRoots = opt_.contentRoots;
-    cfg.storePath = opt_.storePath;
-    cfg.seed = opt_.seed;
-    cfg.screenWidth = opt_.width;
-    cfg.screenHeight = opt_.height;
-    cfg.device = opt_.handheld ? DeviceClass::Handheld : DeviceClass::Other;
-    cfg.logToStderr = !opt_.quiet;
-    cfg.audioFollowsFrames = true;
-    rt_ = std::make_unique<Runtime>(registry_, cfg);
-    for (auto& [k, v] : opt_.sets) {
-        if (std::holds_alternative<std::int32_t>(v)) rt_->store().setInt(k, std::get<std::int32_t>(v));
-        else rt_->store().setFloat(k, std::get<float>(v));
-    }
-    if (!opt_.sets.empty()) rt_->store().save();
+HeadlessGame::HeadlessGame(const ComponentRegistry& registry, SimOptions options,
+                           std::optional<record::Recording> replay)
+    : opt_(std::move(options)) {
+    if (replay) common::Host::startFrom(opt_, replay->header);
+    else replay = common::Host::takeReplay(opt_);
+    front_ = std::make_unique<NullFrontend>(opt_.width, opt_.height, opt_.fps, opt_.handheld);
+    host_ = std::make_unique<common::Host>(registry, opt_, *front_, std::move(replay));
 }
 
-void HeadlessGame::start() {
-    if (opt_.scene.empty() || !opt_.buildFile.empty()) {
-        // The build list gives scene names and indices even when one scene is asked for.
-        if (rt_->assets().resolve(opt_.buildFile)) {
-            if (opt_.scene.empty()) {
-                rt_->startBuild(opt_.buildFile);
-            } else {
-                std::ifstream in(*rt_->assets().resolve(opt_.buildFile));
-                auto j = nlohmann::json::parse(in, nullptr, false);
-                std::vector<BuildEntry> build;
-                if (j.is_object() && j.contains("scenes"))
-                    for (auto& s : j["scenes"]) build.push_back({s.value("name", ""), s.value("file", "")});
-                rt_->scenes().setBuild(build);
-                rt_->startScene(opt_.scene);
-            }
-        } else if (!opt_.scene.empty()) {
-            rt_->startScene(opt_.scene);
-        } else {
-            throw SceneError(opt_.buildFile + ": build list not found in the content folders");
-        }
-    } else {
-        rt_->startScene(opt_.scene);
-    }
-    lastSceneChanges_ = rt_->scenes().changes();
-    visited_.push_back(rt_->scene().name());
-}
+void HeadlessGame::start() { host_->start(); }
 
 int HeadlessGame::keyId(const std::string& object) {
     auto it = std::find(keyNames_.begin(), keyNames_.end(), object);
@@ -68,11 +34,11 @@ int HeadlessGame::keyId(const std::string& object) {
 }
 
 std::optional<Vec2> HeadlessGame::screenPointOf(const std::string& object) const {
-    const Scene& s = rt_->scene();
+    const Scene& s = runtime().scene();
     const SceneObject* o = s.find(object);
     if (!o) return std::nullopt;
     std::vector<DrawItem> list;
-    buildDrawList(s, viewInfo(s, rt_->screen().width(), rt_->screen().height()), list);
+    buildDrawList(s, viewInfo(s, runtime().screen().width(), runtime().screen().height()), list);
     for (auto it = list.rbegin(); it != list.rend(); ++it)
         if (it->object == o) return Vec2{it->cx, it->cy};
     return std::nullopt;
@@ -80,46 +46,46 @@ std::optional<Vec2> HeadlessGame::screenPointOf(const std::string& object) const
 
 Vec2 HeadlessGame::pointOrWarn(const std::string& object) {
     if (auto p = screenPointOf(object)) return *p;
-    rt_->log().warning("script: \"" + object + "\" is not on screen in scene " + rt_->scene().name() +
+    runtime().log().warning("script: \"" + object + "\" is not on screen in scene " + runtime().scene().name() +
                        "; the pointer goes to a corner");
     return Vec2{-1, -1};
 }
 
 void HeadlessGame::fingerDown(int f, const std::string& object) {
-    queued_.push_back({InputEvent::FingerDown, f, pointOrWarn(object), ""});
+    front_->queue({InputEvent::FingerDown, f, pointOrWarn(object), ""});
 }
 void HeadlessGame::fingerMove(int f, const std::string& object) {
-    queued_.push_back({InputEvent::FingerMove, f, pointOrWarn(object), ""});
+    front_->queue({InputEvent::FingerMove, f, pointOrWarn(object), ""});
 }
 void HeadlessGame::fingerUp(int f) {
     Vec2 p{-1, -1};
-    queued_.push_back({InputEvent::FingerUp, f, p, ""});
+    front_->queue({InputEvent::FingerUp, f, p, ""});
 }
 void HeadlessGame::tap(const std::string& object) {
     const Vec2 p = pointOrWarn(object);
-    queued_.push_back({InputEvent::FingerDown, 9, p, ""});
-    nextFrame_.push_back({InputEvent::FingerUp, 9, p, ""});
+    front_->queue({InputEvent::FingerDown, 9, p, ""});
+    front_->queueNext({InputEvent::FingerUp, 9, p, ""});
 }
 void HeadlessGame::click(const std::string& object) {
     const Vec2 p = pointOrWarn(object);
-    queued_.push_back({InputEvent::MouseDown, -1, p, ""});
-    nextFrame_.push_back({InputEvent::MouseUp, -1, p, ""});
+    front_->queue({InputEvent::MouseDown, -1, p, ""});
+    front_->queueNext({InputEvent::MouseUp, -1, p, ""});
 }
 void HeadlessGame::mouseMove(const std::string& object) {
-    queued_.push_back({InputEvent::MouseMove, -1, pointOrWarn(object), ""});
+    front_->queue({InputEvent::MouseMove, -1, pointOrWarn(object), ""});
 }
 void HeadlessGame::keyDown(const std::string& object) {
-    queued_.push_back({InputEvent::ObjectDown, keyId(object), {}, object});
+    front_->queue({InputEvent::ObjectDown, keyId(object), {}, object});
 }
 void HeadlessGame::keyUp(const std::string& object) {
-    queued_.push_back({InputEvent::ObjectUp, keyId(object), {}, object});
+    front_->queue({InputEvent::ObjectUp, keyId(object), {}, object});
 }
 
 void HeadlessGame::applyScript() {
     while (scriptPos_ < opt_.script.size()) {
         const ScriptAction& a = opt_.script[scriptPos_];
         if (a.kind == ScriptAction::WaitScene) {
-            if (rt_->scene().name() != a.object) return;
+            if (runtime().scene().name() != a.object) return;
             clock_ = 0;
             frameNo_ = 0;
             ++scriptPos_;
@@ -134,13 +100,13 @@ void HeadlessGame::applyScript() {
             case ScriptAction::Up: fingerUp(a.finger); break;
             case ScriptAction::Click: click(a.object); break;
             case ScriptAction::MouseMove: mouseMove(a.object); break;
-            case ScriptAction::MouseDown: queued_.push_back({InputEvent::MouseDown, -1, pointOrWarn(a.object), ""}); break;
-            case ScriptAction::MouseUp: queued_.push_back({InputEvent::MouseUp, -1, pointOrWarn(a.object), ""}); break;
+            case ScriptAction::MouseDown: front_->queue({InputEvent::MouseDown, -1, pointOrWarn(a.object), ""}); break;
+            case ScriptAction::MouseUp: front_->queue({InputEvent::MouseUp, -1, pointOrWarn(a.object), ""}); break;
             case ScriptAction::KeyDown: keyDown(a.object); break;
             case ScriptAction::KeyUp: keyUp(a.object); break;
             case ScriptAction::Press:
                 keyDown(a.object);
-                nextFrame_.push_back({InputEvent::ObjectUp, keyId(a.object), {}, a.object});
+                front_->queueNext({InputEvent::ObjectUp, keyId(a.object), {}, a.object});
                 break;
             case ScriptAction::WaitScene: break;
         }
@@ -148,19 +114,12 @@ void HeadlessGame::applyScript() {
     }
 }
 
-void HeadlessGame::frame() {
+bool HeadlessGame::frame() {
     applyScript();
-    std::vector<InputEvent> input;
-    input.swap(queued_);
-    queued_.swap(nextFrame_);
-    const double dt = 1.0 / std::max(1, opt_.fps);
-    rt_->frame(dt, input);
-    clock_ += dt;
+    const bool more = host_->frame();
+    clock_ += 1.0 / front_->fps();
     ++frameNo_;
-    if (rt_->scenes().changes() != lastSceneChanges_) {
-        lastSceneChanges_ = rt_->scenes().changes();
-        visited_.push_back(rt_->scene().name());
-    }
+    return more;
 }
 
 void HeadlessGame::runFrames(long long n) {
@@ -168,21 +127,21 @@ void HeadlessGame::runFrames(long long n) {
 }
 
 void HeadlessGame::runSteps(long long n) {
-    const long long target = rt_->time().fixedSteps() + n;
+    const long long target = runtime().time().fixedSteps() + n;
     long long guard = 0;
-    while (rt_->time().fixedSteps() < target && guard++ < n * 1000 + 100000) frame();
+    while (runtime().time().fixedSteps() < target && guard++ < n * 1000 + 100000) frame();
 }
 
 void HeadlessGame::runSeconds(double s) {
-    const long long n = static_cast<long long>(std::llround(s * std::max(1, opt_.fps)));
+    const long long n = static_cast<long long>(std::llround(s * front_->fps()));
     runFrames(n);
 }
 
 bool HeadlessGame::runUntilScene(const std::string& name, long long maxSteps) {
-    const long long limit = rt_->time().fixedSteps() + maxSteps;
+    const long long limit = runtime().time().fixedSteps() + maxSteps;
     long long frames = 0;
-    while (rt_->scene().name() != name) {
-        if (rt_->time().fixedSteps() >= limit) return false;
+    while (runtime().scene().name() != name) {
+        if (runtime().time().fixedSteps() >= limit) return false;
         if (++frames > maxSteps * 100 + 100000) return false;  // paused games run no steps
         frame();
     }
@@ -191,6 +150,11 @@ bool HeadlessGame::runUntilScene(const std::string& name, long long maxSteps) {
 
 json HeadlessGame::run() {
     start();
+    if (host_->replaying()) {
+        while (frame()) {
+        }
+        return report();
+    }
     long long steps = opt_.steps;
     if (steps < 0 && opt_.untilScene.empty()) steps = 3000;
     if (!opt_.untilScene.empty()) {
@@ -202,53 +166,31 @@ json HeadlessGame::run() {
     return report();
 }
 
-json HeadlessGame::readField(const std::string& path) const {
-    // OBJECT.Component.field; object names may contain dots, so split from the right.
-    const auto last = path.rfind('.');
-    if (last == std::string::npos || last == 0) return nullptr;
-    const auto mid = path.rfind('.', last - 1);
-    if (mid == std::string::npos) return nullptr;
-    const std::string obj = path.substr(0, mid), comp = path.substr(mid + 1, last - mid - 1),
-                      field = path.substr(last + 1);
-    const SceneObject* o = rt_->scene().findAny(obj);
-    if (!o) return nullptr;
-    for (Behaviour* b : o->behaviours()) {
-        if (b->typeName() != comp) continue;
-        const ComponentType* t = registry_.find(comp);
-        if (!t) return nullptr;
-        if (const FieldInfo* f = t->field(field); f && f->read) return f->read(*b);
-        return nullptr;
-    }
-    return nullptr;
-}
+json HeadlessGame::readField(const std::string& path) const { return common::readField(host_->runtime(), path); }
 
-json HeadlessGame::report() const {
-    json r;
-    r["scene"] = rt_->scene().name();
-    r["sceneIndex"] = rt_->scenes().activeIndex();
-    r["scenesVisited"] = visited_;
-    r["fixedSteps"] = rt_->time().fixedSteps();
-    r["frames"] = rt_->time().frames();
-    r["gameTime"] = rt_->time().now();
-    r["timeScale"] = rt_->time().timeScale();
-    json store = json::object();
-    for (auto& [k, v] : rt_->store().values()) {
-        if (std::holds_alternative<std::int32_t>(v)) store[k] = {{"type", "int"}, {"value", std::get<std::int32_t>(v)}};
-        else store[k] = {{"type", "float"}, {"value", std::get<float>(v)}};
+json HeadlessGame::report() const { return host_->report(opt_.watch); }
+
+json replayRecording(const ComponentRegistry& registry, SimOptions base, const record::Recording& recording) {
+    base.replay.clear();
+    base.record.clear();
+    base.script.clear();
+    HeadlessGame game(registry, base, recording);
+    game.start();
+    while (game.frame()) {
     }
-    r["store"] = store;
-    json labels = json::object();
-    for (auto& o : rt_->scene().objects())
-        if (auto* l = o->part<Label>(); l && !o->removed()) labels[o->name()] = l->text;
-    r["labels"] = labels;
-    json watch = json::object();
-    for (auto& w : opt_.watch) watch[w] = readField(w);
-    r["watch"] = watch;
-    json warnings = json::array();
-    for (auto& line : rt_->log().lines())
-        if (line.rfind("warning: ", 0) == 0) warnings.push_back(line);
-    r["warnings"] = warnings;
-    return r;
+    json report = game.report();
+    json rep;
+    rep["frames"] = recording.frames.size();
+    if (recording.end) {
+        const auto diff = record::differences(*recording.end, game.host().endState());
+        rep["matches"] = diff.empty();
+        rep["differences"] = diff;
+    } else {
+        rep["matches"] = nullptr;
+        rep["note"] = "the recording has no end state (the recorded run did not end cleanly)";
+    }
+    report["replay"] = rep;
+    return report;
 }
 
 }  // namespace quorest::headless

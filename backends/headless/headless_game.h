@@ -1,6 +1,7 @@
 #pragma once
-// A game run without a window: fixed virtual frame rate, scripted input, a
-// JSON report. Tests use it directly; `quorest sim` wraps it.
+// A game run without a window: the null frontend (null_frontend.h) on the
+// shared host, with scripted input and a JSON report. Tests use it directly;
+// `quorest sim` wraps it.
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,45 +9,45 @@
 
 #include <nlohmann/json.hpp>
 
+#include "backends/common/host.h"
+#include "backends/common/host_config.h"
+#include "backends/headless/null_frontend.h"
 #include "backends/headless/script.h"
 #include "platform/runtime/runtime.h"
 
 namespace quorest::headless {
 
-struct SimOptions {
-    std::vector<std::string> contentRoots;
-    std::string storePath;  // "" keeps the store in memory
-    // Keys written into the store before the run.
-    std::vector<std::pair<std::string, SettingsStore::Value>> sets;
-    std::uint64_t seed = 1;
-    int width = 1280, height = 720;
-    bool handheld = false;
-    int fps = 60;
-    std::string scene;                    // a scene of the build by name, or a scene file; "" starts the build
-    std::string buildFile = "build.json";
+// The shared configuration (no seed given: 1), and what only a headless run has.
+struct SimOptions : common::HostConfig {
+    int fps = 60;                         // virtual frames a second
     std::vector<ScriptAction> script;
     long long steps = -1;                 // stop after this many fixed steps
     std::string untilScene;               // or when this scene becomes active
     std::vector<std::string> watch;       // OBJECT.Component.field
-    bool quiet = false;                   // no log lines on standard error
 };
 
 class HeadlessGame {
 public:
-    HeadlessGame(const ComponentRegistry& registry, SimOptions options);
+    // `replay`: a recording to run instead of the script (Host::takeReplay
+    // reads it when the options name one and none is given).
+    HeadlessGame(const ComponentRegistry& registry, SimOptions options,
+                 std::optional<record::Recording> replay = std::nullopt);
 
-    Runtime& runtime() { return *rt_; }
+    Runtime& runtime() const { return host_->runtime(); }
+    common::Host& host() { return *host_; }
+    NullFrontend& frontend() { return *front_; }
     // Loads the first scene (build or --scene).
     void start();
-    // One virtual frame, with the script's input that is due and any queued input.
-    void frame();
+    // One virtual frame, with the script's input that is due and any queued
+    // input; false once a replay has run all its frames.
+    bool frame();
     void runFrames(long long n);
     // Runs frames until `n` more fixed steps have run (or the scene changes, if asked).
     void runSteps(long long n);
     void runSeconds(double s);
     // Runs until the scene is active; false after maxSteps fixed steps without it.
     bool runUntilScene(const std::string& name, long long maxSteps = 100000);
-    // Runs as the options say; returns the report.
+    // Runs as the options say (a replay: all its frames); returns the report.
     nlohmann::ordered_json run();
     nlohmann::ordered_json report() const;
 
@@ -63,7 +64,7 @@ public:
 
     // Reads OBJECT.Component.field through the registry; null when unknown.
     nlohmann::ordered_json readField(const std::string& path) const;
-    const std::vector<std::string>& scenesVisited() const { return visited_; }
+    const std::vector<std::string>& scenesVisited() const { return host_->scenesVisited(); }
 
 private:
     void applyScript();
@@ -71,16 +72,19 @@ private:
     int keyId(const std::string& object);
 
     SimOptions opt_;
-    const ComponentRegistry& registry_;
-    std::unique_ptr<Runtime> rt_;
-    std::vector<InputEvent> queued_;
-    std::vector<InputEvent> nextFrame_;
+    std::unique_ptr<NullFrontend> front_;
+    std::unique_ptr<common::Host> host_;
     std::size_t scriptPos_ = 0;
     double clock_ = 0;        // runner seconds since the anchor
     long long frameNo_ = 0;   // frames since the anchor
-    int lastSceneChanges_ = 0;
-    std::vector<std::string> visited_;
     std::vector<std::string> keyNames_;
 };
+
+// Runs a recording headless. `base` gives the content folders, the store path
+// (empty: in memory) and the log setting; the recording gives the rest. The
+// report is the headless runner's, with "replay": the frames run and, when the
+// recording has its end state, whether the replay reached the same one.
+nlohmann::ordered_json replayRecording(const ComponentRegistry& registry, SimOptions base,
+                                       const record::Recording& recording);
 
 }  // namespace quorest::headless

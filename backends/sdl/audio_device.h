@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "backends/sdl/device_clock.h"
+#include "backends/common/device_clock.h"
 
 namespace quorest {
 class Mixer;
@@ -34,7 +34,7 @@ public:
     int bufferFrames() const { return spec_.samples; }
     bool floatFormat() const { return spec_.format == AUDIO_F32SYS; }
     std::string driver() const;
-    DeviceClock& clock() { return clock_; }
+    common::DeviceClock& clock() { return clock_; }
 
     // Seconds of the performance counter (the clock's time base).
     static double now();
@@ -47,7 +47,7 @@ private:
     SDL_AudioDeviceID device_ = 0;
     SDL_AudioSpec spec_{};
     std::string error_;
-    DeviceClock clock_{48000};
+    common::DeviceClock clock_{48000};
     std::vector<float> scratch_;
 };
 

@@ -1,12 +1,14 @@
 #pragma once
-// The game in a window: SDL2 picture, sound device, mouse, touch and keyboard,
-// frame pacing, screenshots, and recording and replay of a play.
+// The game in a window: the window frontend on the shared host
+// (backends/common/host.h). It gives the host SDL2's picture, sound device,
+// mouse, touch and keyboard, frame pacing and screenshots; the host runs the
+// frame, its timing from the sound device's clock, recording and replay.
 //
-// One loop iteration (step): window events become input; the frame's delta is
-// taken (from the sound device's clock while it runs, see device_clock.h); the
-// runtime runs the frame, copying the picture at its step 7; then, outside the
-// mixer's lock, the picture is drawn and shown, and the loop sleeps until the
-// frame rate the game asks for is met.
+// One loop iteration (step): window events become input; the host takes the
+// frame's delta (from the sound device's clock while it runs) and runs the
+// frame, the picture copied at its step 7; then, outside the mixer's lock, the
+// picture is drawn and shown, and the loop sleeps until the frame rate the
+// game asks for is met.
 #include <SDL.h>
 
 #include <cstdint>
@@ -17,41 +19,30 @@
 #include <string>
 #include <vector>
 
-#include "app/options.h"
+#include "backends/common/frontend.h"
+#include "backends/common/host.h"
+#include "backends/common/host_config.h"
 #include "backends/sdl/audio_device.h"
-#include "backends/sdl/device_clock.h"
-#include "backends/sdl/input_record.h"
 #include "backends/sdl/key_bindings.h"
 #include "backends/sdl/picture.h"
 #include "platform/runtime/runtime.h"
 
 namespace quorest::sdl {
 
-struct WindowSettings {
-    int width = 1280, height = 720;  // window size, or the full desktop with `fullscreen`
-    bool fullscreen = false;
-    std::vector<std::string> contentRoots;
-    std::string storePath;  // "" keeps the store in memory
-    std::vector<std::pair<std::string, SettingsStore::Value>> sets;  // written into the store first
-    std::optional<std::uint64_t> seed;  // none: taken from the clock (and recorded)
-    bool handheld = false;               // force the handheld device class
-    std::string scene;                   // first scene by name or file; "" starts the build
-    std::string buildFile = "build.json";
+// The shared configuration (width and height: the window's size; no seed
+// given: one from the clock, recorded), and what only the window has.
+struct WindowSettings : common::HostConfig {
+    bool fullscreen = false;             // the full desktop instead of width x height
     std::string screenshot;              // write this PNG ...
     long long afterSteps = -1;           // ... once this many fixed steps have run, then stop
-    std::string record, replay;          // recording files
     int fixedFps = 0;        // > 0: virtual time, 1/fixedFps seconds a frame, no pacing, no sound device
     int audioFrames = 512;   // sound device buffer asked for, frames
     bool audio = true;       // open a sound device
     bool software = false;   // the software renderer
-    bool quiet = false;      // no log lines on standard error
     long long maxFrames = -1;  // stop after this many frames (tests, benches)
 };
 
-// The window settings the command line asks for.
-WindowSettings settingsFrom(const app::Options& o);
-
-class WindowGame {
+class WindowGame : public common::Frontend {
 public:
     // Opens the window, the renderer and the sound device; throws
     // std::runtime_error with a message when there is no window to be had.
@@ -70,13 +61,14 @@ public:
     // Writes the recording's end state (once); done by run() and the destructor.
     void finish();
 
-    Runtime& runtime() { return *rt_; }
+    Runtime& runtime() { return host_->runtime(); }
+    common::Host& host() { return *host_; }
     Picture& picture() { return *picture_; }
     AudioDevice* audio() { return audio_ && audio_->open() ? audio_.get() : nullptr; }
     SDL_Window* window() { return window_; }
     SDL_Renderer* renderer() { return renderer_; }
     int exitCode() const { return exitCode_; }
-    long long frames() const { return frameNo_; }
+    long long frames() const { return host_->frames(); }
 
     // CPU time of the last frame's parts, seconds (this thread only).
     struct FrameTimes {
@@ -92,44 +84,50 @@ public:
     // Input for the next frame besides the window's own (benches, tests); recorded like it.
     void queueInput(const InputEvent& e) { queued_.push_back(e); }
 
+    // The frontend's side of the host (backends/common/frontend.h).
+    common::ScreenSize screenSize() const override;
+    bool handheld() const override;
+    std::uint64_t freshSeed() override;
+    bool playsSound() const override { return audio_ && audio_->open(); }
+    void attach(Runtime& rt) override;
+    void begin(Runtime& rt) override;
+    bool takeInput(common::FrameInput& in) override;
+    double fixedDelta() const override { return s_.fixedFps > 0 ? 1.0 / s_.fixedFps : 0.0; }
+    double now() const override { return AudioDevice::now(); }
+    double soundPosition(double now) override;
+    Presenter* presenter() override { return picture_.get(); }
+    bool endFrame(Runtime& rt, double period) override;
+
 private:
     void pollEvents(std::vector<InputEvent>& input, bool& adClose);
     void onKey(const SDL_KeyboardEvent& k, std::vector<InputEvent>& input, bool& adClose);
     Vec2 toScreen(float windowX, float windowY) const;
     int fingerNumber(SDL_FingerID id, bool release);
-    void updateScreenSize(int& changedW, int& changedH);
-    double nextDelta();
-    void pace(double frameStart, double period);
+    void fitPicture(Runtime& rt);
+    void pace(double period);
     void applyVsync();
 
     WindowSettings s_;
-    const ComponentRegistry& registry_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<AudioDevice> audio_;
-    std::unique_ptr<Runtime> rt_;
     std::unique_ptr<Picture> picture_;
+    std::unique_ptr<common::Host> host_;  // after the window, the device and the picture it uses
     KeyBindings keys_;
-    std::optional<record::Recording> replay_;
-    std::unique_ptr<record::Writer> recorder_;
-    FrameTimer timer_;
     FrameTimes times_;
     std::vector<InputEvent> queued_;
     std::map<SDL_Keycode, std::string> keysDown_;      // key -> object it pressed
     std::map<SDL_FingerID, int> fingers_;              // SDL finger -> our finger number
-    std::uint64_t seed_ = 1;
     long long frameNo_ = 0;
-    int screenW_ = 0, screenH_ = 0;
-    int recordedW_ = 0, recordedH_ = 0;
+    double frameStart_ = 0;  // thread CPU when the frame's drawing began
     int vsyncSet_ = -1;
     bool quit_ = false;
-    bool finished_ = false;
     bool screenSaverOff_ = false;
     int exitCode_ = 0;
     double nextDeadline_ = 0;
 };
 
-// The entry of `quorest` with the window.
-int runWindow(app::Options& options, const ComponentRegistry& registry);
+// The entry of `quorest` with the window: runs the game; the process exit code.
+int runWindow(WindowSettings settings, const ComponentRegistry& registry);
 
 }  // namespace quorest::sdl

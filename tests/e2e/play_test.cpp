@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "backends/sdl/key_bindings.h"
+#include "backends/headless/headless_game.h"
 #include "backends/sdl/window_game.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/paths.h"
@@ -57,7 +58,7 @@ TEST(WindowPlay, ARecordedBattleReplaysHeadlessToTheSameScore) {
     headless::SimOptions base;
     base.contentRoots = s.contentRoots;
     base.quiet = true;
-    const auto report = record::replayHeadless(test::gameRegistry(), base, r);
+    const auto report = headless::replayRecording(test::gameRegistry(), base, r);
     EXPECT_EQ(report["replay"]["matches"], true) << report["replay"].dump(2);
     EXPECT_EQ(report["labels"].value("Score_2", std::string()), score);
 }

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <fstream>
 
-#include "backends/sdl/input_record.h"
+#include "backends/common/input_record.h"
 #include "game/register.h"
 #include "platform/audio/audio_source.h"
 #include "tests/support/game_fixture.h"

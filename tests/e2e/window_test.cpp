@@ -8,9 +8,10 @@
 #include <cstdlib>
 #include <map>
 
+#include "backends/headless/headless_game.h"
 #include "backends/sdl/window_game.h"
 #include "platform/ads/local_ad_service.h"
-#include "tests/e2e/probe.h"
+#include "tests/support/probe.h"
 #include "tests/support/paths.h"
 
 namespace quorest::sdl {
@@ -225,7 +226,7 @@ TEST(Window, ALiveRunReplaysHeadlessAndInTheWindow) {
     headless::SimOptions base;
     base.contentRoots = s.contentRoots;
     base.quiet = true;
-    const auto report = record::replayHeadless(registry(), base, r);
+    const auto report = headless::replayRecording(registry(), base, r);
     EXPECT_EQ(report["replay"]["matches"], true) << report["replay"].dump(2);
 
     // The window replays it too, recording the same again.

@@ -7,14 +7,14 @@
 #include <random>
 #include <vector>
 
-#include "backends/sdl/device_clock.h"
+#include "backends/common/device_clock.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/runtime/runtime.h"
-#include "tests/e2e/probe.h"
+#include "tests/support/probe.h"
 #include "tests/support/paths.h"
 
-namespace quorest::sdl {
+namespace quorest::common {
 namespace {
 
 TEST(DeviceClock, RunsBetweenCallbacksAndNeverBackwards) {
@@ -136,4 +136,4 @@ TEST(DeviceClock, GameTimeFollowsTheDeviceOverASong) {
 }
 
 }  // namespace
-}  // namespace quorest::sdl
+}  // namespace quorest::common

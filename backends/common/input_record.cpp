@@ -1,82 +1,15 @@
-#pragma once
-// Recordings of a play (`quorest --record FILE`) and their replay, in the
-// window (`quorest --replay FILE`) or headless (`quorest sim --replay FILE`).
-// No SDL in here: the headless replay works in builds without the window.
-//
-// A recording is JSON Lines (docs/window-frontend.md):
-//   {"record":"quorest","version":1,"seed":..,"screen":[w,h],"device":"other",
-//    "scene":"","build":"build.json","store":[["int","Level2",2],...]}
-//   {"f":0,"dt":0.0027}                                   one line per frame
-//   {"f":1,"dt":0.0028,"screen":[w,h],"in":[["finger-down",3,512.5,300.25],
-//        ["object-down",80,"Key_Left"],["ad-close"]]}
-//   {"end":{"scene":..,"frames":..,"fixedSteps":..,"gameTime":..,"store":{..},"labels":{..}}}
-// Every frame's delta and the input it got, so a replay runs the same frames
-// with the same input and ends in the same state.
+#include "backends/common/input_record.h"
+
 #include <cstdio>
-#include <fstream>
-#include <optional>
 #include <stdexcept>
-#include <string>
 #include <variant>
-#include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "backends/headless/headless_game.h"
 #include "platform/ads/local_ad_service.h"
-#include "platform/input/pointers.h"
 #include "platform/runtime/runtime.h"
-#include "platform/view/parts.h"
 
 namespace quorest::record {
 
-using json = nlohmann::ordered_json;
-
-struct Header {
-    std::uint64_t seed = 1;
-    int width = 1280, height = 720;
-    bool handheld = false;
-    std::string scene;                  // "" started the build's first scene
-    std::string buildFile = "build.json";
-    std::vector<std::pair<std::string, SettingsStore::Value>> store;  // the store as the run began
-};
-
-struct Frame {
-    long long number = 0;
-    double delta = 0;
-    int width = 0, height = 0;  // the screen changed to this size before the frame (0: unchanged)
-    bool adClose = false;       // the ad card's close control was used before the frame
-    std::vector<InputEvent> input;
-};
-
-struct Recording {
-    Header header;
-    std::vector<Frame> frames;
-    std::optional<json> end;  // the state the recorded run ended in, if it ended cleanly
-};
-
-// The state a replay must reproduce.
-inline json stateOf(Runtime& rt) {
-    json s;
-    s["scene"] = rt.scene().name();
-    s["frames"] = rt.time().frames();
-    s["fixedSteps"] = rt.time().fixedSteps();
-    s["gameTime"] = rt.time().now();
-    json store = json::object();
-    for (auto& [k, v] : rt.store().values()) {
-        if (std::holds_alternative<std::int32_t>(v)) store[k] = {{"int", std::get<std::int32_t>(v)}};
-        else store[k] = {{"float", std::get<float>(v)}};
-    }
-    s["store"] = store;
-    json labels = json::object();
-    for (auto& o : rt.scene().objects())
-        if (auto* l = o->part<Label>(); l && !o->removed()) labels[o->name()] = l->text;
-    s["labels"] = labels;
-    return s;
-}
-
-// What differs between two states, one line per difference.
-inline std::vector<std::string> differences(const json& want, const json& got) {
+std::vector<std::string> differences(const json& want, const json& got) {
     std::vector<std::string> out;
     for (auto& [k, v] : want.items()) {
         if (!got.contains(k)) { out.push_back(k + ": missing"); continue; }
@@ -94,7 +27,7 @@ inline std::vector<std::string> differences(const json& want, const json& got) {
     return out;
 }
 
-inline json encode(const InputEvent& e) {
+json encode(const InputEvent& e) {
     switch (e.type) {
         case InputEvent::MouseMove: return json::array({"mouse-move", e.screen.x, e.screen.y});
         case InputEvent::MouseDown: return json::array({"mouse-down", e.screen.x, e.screen.y});
@@ -108,7 +41,7 @@ inline json encode(const InputEvent& e) {
     return json::array();
 }
 
-inline InputEvent decode(const json& j) {
+InputEvent decode(const json& j) {
     if (!j.is_array() || j.empty() || !j[0].is_string()) throw std::runtime_error("an input event is [\"kind\", ...]");
     const std::string k = j[0].get<std::string>();
     InputEvent e;
@@ -135,59 +68,49 @@ inline InputEvent decode(const json& j) {
     return e;
 }
 
-// Writes a recording as the game runs; each line is flushed at least once a second.
-class Writer {
-public:
-    Writer(const std::string& file, const Header& h) : file_(file), out_(file, std::ios::trunc) {
-        if (!out_) throw std::runtime_error(file + ": cannot write the recording");
-        json j;
-        j["record"] = "quorest";
-        j["version"] = 1;
-        j["seed"] = h.seed;
-        j["screen"] = {h.width, h.height};
-        j["device"] = h.handheld ? "handheld" : "other";
-        j["scene"] = h.scene;
-        j["build"] = h.buildFile;
-        json store = json::array();
-        for (auto& [k, v] : h.store) {
-            if (std::holds_alternative<std::int32_t>(v)) store.push_back({"int", k, std::get<std::int32_t>(v)});
-            else store.push_back({"float", k, std::get<float>(v)});
-        }
-        j["store"] = store;
-        out_ << j.dump() << '\n';
-        out_.flush();
+Writer::Writer(const std::string& file, const Header& h) : file_(file), out_(file, std::ios::trunc) {
+    if (!out_) throw std::runtime_error(file + ": cannot write the recording");
+    json j;
+    j["record"] = "quorest";
+    j["version"] = 1;
+    j["seed"] = h.seed;
+    j["screen"] = {h.width, h.height};
+    j["device"] = h.handheld ? "handheld" : "other";
+    j["scene"] = h.scene;
+    j["build"] = h.buildFile;
+    json store = json::array();
+    for (auto& [k, v] : h.store) {
+        if (std::holds_alternative<std::int32_t>(v)) store.push_back({"int", k, std::get<std::int32_t>(v)});
+        else store.push_back({"float", k, std::get<float>(v)});
     }
+    j["store"] = store;
+    out_ << j.dump() << '\n';
+    out_.flush();
+}
 
-    void frame(const Frame& f) {
-        json j;
-        j["f"] = f.number;
-        j["dt"] = f.delta;
-        if (f.width > 0) j["screen"] = {f.width, f.height};
-        if (!f.input.empty() || f.adClose) {
-            json in = json::array();
-            if (f.adClose) in.push_back(json::array({"ad-close"}));
-            for (auto& e : f.input) in.push_back(encode(e));
-            j["in"] = in;
-        }
-        out_ << j.dump() << '\n';
-        if (f.number % 256 == 0 || !f.input.empty()) out_.flush();
-        if (!out_) throw std::runtime_error(file_ + ": writing the recording failed");
+void Writer::frame(const Frame& f) {
+    json j;
+    j["f"] = f.number;
+    j["dt"] = f.delta;
+    if (f.width > 0) j["screen"] = {f.width, f.height};
+    if (!f.input.empty() || f.adClose) {
+        json in = json::array();
+        if (f.adClose) in.push_back(json::array({"ad-close"}));
+        for (auto& e : f.input) in.push_back(encode(e));
+        j["in"] = in;
     }
+    out_ << j.dump() << '\n';
+    if (f.number % 256 == 0 || !f.input.empty()) out_.flush();
+    if (!out_) throw std::runtime_error(file_ + ": writing the recording failed");
+}
 
-    void end(const json& state) {
-        out_ << json{{"end", state}}.dump() << '\n';
-        out_.flush();
-        if (!out_) throw std::runtime_error(file_ + ": writing the recording failed");
-    }
+void Writer::end(const json& state) {
+    out_ << json{{"end", state}}.dump() << '\n';
+    out_.flush();
+    if (!out_) throw std::runtime_error(file_ + ": writing the recording failed");
+}
 
-private:
-    std::string file_;
-    std::ofstream out_;
-};
-
-// Reads a recording; throws std::runtime_error naming the file and line. A
-// recording cut short (the game stopped mid-line) keeps its whole lines.
-inline Recording read(const std::string& file) {
+Recording read(const std::string& file) {
     std::ifstream in(file);
     if (!in) throw std::runtime_error(file + ": cannot read the recording");
     Recording r;
@@ -255,52 +178,8 @@ inline Recording read(const std::string& file) {
     return r;
 }
 
-// The closing of the ad card recorded as input.
-inline void closeAdCard(Runtime& rt) {
+void closeAdCard(Runtime& rt) {
     if (auto* local = dynamic_cast<LocalAdService*>(&rt.ads())) local->closeCard();
-}
-
-// Runs a recording headless. `base` gives the content folders, the store path
-// (empty: in memory) and the log setting; the recording gives the rest. The
-// report is the headless runner's, with "replay": the frames run and, when the
-// recording has its end state, whether the replay reached the same one.
-inline json replayHeadless(const ComponentRegistry& registry, headless::SimOptions base, const Recording& r) {
-    base.seed = r.header.seed;
-    base.width = r.header.width;
-    base.height = r.header.height;
-    base.handheld = r.header.handheld;
-    base.scene = r.header.scene;
-    base.buildFile = r.header.buildFile;
-    base.sets = r.header.store;
-    base.script.clear();
-    headless::HeadlessGame game(registry, base);
-    game.start();
-    Runtime& rt = game.runtime();
-    std::vector<std::string> visited{rt.scene().name()};
-    int changes = rt.scenes().changes();
-    for (const Frame& f : r.frames) {
-        if (f.width > 0) rt.screen().setSize(f.width, f.height);
-        if (f.adClose) closeAdCard(rt);
-        rt.frame(f.delta, f.input);
-        if (rt.scenes().changes() != changes) {
-            changes = rt.scenes().changes();
-            visited.push_back(rt.scene().name());
-        }
-    }
-    json report = game.report();
-    report["scenesVisited"] = visited;
-    json rep;
-    rep["frames"] = r.frames.size();
-    if (r.end) {
-        const auto diff = differences(*r.end, stateOf(rt));
-        rep["matches"] = diff.empty();
-        rep["differences"] = diff;
-    } else {
-        rep["matches"] = nullptr;
-        rep["note"] = "the recording has no end state (the recorded run did not end cleanly)";
-    }
-    report["replay"] = rep;
-    return report;
 }
 
 }  // namespace quorest::record

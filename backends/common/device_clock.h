@@ -1,6 +1,8 @@
 #pragma once
 // The sound device's playback position as a clock, and the frame deltas taken
-// from it. No SDL here, so tests can drive it with a simulated device.
+// from it. No platform library here, so tests can drive it with a simulated
+// device, and every frontend with a sound clock (the window, the browser)
+// shares it.
 //
 // The device thread reports each buffer it is handed (its frames, and the
 // performance-counter time of the callback). The position at a callback is
@@ -11,7 +13,7 @@
 #include <algorithm>
 #include <mutex>
 
-namespace quorest::sdl {
+namespace quorest::common {
 
 class DeviceClock {
 public:
@@ -109,4 +111,4 @@ private:
     double clock_ = 0, offset_ = 0;
 };
 
-}  // namespace quorest::sdl
+}  // namespace quorest::common

@@ -4,8 +4,10 @@
 
 #include <fstream>
 
-#include "backends/sdl/input_record.h"
-#include "tests/e2e/probe.h"
+#include "backends/common/input_record.h"
+#include "backends/common/snapshot.h"
+#include "backends/headless/headless_game.h"
+#include "tests/support/probe.h"
 #include "tests/support/paths.h"
 
 namespace quorest::record {
@@ -138,7 +140,7 @@ Recording recordedRun(const std::string& file) {
         rt.frame(f.delta, f.input);
         w.frame(f);
     }
-    w.end(stateOf(rt));
+    w.end(common::endState(rt));
     return read(file);
 }
 
@@ -151,7 +153,7 @@ TEST(Recording, HeadlessReplayEndsWhereTheRunEnded) {
     headless::SimOptions base;
     base.contentRoots = roots();
     base.quiet = true;
-    json report = replayHeadless(registry(), base, r);
+    json report = headless::replayRecording(registry(), base, r);
     EXPECT_EQ(report["replay"]["matches"], true) << report["replay"].dump(2);
     EXPECT_EQ(report["frames"], 400);
     EXPECT_EQ(report["store"]["Button.clicks"]["value"], 11);
@@ -159,7 +161,7 @@ TEST(Recording, HeadlessReplayEndsWhereTheRunEnded) {
     // One delta off by a millisecond: the replay says so, naming what differs.
     Recording bent = r;
     bent.frames[100].delta += 0.001;
-    report = replayHeadless(registry(), base, bent);
+    report = headless::replayRecording(registry(), base, bent);
     EXPECT_EQ(report["replay"]["matches"], false);
     EXPECT_NE(report["replay"]["differences"].dump().find("gameTime"), std::string::npos) << report["replay"].dump(2);
 }

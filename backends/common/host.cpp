@@ -1,0 +1,176 @@
+#include "backends/common/host.h"
+
+#include <cstdio>
+#include <ctime>
+#include <mutex>
+
+#include "backends/common/run_start.h"
+#include "backends/common/snapshot.h"
+
+namespace quorest::common {
+
+namespace {
+
+double threadCpu() {
+#if defined(CLOCK_THREAD_CPUTIME_ID)
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+#else
+    return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+#endif
+}
+
+}  // namespace
+
+void Host::startFrom(HostConfig& config, const record::Header& h) {
+    config.seed = h.seed;
+    config.width = h.width;
+    config.height = h.height;
+    config.handheld = h.handheld;
+    config.scene = h.scene;
+    config.buildFile = h.buildFile;
+    config.sets = h.store;
+}
+
+std::optional<record::Recording> Host::takeReplay(HostConfig& config) {
+    if (config.replay.empty()) return std::nullopt;
+    record::Recording r = record::read(config.replay);
+    startFrom(config, r.header);
+    return r;
+}
+
+Host::Host(const ComponentRegistry& registry, HostConfig config, Frontend& frontend,
+           std::optional<record::Recording> replay)
+    : config_(std::move(config)), frontend_(frontend), replay_(std::move(replay)) {
+    if (replay_) startFrom(config_, replay_->header);
+    else replay_ = takeReplay(config_);
+    seed_ = config_.seed ? *config_.seed : frontend_.freshSeed();
+    // A replay keeps the recorded screen whatever the frontend's is.
+    screen_ = replay_ ? ScreenSize{config_.width, config_.height} : frontend_.screenSize();
+
+    RuntimeConfig cfg;
+    cfg.contentRoots = config_.contentRoots;
+    cfg.storePath = frontend_.storePath(config_);
+    cfg.seed = seed_;
+    cfg.screenWidth = screen_.width;
+    cfg.screenHeight = screen_.height;
+    const bool handheld = replay_ ? config_.handheld : (config_.handheld || frontend_.handheld());
+    cfg.device = handheld ? DeviceClass::Handheld : DeviceClass::Other;
+    cfg.logToStderr = !config_.quiet;
+    cfg.audioFollowsFrames = !frontend_.playsSound();
+    rt_ = std::make_unique<Runtime>(registry, cfg);
+    seedStore(rt_->store(), config_.sets);
+    frontend_.attach(*rt_);
+}
+
+Host::~Host() {
+    try {
+        finish();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "quorest: %s\n", e.what());
+    }
+}
+
+void Host::start() {
+    if (!config_.record.empty()) {
+        record::Header h;
+        h.seed = seed_;
+        h.width = screen_.width;
+        h.height = screen_.height;
+        h.handheld = rt_->pointers().deviceClass() == DeviceClass::Handheld;
+        h.scene = config_.scene;
+        h.buildFile = config_.buildFile;
+        // The whole store as the run begins, so a replay starts from the same one.
+        for (auto& [k, v] : rt_->store().values()) h.store.emplace_back(k, v);
+        recorder_ = std::make_unique<record::Writer>(config_.record, h);
+    }
+    startFirstScene(*rt_, config_.scene, config_.buildFile);
+    sceneChanges_ = rt_->scenes().changes();
+    visited_.push_back(rt_->scene().name());
+    frontend_.begin(*rt_);
+}
+
+double Host::frameDelta(const record::Frame* recorded) {
+    fromDevice_ = false;
+    if (recorded) return recorded->delta;
+    if (const double fixed = frontend_.fixedDelta(); fixed > 0) return fixed;
+    const double now = frontend_.now();
+    const double d = timer_.next(now, frontend_.soundPosition(now));
+    fromDevice_ = timer_.fromDevice();
+    return d;
+}
+
+double Host::nextPeriod() const {
+    // A replay keeps its own time; virtual time does not wait; otherwise the
+    // frame rate the game asks for (uncapped at 0 or less).
+    if (replay_)
+        return frames_ < static_cast<long long>(replay_->frames.size())
+                   ? replay_->frames[static_cast<std::size_t>(frames_)].delta
+                   : 0.0;
+    if (frontend_.fixedDelta() > 0) return 0;
+    const int fps = rt_->time().targetFrameRate();
+    return fps > 0 ? 1.0 / fps : 0.0;
+}
+
+bool Host::frame() {
+    if (replayDone()) return false;
+    const record::Frame* recorded = replay_ ? &replay_->frames[static_cast<std::size_t>(frames_)] : nullptr;
+
+    FrameInput in;
+    if (!frontend_.takeInput(in)) return false;
+    if (recorded) {
+        in.events = recorded->input;
+        in.adClose = recorded->adClose;
+    }
+
+    record::Frame rec;
+    ScreenSize size = screen_;
+    if (recorded) {
+        if (recorded->width > 0) size = {recorded->width, recorded->height};
+    } else {
+        size = frontend_.screenSize();
+    }
+    if (size != screen_ && size.width > 0 && size.height > 0) {
+        screen_ = size;
+        rec.width = size.width;
+        rec.height = size.height;
+        rt_->screen().setSize(size.width, size.height);
+    }
+    if (in.adClose) {
+        std::lock_guard<std::mutex> lock(rt_->mixer().lock());
+        record::closeAdCard(*rt_);
+    }
+    const double delta = frameDelta(recorded);
+
+    const double t0 = threadCpu();
+    rt_->frame(delta, in.events, frontend_.presenter());
+    runSeconds_ = threadCpu() - t0;
+    lastDelta_ = delta;
+
+    if (recorder_) {
+        rec.number = frames_;
+        rec.delta = delta;
+        rec.adClose = in.adClose;
+        rec.input = std::move(in.events);
+        recorder_->frame(rec);
+    }
+    ++frames_;
+    if (rt_->scenes().changes() != sceneChanges_) {
+        sceneChanges_ = rt_->scenes().changes();
+        visited_.push_back(rt_->scene().name());
+    }
+    return frontend_.endFrame(*rt_, nextPeriod());
+}
+
+void Host::finish() {
+    if (finished_) return;
+    finished_ = true;
+    if (recorder_ && rt_ && rt_->hasScene()) recorder_->end(endState());
+}
+
+nlohmann::ordered_json Host::report(const std::vector<std::string>& watch) { return common::report(*rt_, visited_, watch); }
+
+nlohmann::ordered_json Host::endState() { return common::endState(*rt_); }
+
+}  // namespace quorest::common

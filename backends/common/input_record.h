@@ -1,0 +1,83 @@
+#pragma once
+// Recordings of a play (`quorest --record FILE`) and their replay, on any
+// frontend (`quorest --replay FILE`, `quorest sim --replay FILE`).
+//
+// A recording is JSON Lines (docs/window-frontend.md):
+//   {"record":"quorest","version":1,"seed":..,"screen":[w,h],"device":"other",
+//    "scene":"","build":"build.json","store":[["int","Level2",2],...]}
+//   {"f":0,"dt":0.0027}                                   one line per frame
+//   {"f":1,"dt":0.0028,"screen":[w,h],"in":[["finger-down",3,512.5,300.25],
+//        ["object-down",80,"Key_Left"],["ad-close"]]}
+//   {"end":{"scene":..,"frames":..,"fixedSteps":..,"gameTime":..,"store":{..},"labels":{..}}}
+// Every frame's delta and the input it got, so a replay runs the same frames
+// with the same input and ends in the same state.
+#include <cstdint>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/input/pointers.h"
+#include "platform/store/settings_store.h"
+
+namespace quorest {
+class Runtime;
+}
+
+namespace quorest::record {
+
+using json = nlohmann::ordered_json;
+
+struct Header {
+    std::uint64_t seed = 1;
+    int width = 1280, height = 720;
+    bool handheld = false;
+    std::string scene;                  // "" started the build's first scene
+    std::string buildFile = "build.json";
+    std::vector<std::pair<std::string, SettingsStore::Value>> store;  // the store as the run began
+};
+
+struct Frame {
+    long long number = 0;
+    double delta = 0;
+    int width = 0, height = 0;  // the screen changed to this size before the frame (0: unchanged)
+    bool adClose = false;       // the ad card's close control was used before the frame
+    std::vector<InputEvent> input;
+};
+
+struct Recording {
+    Header header;
+    std::vector<Frame> frames;
+    std::optional<json> end;  // the state the recorded run ended in, if it ended cleanly
+};
+
+// What differs between two end states, one line per difference.
+std::vector<std::string> differences(const json& want, const json& got);
+
+json encode(const InputEvent& e);
+// Throws std::runtime_error saying what is wrong with the event.
+InputEvent decode(const json& j);
+
+// Writes a recording as the game runs; each line is flushed at least once a second.
+class Writer {
+public:
+    Writer(const std::string& file, const Header& h);
+    void frame(const Frame& f);
+    void end(const json& state);
+
+private:
+    std::string file_;
+    std::ofstream out_;
+};
+
+// Reads a recording; throws std::runtime_error naming the file and line. A
+// recording cut short (the game stopped mid-line) keeps its whole lines.
+Recording read(const std::string& file);
+
+// The closing of the ad card, recorded as input.
+void closeAdCard(Runtime& rt);
+
+}  // namespace quorest::record

@@ -1,0 +1,40 @@
+#include "backends/common/run_start.h"
+
+#include <fstream>
+#include <variant>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/scene/scene_loader.h"
+
+namespace quorest::common {
+
+void seedStore(SettingsStore& store, const std::vector<std::pair<std::string, SettingsStore::Value>>& sets) {
+    for (auto& [k, v] : sets) {
+        if (std::holds_alternative<std::int32_t>(v)) store.setInt(k, std::get<std::int32_t>(v));
+        else store.setFloat(k, std::get<float>(v));
+    }
+    if (!sets.empty()) store.save();
+}
+
+void startFirstScene(Runtime& rt, const std::string& scene, const std::string& buildFile) {
+    auto build = buildFile.empty() ? std::nullopt : rt.assets().resolve(buildFile);
+    if (!build) {
+        if (scene.empty()) throw SceneError(buildFile + ": build list not found in the content folders");
+        rt.startScene(scene);
+        return;
+    }
+    if (scene.empty()) {
+        rt.startBuild(buildFile);
+        return;
+    }
+    std::ifstream in(*build);
+    auto j = nlohmann::json::parse(in, nullptr, false);
+    std::vector<BuildEntry> entries;
+    if (j.is_object() && j.contains("scenes"))
+        for (auto& e : j["scenes"]) entries.push_back({e.value("name", ""), e.value("file", "")});
+    rt.scenes().setBuild(entries);
+    rt.startScene(scene);
+}
+
+}  // namespace quorest::common
