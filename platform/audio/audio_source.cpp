@@ -16,6 +16,9 @@ void AudioSource::play() {
     pos_ = 0;
     playing_ = clip != nullptr;
     paused_ = false;
+    // Started for a moment the game is replaying after a hitch: as far in as it has played since.
+    if (playing_ && mixer_ && mixer_->startLateness > 0)
+        advance(static_cast<int>(mixer_->startLateness * AudioClip::kRate + 0.5));
 }
 
 void AudioSource::pause() {

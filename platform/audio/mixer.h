@@ -25,6 +25,9 @@ public:
 
     std::mutex& lock() { return mutex_; }
     float masterVolume = 1;
+    // Seconds a source started now begins into its clip: set by the frame loop
+    // while it replays game time after a hitch, 0 otherwise.
+    double startLateness = 0;
     // Frames handed out so far (the device position).
     long long framesRendered() const { return rendered_; }
     std::size_t sourceCount() const { return sources_.size(); }

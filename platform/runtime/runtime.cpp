@@ -180,17 +180,34 @@ void Runtime::frame(double delta, const std::vector<InputEvent>& input, Presente
             [this](const SceneObject& o) { return sliderSpan(o); });
     // 2. Set-up of behaviours created since the last frame.
     runSetUps();
-    // 3. Fixed steps: scaled time fills the accumulator; each 0.02 s runs one step.
-    time_.accumulator += delta * time_.timeScale();
-    int steps = 0;
-    while (time_.accumulator + 1e-9 >= GameTime::kFixedStep && steps < GameTime::kMaxStepsPerFrame) {
+    // 3. Fixed steps: the game time the frame takes (at the time scale the
+    // input has left) fills the accumulator; each 0.02 s runs one step. Every
+    // step owed runs (a frame takes at most GameTime::kMaxCatchUp), so after a
+    // hitch the notes are at once where the music and the battle clock are.
+    time_.retakeFrame();
+    time_.accumulator += time_.frameTaken();
+    const double frameEnd = time_.now();
+    const bool catchingUp = time_.accumulator + 1e-9 >= (GameTime::kMaxStepsPerFrame + 1) * GameTime::kFixedStep;
+    // A frame that catches up replays game time that passed during the hitch:
+    // the timers and sequences due between its steps run between them, and a
+    // sound started by any of them begins as far in as it would have played
+    // by the frame's end. Without a device, the sound the hitch covered is
+    // played on first, as a device would have.
+    const bool soundFirst = catchingUp && config_.audioFollowsFrames;
+    if (soundFirst) mixer_.advance(static_cast<int>(delta * AudioClip::kRate + 0.5));
+    while (time_.accumulator + 1e-9 >= GameTime::kFixedStep) {
         time_.accumulator -= GameTime::kFixedStep;
+        if (catchingUp) mixer_.startLateness = time_.accumulator;
         runFixedStep();
-        ++steps;
         runSetUps();  // objects activated by a step get set up before the next one
+        if (catchingUp) {
+            const double at = frameEnd - time_.accumulator;  // the game time this step stands for
+            timers_.runDue(at);
+            sequences_.runDue(at);
+        }
     }
-    if (steps == GameTime::kMaxStepsPerFrame && time_.accumulator > GameTime::kFixedStep)
-        time_.accumulator = 0;  // too far behind: drop the backlog rather than spiral
+    mixer_.startLateness = 0;
+    sequences_.setNow(frameEnd);
     // 4. Per-frame callbacks.
     {
         const auto& list = scene_->behaviours();
@@ -208,7 +225,7 @@ void Runtime::frame(double delta, const std::vector<InputEvent>& input, Presente
         if (a->object().activeInTree()) static_cast<Animator*>(a)->advance(time_.deltaTime());
     placeSliderHandles(*scene_);
     ads_->update(delta);
-    if (config_.audioFollowsFrames) mixer_.advance(static_cast<int>(delta * AudioClip::kRate + 0.5));
+    if (config_.audioFollowsFrames && !soundFirst) mixer_.advance(static_cast<int>(delta * AudioClip::kRate + 0.5));
     // 7. Picture.
     if (presenter) presenter->present(*this);
     // 8. Removed objects are freed, then a requested scene change takes effect.

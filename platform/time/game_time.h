@@ -7,8 +7,15 @@ class GameTime {
 public:
     // Fixed simulation step, seconds (50 steps a second).
     static constexpr double kFixedStep = 0.02;
-    // At most this many fixed steps run in one frame.
+    // A frame that owes more steps than this is catching up after a hitch: its
+    // timers and sequences run between the steps, at the game time each is due.
     static constexpr int kMaxStepsPerFrame = 8;
+    // The most game time one frame takes, seconds (250 steps). A longer hitch
+    // is taken over the next frames, so no frame runs long enough to stall again.
+    static constexpr double kMaxCatchUp = 5.0;
+    // Owed game time beyond this is dropped, seconds: after a stall of minutes
+    // the game goes on from where it stood instead of replaying the minutes.
+    static constexpr double kMaxBacklog = 60.0;
 
     float timeScale() const { return timeScale_; }
     // Multiplier of game time; the game uses 0 (paused) and 1.
@@ -30,8 +37,20 @@ public:
     bool vsync() const { return vsync_; }
     void setVsync(bool on) { vsync_ = on; }
 
-    // Driven by the frame loop.
+    // Driven by the frame loop. The frame's scaled time joins what is owed;
+    // the frame takes up to kMaxCatchUp of it (deltaTime()), and game time
+    // moves by what it takes, so fixed steps, timers and game time stay together.
     void beginFrame(double unscaledDelta);
+    // Takes the frame's time again when the time scale has changed since
+    // beginFrame (input that pauses or resumes): the frame's steps and timers
+    // then both follow the new scale.
+    void retakeFrame();
+    // The game time this frame takes (deltaTime() in full precision).
+    double frameTaken() const { return taken_; }
+    // Scaled time owed but not yet taken by a frame, seconds.
+    double backlog() const { return backlog_; }
+    // Scaled time dropped so far because the backlog was full, seconds.
+    double dropped() const { return dropped_; }
     // Nudges game time toward a reference clock (the audio device). Never backwards.
     void steerToward(double reference, double fraction, double snapAbove);
     void countFixedStep() { ++fixedSteps_; }
@@ -39,10 +58,19 @@ public:
     double accumulator = 0;
 
 private:
+    void take();
+
     float timeScale_ = 1;
     float delta_ = 0;
     float unscaledDelta_ = 0;
     double now_ = 0;
+    double taken_ = 0;
+    double frameBacklog_ = 0;  // backlog before this frame
+    double frameDropped_ = 0;
+    double frameDelta_ = 0;
+    float frameScale_ = 1;
+    double backlog_ = 0;
+    double dropped_ = 0;
     long long fixedSteps_ = 0;
     long long frames_ = 0;
     int targetFrameRate_ = -1;

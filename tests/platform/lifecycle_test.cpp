@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/time/game_time.h"
 #include "tests/platform/recorder.h"
 
 using namespace quorest;
@@ -49,10 +50,50 @@ TEST(FrameLoop, AccumulatorRunsFiftyStepsASecondAtAnyFrameRate) {
     }
 }
 
-TEST(FrameLoop, AtMostEightStepsInOneFrame) {
+TEST(FrameLoop, AHitchRunsEveryStepOwedWithTheTimersAndGameTime) {
+    auto g = startFixture("ticker.json");
+    auto& rt = g->runtime();
+    rt.frame(0.02);  // set-up: the timer is due 1, 1.5, 2, ... s from here
+    const double start = rt.time().now();
+    rt.frame(3.0);
+    EXPECT_EQ(rt.time().fixedSteps(), 1 + 150);
+    EXPECT_NEAR(rt.time().now() - start, 3.0, 1e-9);
+    EXPECT_EQ(rt.scene().find("T")->behaviour<Ticker>()->timerCalls, 5);
+}
+
+TEST(FrameLoop, AStallOfMinutesIsTakenInBoundedFramesAndBeyondAMinuteDropped) {
     auto g = startFixture("two.json");
-    g->runtime().frame(1.0);
-    EXPECT_EQ(g->runtime().time().fixedSteps(), 8);
+    auto& rt = g->runtime();
+    rt.frame(0.02);
+    const long long base = rt.time().fixedSteps();
+    rt.frame(600);
+    // One frame takes at most 5 s (250 steps); a minute more is owed, the rest dropped.
+    EXPECT_EQ(rt.time().fixedSteps() - base, 250);
+    EXPECT_NEAR(rt.time().backlog(), GameTime::kMaxBacklog, 1e-9);
+    EXPECT_NEAR(rt.time().dropped(), 600 - 5 - GameTime::kMaxBacklog, 1e-9);
+    int frames = 0;
+    while (rt.time().backlog() > 0 && frames < 100) {
+        rt.frame(0.0);
+        ++frames;
+        EXPECT_LE(rt.time().deltaTime(), GameTime::kMaxCatchUp);
+    }
+    EXPECT_EQ(frames, 12);
+    EXPECT_EQ(rt.time().fixedSteps() - base, 250 + 3000);
+}
+
+TEST(FrameLoop, PausedTheTimeAHitchLeftOwedWaits) {
+    auto g = startFixture("two.json");
+    auto& rt = g->runtime();
+    rt.frame(0.02);
+    rt.frame(8.0);
+    const long long steps = rt.time().fixedSteps();
+    rt.time().setTimeScale(0);
+    for (int i = 0; i < 10; ++i) rt.frame(1.0 / 60);
+    EXPECT_EQ(rt.time().fixedSteps(), steps);
+    EXPECT_NEAR(rt.time().backlog(), 3.0, 1e-9);
+    rt.time().setTimeScale(1);
+    rt.frame(0.0);
+    EXPECT_EQ(rt.time().fixedSteps(), steps + 150);
 }
 
 TEST(FrameLoop, TimeScaleZeroHoldsStepsTimersAndSequencesWhileFramesGoOn) {
