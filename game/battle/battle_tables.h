@@ -1,9 +1,7 @@
 #pragma once
-// The per-level numbers of the battle: set-up configuration, song timeline and
-// turn cues. Levels are 1..3; anything else has no entry (nullptr).
-#include <span>
-
-#include "platform/scene/math.h"
+// The battle's fixed numbers, the same on every level: lane columns, carrier
+// placement, camera centre, the clock's tick and the view width. What differs
+// between levels is in the level table (game/state/level_table.h).
 
 namespace quorest::game::battle {
 
@@ -28,46 +26,5 @@ inline constexpr double kTickPeriod = 0.67;
 
 // Visible width of the world on every screen, world units.
 inline constexpr float kViewWidth = 14.3162f;
-
-struct ClockTime {
-    int phut = 0, giay = 0;
-};
-
-struct TurnCue {
-    ClockTime at;
-    int turn = 0;        // new Luot_Di
-    bool voice = false;  // also restores the vocal source on "Body" to Vol_3
-    int pose = -1;       // level 3: singer's pose Lirabel_Status (-1: none)
-};
-
-struct LevelConfig {
-    const char* title;         // song title in the caption
-    const char* enemy;         // EnemySTR
-    bool clockFromSetUp;       // BatDauGame at set-up
-    float fromCamX, fromCamY;  // camera start
-    float toCamX, toCamY;      // camera intro target
-    Vec3 cam1, cam2;           // opponent-turn and player-turn camera
-    Color lightColor;          // "LightAll3", "LightAll3 (3)", "LightAll3 (5)"
-    bool topIsMap2;            // "Background_top" shows Map_2top (else Map_1top)
-    Vec3 topPosition, topScale;
-    Vec3 speakerPosition;      // "Canvas_Speaker"
-    Vec3 backPosition, backScale;  // "Background_M"
-    float speedPlayer, speedBody, speedEnemy;
-    Vec3 enemyScale;
-    Color ghostColor;          // "Minion", "Minion2"
-    Vec3 minionPosition, minion2Position, ghostScale;
-    bool vocalDJtable;         // "DJtable" gets Vol_3 as well as "Body"
-    // Song timeline.
-    int countdownFirst;        // first countdown tick (Giay, Phut 0); the next three follow
-    int startTick;             // song start (Giay, Phut 0)
-    float opponentStart, playerStart;  // carrier start heights
-    float rise;                // carrier rise per fixed step
-    int riseAfter;             // carriers rise while the clock is past 0:riseAfter
-    ClockTime end;             // end of song
-    std::span<const TurnCue> cues;
-};
-
-// The level's column, or nullptr for a level outside 1..3.
-const LevelConfig* levelConfig(int level);
 
 }  // namespace quorest::game::battle

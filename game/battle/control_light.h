@@ -18,6 +18,7 @@
 #include <array>
 #include <string>
 
+#include "game/state/level_table.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/math.h"
 
@@ -260,6 +261,11 @@ public:
     // Records the result now and requests the results scene (give-up).
     void ThuaTran();
 
+    // The level table (read at creation) and the entry of `Level`, or nullptr
+    // for a level number it does not hold.
+    const LevelTable& levels() const { return levels_; }
+    const LevelFacts* levelFacts() const { return levels_.find(Level); }
+
 private:
     // set-up (control_light_setup.cpp)
     void bindObjects();
@@ -282,6 +288,8 @@ private:
     void animationParameters();
     SceneObject* opponentCarrier() const;
     SceneObject* playerCarrier() const;
+    // A song clip named in the level table: one of the song clip fields, or a content path.
+    const AudioClip* songClip(const std::string& name);
     // pop-ups (control_light_popups.cpp)
     void slotTimers();
     void popupParameters();
@@ -311,14 +319,19 @@ private:
     float healthValue() const;
 
     bool recorded_ = false;  // this battle's result is recorded
+    LevelTable levels_;
 };
 
-// The accuracy in whole percent for `miss` misses on `level` (1..3), in
-// 32-bit float arithmetic as the HUD computes it; `ok` is false for another level.
-int accuracyPercent(int level, int miss, bool& ok);
+// The accuracy in whole percent for `miss` misses on `level`, against its
+// divisor in 32-bit float arithmetic as the HUD computes it; `ok` is false
+// without a level.
+int accuracyPercent(const LevelFacts* level, int miss, bool& ok);
 
 // The combo as four characters with leading zeros (1234 and more: as is).
 std::string comboText(int combo);
+
+// A name the level table may give for a song clip.
+bool isSongClipName(const std::string& name);
 
 void registerControlLight(ComponentRegistry& registry);
 

@@ -7,12 +7,11 @@
 #include "game/lanes/player_lanes.h"
 #include "platform/anim/animation.h"
 #include "platform/audio/audio_source.h"
+#include "platform/runtime/runtime.h"
 #include "platform/time/game_time.h"
 #include "platform/view/parts.h"
 
 namespace quorest::game {
-
-using battle::levelConfig;
 
 namespace {
 
@@ -38,9 +37,9 @@ void ControlLight::TimeReal() {
 }
 
 void ControlLight::countdownTick() {
-    const auto* cfg = levelConfig(Level);
+    const auto* cfg = levelFacts();
     if (!cfg || Phut != 0) return;
-    const int stage = Giay - cfg->countdownFirst;  // 0..3 at the four countdown ticks
+    const int stage = Giay - cfg->countdownTick;  // 0..3 at the four countdown ticks
     if (stage == 0) {
         DemSoBatDau = 4;
         ThongBao_Text->sprite = nullptr;
@@ -57,7 +56,7 @@ void ControlLight::countdownTick() {
 }
 
 void ControlLight::songStart() {
-    const auto* cfg = levelConfig(Level);
+    const auto* cfg = levelFacts();
     if (!cfg || Phut != 0 || Giay != cfg->startTick) return;
     DemSoBatDau = 4;
     CV_Arrow_Y_1 = cfg->opponentStart;
@@ -66,17 +65,9 @@ void ControlLight::songStart() {
     playerCarrier()->localPosition = {battle::kPlayerCarrierX, CV_Arrow_Y_2, battle::kCarrierZ};
     ThongBao_Text->sprite = nullptr;
     // Music first, then the vocal tracks.
-    if (Level == 1) {
-        playClip(AudioMusic, HUONGDAN);
-        playClip(Audio_Lirabel_2, vs_voice_1);
-    } else if (Level == 2) {
-        playClip(AudioMusic, Pendulo);
-        playClip(Audio_Lirabel_1, Pendulo_Vocal);
-    } else {
-        playClip(AudioMusic, Level3_Music);
-        playClip(Audio_Lirabel_1, Level3_MusicVocal_1);
-        playClip(Audio_Lirabel_2, Level3_MusicVocal_2);
-    }
+    playClip(AudioMusic, songClip(cfg->musicClip));
+    if (!cfg->bodyClip.empty()) playClip(Audio_Lirabel_1, songClip(cfg->bodyClip));
+    if (!cfg->djtableClip.empty()) playClip(Audio_Lirabel_2, songClip(cfg->djtableClip));
     MiniMap_Scale = true;
     MNM_1X = 1;
     MNM_1Y = 1;
@@ -86,8 +77,37 @@ void ControlLight::songStart() {
     MiniMap_1tf->localScale = {1, 1, 0};
 }
 
+namespace {
+
+// The song clips the scene gives the conductor, by field name.
+const AudioClip* ControlLight::* songClipField(const std::string& name) {
+    static const std::pair<const char*, const AudioClip* ControlLight::*> kFields[] = {
+        {"HUONGDAN", &ControlLight::HUONGDAN},
+        {"vs_voice_1", &ControlLight::vs_voice_1},
+        {"Pendulo", &ControlLight::Pendulo},
+        {"Pendulo_Vocal", &ControlLight::Pendulo_Vocal},
+        {"Level3_Music", &ControlLight::Level3_Music},
+        {"Level3_MusicVocal_1", &ControlLight::Level3_MusicVocal_1},
+        {"Level3_MusicVocal_2", &ControlLight::Level3_MusicVocal_2},
+    };
+    for (const auto& [n, field] : kFields)
+        if (name == n) return field;
+    return nullptr;
+}
+
+}  // namespace
+
+bool isSongClipName(const std::string& name) {
+    return songClipField(name) != nullptr || name.find('/') != std::string::npos;
+}
+
+const AudioClip* ControlLight::songClip(const std::string& name) {
+    if (auto field = songClipField(name)) return this->*field;
+    return runtime().assets().clip(name);
+}
+
 void ControlLight::turnCues() {
-    const auto* cfg = levelConfig(Level);
+    const auto* cfg = levelFacts();
     if (!cfg) return;
     for (const auto& cue : cfg->cues) {
         if (cue.at.phut != Phut || cue.at.giay != Giay) continue;
@@ -159,9 +179,9 @@ SceneObject* ControlLight::playerCarrier() const {
 }
 
 void ControlLight::riseCarriers() {
-    const auto* cfg = levelConfig(Level);
+    const auto* cfg = levelFacts();
     if (!cfg || VS_Chet_1) return;
-    if (!(Phut > 0 || Giay > cfg->riseAfter)) return;
+    if (!(Phut > 0 || Giay > cfg->riseAfterTick)) return;
     CV_Arrow_Y_1 += cfg->rise;
     CV_Arrow_Y_2 += cfg->rise;
     opponentCarrier()->localPosition = {battle::kOpponentCarrierX, CV_Arrow_Y_1, battle::kCarrierZ};
@@ -169,7 +189,7 @@ void ControlLight::riseCarriers() {
 }
 
 void ControlLight::endOfSong() {
-    const auto* cfg = levelConfig(Level);
+    const auto* cfg = levelFacts();
     if (!cfg || Phut != cfg->end.phut || Giay != cfg->end.giay) return;
     recordResult();
 }

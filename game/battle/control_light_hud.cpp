@@ -22,13 +22,10 @@ std::string floatText(float v) {
 
 }  // namespace
 
-int accuracyPercent(int level, int miss, bool& ok) {
-    float n = 0;
-    if (level == 1) n = 50;
-    else if (level == 2) n = 228;
-    else if (level == 3) n = 345;
-    ok = n != 0;
+int accuracyPercent(const LevelFacts* level, int miss, bool& ok) {
+    ok = level != nullptr;
     if (!ok) return 0;
+    const auto n = static_cast<float>(level->accuracyDivisor);
     // In 32-bit floats and in this order: 27 misses on level 1 give 45, not 46.
     const float share = static_cast<float>(miss) / -n;
     const float percent = share * 100.0f;
@@ -117,7 +114,7 @@ void ControlLight::labels() {
                                               : "Accuracy: " + std::to_string(Miss) + " %";
     } else {
         bool ok = false;
-        const int a = accuracyPercent(Level, Miss, ok);
+        const int a = accuracyPercent(levelFacts(), Miss, ok);
         if (ok) {
             CXac = a;
             DoChinhXac_text->text = "Accuracy: " + std::to_string(CXac) + " %";

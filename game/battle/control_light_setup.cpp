@@ -11,6 +11,7 @@
 #include "game/state/settings_keys.h"
 #include "platform/anim/animation.h"
 #include "platform/audio/audio_source.h"
+#include "platform/runtime/runtime.h"
 #include "platform/store/settings_store.h"
 #include "platform/time/game_time.h"
 #include "platform/view/parts.h"
@@ -18,7 +19,6 @@
 
 namespace quorest::game {
 
-using battle::levelConfig;
 
 namespace {
 
@@ -40,6 +40,14 @@ void ControlLight::created() {
     Cam_Size = 4;
     TB_TextA = 1;
     A_Start_Game = 1;
+    // Read here, before any set-up: the difficulty panel's set-up already
+    // asks for the level's caption.
+    levels_ = LevelTable::load(runtime().assets());
+    for (const auto& lv : levels_.all())
+        for (const std::string* clip : {&lv.musicClip, &lv.bodyClip, &lv.djtableClip})
+            if (!clip->empty() && !isSongClipName(*clip))
+                throw ContentError("levels.json: level " + std::to_string(lv.number) + ": \"" + *clip +
+                                   "\" is neither a song clip of the conductor nor a sound path");
 }
 
 void ControlLight::setUp() {
@@ -190,9 +198,9 @@ void ControlLight::setUp() {
     AudioStar1->volume = AudioStar2->volume = AudioStar3->volume = Vol_2;
     Audio_Miss_Player->volume = Vol_2;
     AudioHeThongVoice->volume = Vol_2;
-    if (const auto* cfg = levelConfig(Level)) {
+    if (const auto* cfg = levelFacts()) {
         Audio_Lirabel_1->volume = Vol_3;
-        if (cfg->vocalDJtable) Audio_Lirabel_2->volume = Vol_3;
+        if (cfg->usesDJtable()) Audio_Lirabel_2->volume = Vol_3;
         AudioMusic->volume = Vol_1;
     }
 
@@ -201,7 +209,7 @@ void ControlLight::setUp() {
 }
 
 void ControlLight::applyLevelConfig() {
-    const auto* cfg = levelConfig(Level);
+    const auto* cfg = levelFacts();
     if (!cfg) return;
     BatDauGame = cfg->clockFromSetUp;
     From_CamX = cfg->fromCamX;
@@ -210,7 +218,7 @@ void ControlLight::applyLevelConfig() {
     To_CamY = cfg->toCamY;
     Cam_1 = cfg->cam1;
     Cam_2 = cfg->cam2;
-    EnemySTR = cfg->enemy;
+    EnemySTR = cfg->opponent;
 }
 
 void ControlLight::placeNotes() {
@@ -275,9 +283,9 @@ void ControlLight::bindObjects() {
 }
 
 void ControlLight::applyLevelLook() {
-    const auto* cfg = levelConfig(Level);
+    const auto* cfg = levelFacts();
     if (!cfg) return;
-    const std::string caption = captionText(Level, CDK->DoHard);
+    const std::string caption = captionText(cfg, CDK->DoHard);
     if (!caption.empty()) Inform_TextSTR = caption;
     Inform_Text->text = Inform_TextSTR;
     LightAll3_1->color = LightAll3_2->color = LightAll3_3->color = cfg->lightColor;
@@ -298,7 +306,7 @@ void ControlLight::applyFigures() {
     Minion2TF = &find("Minion2");
     Minion_Sprite = &findPart<SpriteRenderer>("Minion");
     Minion2_Sprite = &findPart<SpriteRenderer>("Minion2");
-    const auto* cfg = levelConfig(Level);
+    const auto* cfg = levelFacts();
     if (!cfg) return;
     EnemyTF->localScale = cfg->enemyScale;
     Minion_Sprite->color = Minion2_Sprite->color = cfg->ghostColor;

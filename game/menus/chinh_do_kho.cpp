@@ -33,10 +33,9 @@ int conductorMissRange(int d) {
     return d >= 1 && d <= 6 ? kRange[d - 1] : 0;
 }
 
-std::string captionText(int level, int d) {
-    static const char* const kTitles[] = {"Tutorial", "Pendulo", "Vesperline"};
-    if (level < 1 || level > 3 || d < 1 || d > 6) return "";
-    return std::string("Song: ") + kTitles[level - 1] + " \n Difficulty: " + difficultyName(d);
+std::string captionText(const LevelFacts* level, int d) {
+    if (!level || d < 1 || d > 6) return "";
+    return "Song: " + level->title + " \n Difficulty: " + difficultyName(d);
 }
 
 void ChinhDoKho::setUp() {
@@ -56,8 +55,8 @@ void ChinhDoKho::ChinhMucDo() {
         Text_DoKho->sprite = badges[DoHard - 1];
         CT_L->DoKho = conductorMissRange(DoHard);
     }
-    if (CT_L->Level >= 1 && CT_L->Level <= 3) {
-        if (DoHard >= 1 && DoHard <= 6) CT_L->Inform_TextSTR = captionText(CT_L->Level, DoHard);
+    if (const LevelFacts* level = CT_L->levelFacts()) {
+        if (DoHard >= 1 && DoHard <= 6) CT_L->Inform_TextSTR = captionText(level, DoHard);
         // The caption label is bound by the conductor's set-up; before it the text waits there.
         if (CT_L->Inform_Text) CT_L->Inform_Text->text = CT_L->Inform_TextSTR;
     }

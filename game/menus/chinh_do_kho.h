@@ -20,15 +20,19 @@ class ComponentRegistry;
 }  // namespace quorest
 
 namespace quorest::game {
+struct LevelFacts;
+}
+
+namespace quorest::game {
 
 class ControlLight;
 
 // Difficulty names and the conductor's miss range per difficulty 1..6.
 const char* difficultyName(int d);   // "" outside 1..6
 int conductorMissRange(int d);       // 80, 60, 40, 20, 0, 0; 0 outside 1..6
-// "Song: <title> \n Difficulty: <name>" for level 1..3 and difficulty 1..6,
-// "" for anything else.
-std::string captionText(int level, int d);
+// "Song: <title> \n Difficulty: <name>" for a level of the table and
+// difficulty 1..6, "" for no level or another difficulty.
+std::string captionText(const LevelFacts* level, int d);
 
 class ChinhDoKho : public Behaviour {
 public:

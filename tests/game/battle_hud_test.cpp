@@ -16,7 +16,7 @@ class BattleAccuracy : public ::testing::TestWithParam<AccuracyCase> {};
 TEST_P(BattleAccuracy, SinglePrecisionArithmetic) {
     const auto& k = GetParam();
     bool ok = false;
-    EXPECT_EQ(game::accuracyPercent(k.level, k.miss, ok), k.percent);
+    EXPECT_EQ(game::accuracyPercent(test::levelFacts(k.level), k.miss, ok), k.percent);
     EXPECT_TRUE(ok);
 }
 
@@ -46,7 +46,7 @@ TEST(BattleHud, AccuracyLabelThroughTheLoop) {
 
 TEST(BattleHud, AnotherLevelLeavesTheAccuracyLabel) {
     bool ok = true;
-    game::accuracyPercent(4, 3, ok);
+    game::accuracyPercent(test::levelFacts(4), 3, ok);
     EXPECT_FALSE(ok);
     Battle b(4, 5);
     b.c().Miss = 3;

@@ -122,7 +122,7 @@ TEST(BattleResult, GiveUpAfterTheDefeatStoresTheLostBattle) {
     EXPECT_EQ(b.store().getInt("SoMiss"), misses);
     EXPECT_EQ(b.store().getInt("SoSaoLV"), 0);
     bool ok = false;
-    EXPECT_EQ(b.store().getInt("SoCXac"), game::accuracyPercent(2, misses, ok));
+    EXPECT_EQ(b.store().getInt("SoCXac"), game::accuracyPercent(test::levelFacts(2), misses, ok));
     EXPECT_EQ(b.store().getInt("Level2"), 3);
 }
 

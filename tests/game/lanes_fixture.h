@@ -32,6 +32,7 @@ namespace quorest::test::lanes {
 class FixtureLight : public game::ControlLight {
 public:
     void created() override {
+        game::ControlLight::created();  // the level table
         // Bound at creation: the difficulty panel's set-up already refreshes the caption.
         Inform_Text = &findPart<Label>("Inform_Text");
         Audio_Lirabel_1 = &findPart<AudioSource>("Body");

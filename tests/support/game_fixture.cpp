@@ -39,3 +39,12 @@ SceneObject& object(headless::HeadlessGame& g, const std::string& name) {
 }
 
 }  // namespace quorest::test
+
+namespace quorest::test {
+
+const game::LevelTable& levelTable() {
+    static const game::LevelTable table = game::LevelTable::readFile(contentDir() + "/levels.json");
+    return table;
+}
+
+}  // namespace quorest::test

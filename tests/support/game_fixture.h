@@ -4,6 +4,7 @@
 #include <string>
 
 #include "backends/headless/headless_game.h"
+#include "game/state/level_table.h"
 #include "platform/scene/registry.h"
 
 namespace quorest::test {
@@ -32,5 +33,10 @@ T& component(headless::HeadlessGame& g, const std::string& object) {
 }
 
 SceneObject& object(headless::HeadlessGame& g, const std::string& name);
+
+// The game's level table (content/levels.json), read once.
+const game::LevelTable& levelTable();
+// Level n of it, or nullptr.
+inline const game::LevelFacts* levelFacts(int n) { return levelTable().find(n); }
 
 }  // namespace quorest::test
