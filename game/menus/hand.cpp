@@ -1,5 +1,6 @@
 #include "game/menus/hand.h"
 
+#include "game/state/settings_keys.h"
 #include "platform/runtime/runtime.h"
 #include "platform/store/settings_store.h"
 
@@ -18,13 +19,13 @@ Sequence hand::markShown() {
 }
 
 void hand::markSeen() {
-    if (store().getInt("y") == 2) return;
-    store().setInt("y", 2);
+    if (store().getInt(keys::kHandHintDone) == 2) return;
+    store().setInt(keys::kHandHintDone, 2);
     store().save();
 }
 
 void hand::frame() {
-    x = store().getInt("y");
+    x = store().getInt(keys::kHandHintDone);
     // A touch while the hint shows: the player has seen it and done what it asks.
     if (x != 2 && handOBJ->activeInTree() && !handOBJ->hidden() && pointers().primaryHeld()) {
         markSeen();
