@@ -113,6 +113,61 @@ double Host::nextPeriod() const {
     return fps > 0 ? 1.0 / fps : 0.0;
 }
 
+std::vector<DrawItem> Host::overlay() const {
+    ViewInfo view;
+    view.screenW = rt_->screen().width();
+    view.screenH = rt_->screen().height();
+    std::vector<DrawItem> items;
+    rt_->ads().overlay(view, items);
+    return items;
+}
+
+bool Host::overlayCovers() const {
+    const std::vector<DrawItem> items = overlay();
+    return std::any_of(items.begin(), items.end(), [](const DrawItem& d) { return d.overlay == DrawItem::Overlay::Cover; });
+}
+
+void Host::routeToOverlay(FrameInput& in) {
+    using Overlay = DrawItem::Overlay;
+    const std::vector<DrawItem> items = overlay();
+    if (items.empty() && coveredFingers_.empty()) return;
+    const bool covers = std::any_of(items.begin(), items.end(), [](const DrawItem& d) { return d.overlay == Overlay::Cover; });
+    // What takes a press at p: the topmost cover or close control under it.
+    auto takenBy = [&](Vec2 p) {
+        for (auto it = items.rbegin(); it != items.rend(); ++it)
+            if ((it->overlay == Overlay::Cover || it->overlay == Overlay::Close) && it->touches(p)) return it->overlay;
+        return Overlay::None;
+    };
+    auto covered = [&](int finger) { return std::find(coveredFingers_.begin(), coveredFingers_.end(), finger); };
+    std::vector<InputEvent> kept;
+    for (InputEvent& e : in.events) {
+        switch (e.type) {
+            case InputEvent::MouseDown:
+            case InputEvent::FingerDown: {
+                const Overlay o = takenBy(e.screen);
+                if (o == Overlay::None) break;
+                if (o == Overlay::Close) in.adClose = true;
+                if (e.type == InputEvent::FingerDown) coveredFingers_.push_back(e.pointer);
+                continue;  // the card takes the press
+            }
+            case InputEvent::FingerMove:
+            case InputEvent::FingerUp:
+                if (auto it = covered(e.pointer); it != coveredFingers_.end()) {
+                    if (e.type == InputEvent::FingerUp) coveredFingers_.erase(it);
+                    continue;  // went down on the card
+                }
+                break;
+            case InputEvent::ObjectDown:
+                if (covers) continue;  // no key presses the game's buttons under a card
+                break;
+            default:
+                break;
+        }
+        kept.push_back(std::move(e));
+    }
+    in.events = std::move(kept);
+}
+
 bool Host::frame() {
     if (replayDone()) return false;
     const record::Frame* recorded = replay_ ? &replay_->frames[static_cast<std::size_t>(frames_)] : nullptr;
@@ -120,8 +175,11 @@ bool Host::frame() {
     FrameInput in;
     if (!frontend_.takeInput(in)) return false;
     if (recorded) {
+        // Recorded as the game got it: routed already.
         in.events = recorded->input;
         in.adClose = recorded->adClose;
+    } else {
+        routeToOverlay(in);
     }
 
     record::Frame rec;

@@ -6,7 +6,9 @@
 // asks its frontend (frontend.h) only for what differs.
 //
 // One frame (frame()):
-//   1. input from the frontend, or the recording's frame when replaying;
+//   1. input from the frontend, or the recording's frame when replaying; a
+//      press on an ad card does not reach the game, one on its close control
+//      closes it (the overlay items of the draw list say where they are);
 //   2. the screen's size (a change is recorded);
 //   3. the ad card closed if its control was used (before the frame, as recorded);
 //   4. the frame's delta: recorded, fixed, or from the sound clock (device_clock.h);
@@ -14,6 +16,7 @@
 //   6. the frame recorded, the scene change noted;
 //   7. the frontend draws, shows and paces (outside the mixer's lock).
 #include <memory>
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -68,6 +71,9 @@ public:
     bool deltaFromDevice() const { return fromDevice_; }
     double lastRunSeconds() const { return runSeconds_; }
 
+    // An overlay that takes presses (an ad card) covers the game now.
+    bool overlayCovers() const;
+
     // The report (snapshot.h) with these fields watched.
     nlohmann::ordered_json report(const std::vector<std::string>& watch = {});
     // The state a recording ends with and a replay must reach.
@@ -76,6 +82,8 @@ public:
 private:
     double frameDelta(const record::Frame* recorded);
     double nextPeriod() const;
+    void routeToOverlay(FrameInput& in);
+    std::vector<DrawItem> overlay() const;
 
     HostConfig config_;
     Frontend& frontend_;
@@ -88,6 +96,7 @@ private:
     long long frames_ = 0;
     int sceneChanges_ = 0;
     std::vector<std::string> visited_;
+    std::vector<int> coveredFingers_;  // fingers that went down on an ad card
     double lastDelta_ = 0, runSeconds_ = 0;
     bool fromDevice_ = false;
     bool finished_ = false;

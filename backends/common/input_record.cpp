@@ -4,7 +4,6 @@
 #include <stdexcept>
 #include <variant>
 
-#include "platform/ads/local_ad_service.h"
 #include "platform/runtime/runtime.h"
 
 namespace quorest::record {
@@ -178,8 +177,6 @@ Recording read(const std::string& file) {
     return r;
 }
 
-void closeAdCard(Runtime& rt) {
-    if (auto* local = dynamic_cast<LocalAdService*>(&rt.ads())) local->closeCard();
-}
+void closeAdCard(Runtime& rt) { rt.ads().closeOverlay(); }
 
 }  // namespace quorest::record

@@ -34,13 +34,14 @@ int HeadlessGame::keyId(const std::string& object) {
 }
 
 std::optional<Vec2> HeadlessGame::screenPointOf(const std::string& object) const {
-    const Scene& s = runtime().scene();
-    const SceneObject* o = s.find(object);
-    if (!o) return std::nullopt;
+    // "ad-close" is the close control of the ad card on screen, if one is up.
+    const bool adClose = object == kAdClose;
+    const SceneObject* o = adClose ? nullptr : runtime().scene().find(object);
+    if (!o && !adClose) return std::nullopt;
     std::vector<DrawItem> list;
-    buildDrawList(s, viewInfo(s, runtime().screen().width(), runtime().screen().height()), list);
+    runtime().drawList(list);
     for (auto it = list.rbegin(); it != list.rend(); ++it)
-        if (it->object == o) return Vec2{it->cx, it->cy};
+        if (adClose ? it->overlay == DrawItem::Overlay::Close : it->object == o) return Vec2{it->cx, it->cy};
     return std::nullopt;
 }
 

@@ -51,7 +51,9 @@ public:
     nlohmann::ordered_json run();
     nlohmann::ordered_json report() const;
 
-    // Input for the next frame, on named objects (centre of what is drawn).
+    // Input for the next frame, on named objects (centre of what is drawn),
+    // or on kAdClose: the close control of the ad card on screen.
+    static constexpr const char* kAdClose = "ad-close";
     void fingerDown(int finger, const std::string& object);
     void fingerMove(int finger, const std::string& object);
     void fingerUp(int finger);

@@ -5,15 +5,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/ads/local_ad_service.h"
 #include "platform/view/parts.h"
 
 namespace quorest::sdl {
 
 namespace {
 
-// Item numbers of the ads, apart from every object's.
-constexpr unsigned long long kBannerId = ~0ull, kCardId = ~0ull - 1;
+// Item numbers of the overlay items (ads), apart from every object's.
+unsigned long long itemId(const DrawItem& d) {
+    return d.object ? d.object->id() : ~0ull - static_cast<unsigned long long>(d.overlay);
+}
 
 Uint8 byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
@@ -29,15 +30,14 @@ Picture::Picture(SDL_Renderer* renderer, Log& log)
 void Picture::present(Runtime& rt) {
     width_ = rt.screen().width();
     height_ = rt.screen().height();
-    const ViewInfo view = viewInfo(rt.scene(), width_, height_);
-    background_ = view.background;
-    buildDrawList(rt.scene(), view, list_);
+    background_ = viewInfo(rt.scene(), width_, height_).background;
+    rt.drawList(list_);
     shots_.clear();
     shots_.reserve(list_.size());
     for (const DrawItem& d : list_) {
         Shot s;
         s.kind = d.kind;
-        s.id = d.object ? d.object->id() : 0;
+        s.id = itemId(d);
         s.cx = d.cx;
         s.cy = d.cy;
         s.w = d.w;
@@ -82,17 +82,6 @@ void Picture::present(Runtime& rt) {
             }
         }
         shots_.push_back(std::move(s));
-    }
-    // The house ads, over the game.
-    ads_ = Ads{};
-    if (auto* local = dynamic_cast<LocalAdService*>(&rt.ads())) {
-        ads_.test = local->testMode();
-        if (local->bannerShown()) {
-            ads_.banner = true;
-            ads_.bannerTop = local->bannerPosition() == BannerPosition::TopCenter;
-            ads_.bannerSprite = local->bannerSprite();
-        }
-        if (local->cardShown()) ads_.card = local->cardSprite();
     }
 }
 
@@ -220,60 +209,8 @@ void Picture::draw() {
                 break;
         }
     }
-    drawAds();
     sprites_.endFrame();
     texts_.endFrame();
-}
-
-std::optional<SDL_FRect> Picture::closeControl() const {
-    if (!ads_.card) return std::nullopt;
-    const float k = static_cast<float>(std::min(width_, height_)) / 720.0f;
-    const float side = std::max(32.0f, 56.0f * k), margin = 16.0f * k;
-    return SDL_FRect{static_cast<float>(width_) - side - margin, margin, side, side};
-}
-
-void Picture::drawAds() {
-    const float k = static_cast<float>(height_) / 720.0f;
-    auto testMark = [&](float cx, float cy, float px) {
-        TextStyle t;
-        t.text = "TEST";
-        t.px = std::max(8, static_cast<int>(std::lround(px)));
-        t.color = {255, 230, 0, 255};
-        t.outline = {0, 0, 0, 255};
-        t.outlinePx = std::max(1, t.px / 12);
-        t.bold = true;
-        drawText(t, cx, cy, TextAlign::Center, 0, 1);
-    };
-    if (ads_.banner) {
-        // A phone banner: 640 x 100 at 720 pixels of height, never wider than the screen.
-        float w = 640.0f * k, h = 100.0f * k;
-        if (w > static_cast<float>(width_)) {
-            h *= static_cast<float>(width_) / w;
-            w = static_cast<float>(width_);
-        }
-        const float cx = static_cast<float>(width_) * 0.5f;
-        const float cy = ads_.bannerTop ? h * 0.5f : static_cast<float>(height_) - h * 0.5f;
-        const SDL_FRect dst{cx - w * 0.5f, cy - h * 0.5f, w, h};
-        if (ads_.bannerSprite) drawSprite(ads_.bannerSprite, dst, kBannerId);
-        else drawRect(dst, {0.2f, 0.2f, 0.2f, 1});
-        if (ads_.test) testMark(dst.x + h * 0.9f, cy, h * 0.36f);
-    }
-    if (ads_.card) {
-        const SDL_FRect full{0, 0, static_cast<float>(width_), static_cast<float>(height_)};
-        drawRect(full, {0, 0, 0, 1});
-        drawSprite(ads_.card, full, kCardId);
-        if (ads_.test) testMark(110.0f * k, 50.0f * k, 56.0f * k);  // top left, clear of the close control
-        // The close control: a dark square with a white cross.
-        if (auto c = closeControl()) {
-            drawRect(*c, {0, 0, 0, 0.75f});
-            SDL_SetRenderDrawColor(renderer_, 255, 255, 255, 255);
-            const float m = c->w * 0.28f;
-            for (float d = -1.5f; d <= 1.5f; d += 0.5f) {
-                SDL_RenderDrawLineF(renderer_, c->x + m + d, c->y + m, c->x + c->w - m + d, c->y + c->h - m);
-                SDL_RenderDrawLineF(renderer_, c->x + c->w - m + d, c->y + m, c->x + m + d, c->y + c->h - m);
-            }
-        }
-    }
 }
 
 bool Picture::saveScreenshot(const std::string& file) {

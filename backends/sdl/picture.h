@@ -2,7 +2,8 @@
 // The picture: what a frame shows, drawn with an SDL renderer.
 //
 // present() runs inside the frame, while the game holds the mixer's lock: it
-// only copies the frame's draw list (and the house ads) into plain values. draw()
+// only copies the frame's draw list (the house ads are overlay items at its
+// end) into plain values. draw()
 // runs after the frame, without the lock, so rasterising art, rendering text or
 // waiting for vsync never keeps the sound device waiting.
 #include <SDL.h>
@@ -29,10 +30,6 @@ public:
     // Reads the drawn frame back and writes it as PNG; false (with error()) on failure.
     bool saveScreenshot(const std::string& file);
 
-    // The ad card's close control, in pixels, while a card is up.
-    std::optional<SDL_FRect> closeControl() const;
-    bool cardShown() const { return ads_.card != nullptr; }
-
     const std::string& error() const { return error_; }
     int itemsDrawn() const { return drawn_; }
     int itemsScaled() const { return scaled_; }  // drawn from a bucket, scaled
@@ -55,14 +52,6 @@ private:
         // Labels.
         TextStyle text;
     };
-    struct Ads {
-        bool banner = false;
-        bool bannerTop = false;
-        const Sprite* bannerSprite = nullptr;
-        const Sprite* card = nullptr;
-        bool test = false;
-    };
-
     // Where a sprite goes in whole pixels, and the texture it needs.
     struct Placed {
         const Sprite* sprite = nullptr;
@@ -74,7 +63,6 @@ private:
     void drawSprite(const Sprite* sprite, const SDL_FRect& dst, unsigned long long id);
     void drawRect(const SDL_FRect& r, Color c);
     void drawText(const TextStyle& style, float x, float y, TextAlign align, float boxW, float alpha);
-    void drawAds();
 
     SDL_Renderer* renderer_;
     Log& log_;
@@ -84,7 +72,6 @@ private:
     std::vector<Shot> shots_;
     std::vector<Placed> placed_;  // per shot
     Color background_{0, 0, 0, 1};
-    Ads ads_;
     int width_ = 1280, height_ = 720;
     int drawn_ = 0, scaled_ = 0;
     std::string error_;

@@ -173,7 +173,7 @@ void WindowGame::onKey(const SDL_KeyboardEvent& k, std::vector<InputEvent>& inpu
     if (host_->replaying()) return;
     if (k.type == SDL_KEYDOWN) {
         if (k.repeat || keysDown_.count(key)) return;
-        if (picture_->cardShown()) {
+        if (host_->overlayCovers()) {  // an ad card: Escape is its close control
             if (key == SDLK_ESCAPE) adClose = true;
             return;
         }
@@ -197,10 +197,6 @@ void WindowGame::pollEvents(std::vector<InputEvent>& input, bool& adClose) {
     SDL_Event e;
     const bool replay = host_->replaying();
     const Screen& screen = host_->runtime().screen();
-    auto onClose = [&](Vec2 p) {
-        auto c = picture_->closeControl();
-        return c && p.x >= c->x && p.x <= c->x + c->w && p.y >= c->y && p.y <= c->y + c->h;
-    };
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT:
@@ -219,10 +215,6 @@ void WindowGame::pollEvents(std::vector<InputEvent>& input, bool& adClose) {
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || replay) break;
                 const Vec2 p = toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
                 const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-                if (down && picture_->cardShown()) {
-                    if (onClose(p)) adClose = true;
-                    break;  // the card takes the press
-                }
                 input.push_back({down ? InputEvent::MouseDown : InputEvent::MouseUp, -1, p, ""});
                 break;
             }
@@ -231,11 +223,7 @@ void WindowGame::pollEvents(std::vector<InputEvent>& input, bool& adClose) {
             case SDL_FINGERUP: {
                 if (replay) break;
                 const Vec2 p{e.tfinger.x * static_cast<float>(screen.width()), e.tfinger.y * static_cast<float>(screen.height())};
-                if (e.type == SDL_FINGERDOWN && picture_->cardShown()) {
-                    if (onClose(p)) adClose = true;
-                    break;
-                }
-                if (e.type != SDL_FINGERDOWN && !fingers_.count(e.tfinger.fingerId)) break;  // went down on the card
+                if (e.type != SDL_FINGERDOWN && !fingers_.count(e.tfinger.fingerId)) break;  // never went down here
                 const InputEvent::Type t = e.type == SDL_FINGERDOWN ? InputEvent::FingerDown
                                          : e.type == SDL_FINGERUP   ? InputEvent::FingerUp
                                                                     : InputEvent::FingerMove;

@@ -1,6 +1,9 @@
 #pragma once
 // The advertising service as the game uses it.
 #include <string>
+#include <vector>
+
+#include "platform/view/draw_list.h"
 
 namespace quorest {
 
@@ -27,6 +30,12 @@ public:
     virtual void setListener(AdListener* listener) = 0;
     // Advances the service by real seconds (loading, cards closing).
     virtual void update(double seconds) {}
+    // What the service shows over the game, appended as overlay draw items
+    // (draw_list.h) for a screen of `view`'s size. Every frontend draws them
+    // from the list, and presses are routed by them.
+    virtual void overlay(const ViewInfo& view, std::vector<DrawItem>& out) const {}
+    // The player used the close control of what covers the game.
+    virtual void closeOverlay() {}
 };
 
 }  // namespace quorest

@@ -1,9 +1,50 @@
 #include "platform/ads/local_ad_service.h"
 
+#include <algorithm>
+
 #include "platform/runtime/assets.h"
 #include "platform/runtime/log.h"
 
 namespace quorest {
+
+namespace {
+
+DrawItem overlayItem(DrawItem::Overlay role, float x, float y, float w, float h, Color color, const Sprite* sprite) {
+    DrawItem d;
+    // A sprite is drawn stretched over the box; no sprite: a plain rectangle.
+    d.kind = sprite ? DrawItem::SpriteQuad : DrawItem::ImageQuad;
+    d.overlay = role;
+    d.cx = x + w * 0.5f;
+    d.cy = y + h * 0.5f;
+    d.w = w;
+    d.h = h;
+    d.color = color;
+    d.sprite = sprite;
+    return d;
+}
+
+// "TEST" in bold yellow with a dark outline, `px` pixels high, centred at (cx, cy).
+DrawItem testMark(Label& label, DrawItem::Overlay role, float cx, float cy, float px) {
+    label.text = "TEST";
+    label.fontSize = std::max(8.0f, px);
+    label.color = {1.0f, 230.0f / 255.0f, 0.0f, 1.0f};
+    label.outline = {0, 0, 0, 255};
+    label.outlineWidth = std::max(1.0f, label.fontSize / 12.0f);
+    label.bold = true;
+    DrawItem d;
+    d.kind = DrawItem::Text;
+    d.overlay = role;
+    d.label = &label;
+    d.cx = cx;
+    d.cy = cy;
+    d.w = label.fontSize * 5;  // room for the word on one line
+    d.h = label.fontSize * 1.5f;
+    d.color = label.color;
+    d.unitPixels = 1;
+    return d;
+}
+
+}  // namespace
 
 void LocalAdService::initialise(const std::string& gameId, bool testMode) {
     initialised_ = true;
@@ -28,6 +69,7 @@ void LocalAdService::show(const std::string& placement) {
     if (!card_.empty()) return;  // one card at a time
     card_ = placement;
     cardSprite_ = assets_.sprite(placement == "Rewarded_Android" ? "art/ads/card_2.svg" : "art/ads/card_1.svg");
+    if (!closeSprite_) closeSprite_ = assets_.sprite("art/ads/close.svg");
     cardOpenedAt_ = clock_;
     ++cardsShown_;
     if (listener_) listener_->onAdStarted(placement);
@@ -37,6 +79,36 @@ void LocalAdService::showBanner(const std::string& placement) {
     if (!isReady(placement)) return;
     bannerShown_ = true;
     bannerSprite_ = assets_.sprite("art/ads/banner.svg");
+}
+
+void LocalAdService::overlay(const ViewInfo& view, std::vector<DrawItem>& out) const {
+    const float sw = static_cast<float>(view.screenW), sh = static_cast<float>(view.screenH);
+    const float k = sh / 720.0f;
+    if (bannerShown_) {
+        // A phone banner: 640 x 100 at 720 pixels of height, never wider than the screen.
+        float w = 640.0f * k, h = 100.0f * k;
+        if (w > sw) {
+            h *= sw / w;
+            w = sw;
+        }
+        const float x = (sw - w) * 0.5f;
+        const float y = bannerPos_ == BannerPosition::TopCenter ? 0.0f : sh - h;
+        out.push_back(overlayItem(DrawItem::Overlay::Banner, x, y, w, h,
+                                  bannerSprite_ ? Color{} : Color{0.2f, 0.2f, 0.2f, 1}, bannerSprite_));
+        if (testMode_) out.push_back(testMark(bannerMark_, DrawItem::Overlay::Banner, x + h * 0.9f, y + h * 0.5f, h * 0.36f));
+    }
+    if (!card_.empty()) {
+        out.push_back(overlayItem(DrawItem::Overlay::Cover, 0, 0, sw, sh, {0, 0, 0, 1}, nullptr));
+        if (cardSprite_) out.push_back(overlayItem(DrawItem::Overlay::Cover, 0, 0, sw, sh, {}, cardSprite_));
+        // Top left, clear of the close control.
+        if (testMode_) out.push_back(testMark(cardMark_, DrawItem::Overlay::Cover, 110.0f * k, 50.0f * k, 56.0f * k));
+        // The close control: a dark square with a white cross, at the top right.
+        const float kc = std::min(sw, sh) / 720.0f;
+        const float side = std::max(32.0f, 56.0f * kc), margin = 16.0f * kc;
+        const float x = sw - side - margin;
+        out.push_back(overlayItem(DrawItem::Overlay::Close, x, margin, side, side, {0, 0, 0, 0.75f}, nullptr));
+        if (closeSprite_) out.push_back(overlayItem(DrawItem::Overlay::Close, x, margin, side, side, {}, closeSprite_));
+    }
 }
 
 void LocalAdService::closeCard() {

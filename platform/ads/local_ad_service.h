@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/ads/ad_service.h"
+#include "platform/view/parts.h"
 
 namespace quorest {
 
@@ -28,6 +29,10 @@ public:
     void showBanner(const std::string& placement) override;
     void setListener(AdListener* listener) override { listener_ = listener; }
     void update(double seconds) override;
+    // The banner; the card over the whole screen with its close control at the
+    // top right; "TEST" on both in test mode.
+    void overlay(const ViewInfo& view, std::vector<DrawItem>& out) const override;
+    void closeOverlay() override { closeCard(); }
 
     // Closes the card on screen (its close control): skipped before the end, finished after.
     void closeCard();
@@ -61,6 +66,8 @@ private:
     const Sprite* cardSprite_ = nullptr;
     double cardOpenedAt_ = 0;
     int cardsShown_ = 0;
+    const Sprite* closeSprite_ = nullptr;
+    mutable Label bannerMark_, cardMark_;  // the "TEST" marks, sized for the screen drawn
 };
 
 }  // namespace quorest

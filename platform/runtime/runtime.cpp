@@ -233,11 +233,21 @@ void Runtime::frame(double delta, const std::vector<InputEvent>& input, Presente
     if (auto next = switcher_.takePending()) changeScene(*next);
 }
 
+void Runtime::drawList(std::vector<DrawItem>& out) const {
+    out.clear();
+    if (!scene_) return;
+    const ViewInfo view = viewInfo(*scene_, screen_.width(), screen_.height());
+    buildDrawList(*scene_, view, out);
+    ads_->overlay(view, out);
+}
+
 SceneObject* Runtime::hitTest(Vec2 p) const {
     if (!scene_) return nullptr;
     std::vector<DrawItem> list;
-    buildDrawList(*scene_, viewInfo(*scene_, screen_.width(), screen_.height()), list);
+    drawList(list);
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        using Overlay = DrawItem::Overlay;
+        if ((it->overlay == Overlay::Cover || it->overlay == Overlay::Close) && it->touches(p)) return nullptr;
         if (!it->receivesPointer || !it->touches(p)) continue;
         auto* hit = const_cast<SceneObject*>(it->object);
         const std::string* to = nullptr;

@@ -84,7 +84,11 @@ public:
     AdService& ads() { return *ads_; }
     void setAdService(std::unique_ptr<AdService> ads);
 
-    // Topmost pointer-receiving UI object under a screen point.
+    // What the frame shows: the scene's draw list, then the overlay items of
+    // what is drawn over the game (the ads), for the screen's size.
+    void drawList(std::vector<DrawItem>& out) const;
+    // Topmost pointer-receiving UI object under a screen point; none where
+    // an overlay that takes presses (an ad card) lies over it.
     SceneObject* hitTest(Vec2 screen) const;
     // Where a draggable slider lies on screen now (nothing when it is not drawn).
     std::optional<SliderSpan> sliderSpan(const SceneObject& slider) const;

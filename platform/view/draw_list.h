@@ -1,7 +1,9 @@
 #pragma once
 // What a frame shows, in drawing order, in screen pixels (origin top-left,
-// y down). The window frontend draws it; pointer hit-testing walks it from the
-// top. Hidden (zero-scale) and inactive objects are left out.
+// y down). Every frontend draws it; pointer hit-testing walks it from the
+// top. Hidden (zero-scale) and inactive objects are left out. Over the
+// scene's items come the overlay items a service draws over the game (the
+// house ads: Runtime::drawList); they belong to no object.
 #include <vector>
 
 #include "platform/scene/math.h"
@@ -29,6 +31,9 @@ struct DrawItem {
     // slider's track is taken over its handles' height and half their width).
     float touchPadX = 0, touchPadY = 0;
     float handleHalfWidth = 0;  // sliders: half the widest handle, pixels
+    // Overlay items: a banner lets presses through to the game; a cover (a
+    // full-screen card) takes every press; its close control closes it.
+    enum class Overlay : unsigned char { None, Banner, Cover, Close } overlay = Overlay::None;
 
     bool contains(Vec2 p) const {
         const float hw = (w < 0 ? -w : w) * 0.5f, hh = (h < 0 ? -h : h) * 0.5f;

@@ -253,6 +253,15 @@ struct AdJournal : AdListener {
     void onAdStarted(const std::string& p) override { lines.push_back("started " + p); }
 };
 
+// The topmost overlay item of a role in what the frame shows, if any.
+std::optional<DrawItem> overlayItem(Runtime& rt, DrawItem::Overlay role) {
+    std::vector<DrawItem> list;
+    rt.drawList(list);
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+        if (it->overlay == role) return *it;
+    return std::nullopt;
+}
+
 TEST(Window, HouseAdsShowAndTheirCardCloses) {
     const std::string dir = test::tempDir("window");
     WindowSettings s = fixtureSettings();
@@ -270,7 +279,7 @@ TEST(Window, HouseAdsShowAndTheirCardCloses) {
         rt.ads().showBanner("Banner_Android");
         rt.ads().show("Interstitial_Android");
         game.step();
-        ASSERT_TRUE(game.picture().cardShown());
+        ASSERT_TRUE(overlayItem(rt, DrawItem::Overlay::Cover));
         const std::string png = dir + "/card.png";
         ASSERT_TRUE(game.picture().saveScreenshot(png)) << game.picture().error();
         // A press on the game's button under the card does not reach it; the close control closes the card.
@@ -278,13 +287,13 @@ TEST(Window, HouseAdsShowAndTheirCardCloses) {
         pushMouse(SDL_MOUSEBUTTONUP, centreOf(rt, "Button"));
         game.step();
         EXPECT_EQ(probe(rt, "Button").mouseDowns, 0);
-        const auto close = game.picture().closeControl();
+        const auto close = overlayItem(rt, DrawItem::Overlay::Close);
         ASSERT_TRUE(close);
-        pushMouse(SDL_MOUSEBUTTONDOWN, {close->x + close->w / 2, close->y + close->h / 2});
-        pushMouse(SDL_MOUSEBUTTONUP, {close->x + close->w / 2, close->y + close->h / 2});
+        pushMouse(SDL_MOUSEBUTTONDOWN, {close->cx, close->cy});
+        pushMouse(SDL_MOUSEBUTTONUP, {close->cx, close->cy});
         game.step();
         game.step();
-        EXPECT_FALSE(game.picture().cardShown());
+        EXPECT_FALSE(overlayItem(rt, DrawItem::Overlay::Cover));
         EXPECT_FALSE(static_cast<LocalAdService&>(rt.ads()).cardShown());
         game.finish();
 
@@ -292,16 +301,19 @@ TEST(Window, HouseAdsShowAndTheirCardCloses) {
         ASSERT_NE(raw, nullptr);
         SDL_Surface* img = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
         SDL_FreeSurface(raw);
-        // The card covers the scene (no background blue left), "TEST" in yellow across its top.
-        int blue = 0, yellow = 0;
+        // The card covers the scene (no background blue left), "TEST" in yellow
+        // across its top, the close control's white cross where the list has it.
+        int blue = 0, yellow = 0, cross = 0;
         for (int y = 0; y < img->h; ++y)
             for (int x = 0; x < img->w; ++x) {
                 const Rgb p = pixel(img, x, y);
                 if (near(p, {26, 51, 153}, 4)) ++blue;
                 if (y < 120 && x < 300 && near(p, {255, 230, 0}, 20)) ++yellow;
+                if (close->contains({static_cast<float>(x), static_cast<float>(y)}) && near(p, {255, 255, 255}, 30)) ++cross;
             }
         EXPECT_LT(blue, 1000);
         EXPECT_GT(yellow, 300);
+        EXPECT_GT(cross, 60);
         SDL_FreeSurface(img);
     }
     EXPECT_NE(std::find(journal.lines.begin(), journal.lines.end(), "started Interstitial_Android"), journal.lines.end());
