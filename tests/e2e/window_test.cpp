@@ -242,6 +242,38 @@ TEST(Window, ALiveRunReplaysHeadlessAndInTheWindow) {
     EXPECT_TRUE(record::differences(*r.end, *r2.end).empty()) << r2.end->dump(2);
 }
 
+// The window and the null frontend on the same host: the same run (seed,
+// store, scene, virtual frame rate, input on the same frames) ends in the same report.
+TEST(Window, RunsTheSameAsTheNullFrontend) {
+    WindowSettings s = fixtureSettings();
+    s.fixedFps = 60;
+    s.sets = {{"Level2", std::int32_t{2}}};
+    WindowGame window(registry(), s);
+    window.start();
+    headless::SimOptions o;
+    static_cast<common::HostConfig&>(o) = s;
+    const common::ScreenSize size = window.screenSize();
+    o.width = size.width;
+    o.height = size.height;
+    o.fps = 60;
+    headless::HeadlessGame null(registry(), o);
+    null.start();
+    const Vec2 button = centreOf(window.runtime(), "Button");
+    for (int i = 0; i < 150; ++i) {
+        const bool down = i % 40 == 10, up = i % 40 == 12;
+        if (down || up) {
+            const InputEvent e{down ? InputEvent::MouseDown : InputEvent::MouseUp, -1, button, ""};
+            window.queueInput(e);
+            null.frontend().queue(e);
+        }
+        ASSERT_TRUE(window.step());
+        null.frame();
+    }
+    const auto fromWindow = window.host().report(), fromNull = null.report();
+    EXPECT_EQ(fromWindow, fromNull) << fromWindow.dump(2) << "\n" << fromNull.dump(2);
+    EXPECT_EQ(fromNull["store"]["Button.clicks"]["value"], 4);
+}
+
 // Records what the ad service reports.
 struct AdJournal : AdListener {
     std::vector<std::string> lines;
