@@ -11,6 +11,7 @@
 //   3s    mouse-down Key_Up / mouse-up Key_Up
 //   4s    key-down Key_Up        a key bound to the object goes down / key-up
 //   4s    press Pausebutt        key down now, up one frame later
+//   5s    tap ad-close           the close control of the ad card on screen
 //   scene battle                 wait until this scene is active; later times count from then
 //
 // Times are seconds of the runner's clock (unscaled, like a wall clock),
