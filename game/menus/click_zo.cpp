@@ -9,6 +9,7 @@
 #include "game/state/settings_keys.h"
 #include "platform/anim/animation.h"
 #include "platform/audio/audio_source.h"
+#include "platform/runtime/runtime.h"
 #include "platform/store/settings_store.h"
 #include "platform/view/parts.h"
 
@@ -34,6 +35,8 @@ bool blank(float enemy, float player) {
 }
 
 }  // namespace
+
+void ClickZo::created() { levels_ = LevelTable::load(runtime().assets()); }
 
 void ClickZo::setUp() {
     SettingsStore& st = store();
@@ -89,9 +92,10 @@ void ClickZo::setUp() {
     TetMan_3 = &findPart<Label>("NameLevel_3");
     TenKeThu_Text = &findPart<Label>("TenKeThu");
     DiemCao_Text = &findPart<Label>("DiemCao");
-    TetMan_1->text = "Level 1: Tutorial";
-    TetMan_2->text = "Level 2: Mouse";
-    TetMan_3->text = "Level 3: Imposter";
+    Label* entries[] = {TetMan_1, TetMan_2, TetMan_3};
+    for (int n = 1; n <= 3; ++n)
+        if (const LevelFacts* lv = levels_.find(n))
+            entries[n - 1]->text = "Level " + std::to_string(n) + ": " + lv->menuName;
 
     SoHieu = &find("RerivText");
     SoHieu->localScale = {1, 1, 0};
@@ -159,23 +163,10 @@ void ClickZo::ChinhMucDo() {
         store().setInt(keys::kDifficulty, DoHard);
         store().save();
     }
-    switch (Level) {
-        case 1:
-            Text_1->text = "Tutorial";
-            TenKeThu_Text->text.clear();
-            SoTT = 0;
-            break;
-        case 2:
-            Text_1->text = "Mouse";
-            TenKeThu_Text->text = "Velk Dorrak";
-            SoTT = 1;
-            break;
-        case 3:
-            Text_1->text = "Imposter";
-            TenKeThu_Text->text = "Skarnoth";
-            SoTT = 2;
-            break;
-        default: break;
+    if (const LevelFacts* lv = levels_.find(Level)) {
+        Text_1->text = lv->menuName;
+        TenKeThu_Text->text = lv->menuOpponent;
+        SoTT = Level - 1;  // the preview's animation of this level
     }
     DiemCao_Text->text = "High Score: " + std::to_string(DiemCao);
 }

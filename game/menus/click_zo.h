@@ -9,6 +9,7 @@
 //
 // Curtain phases GDtran: 0 rising at scene start, 1 up and waiting for the
 // confirm, 2 list switched in and rising again, 3 list shown (final).
+#include "game/state/level_table.h"
 #include "platform/scene/behaviour.h"
 
 namespace quorest {
@@ -88,10 +89,14 @@ public:
     AudioSource* FMusic = nullptr;      // menu music source on "Bg_image"
     Image* BGall = nullptr;             // background image on "Bg_image"
 
+    void created() override;
     void setUp() override;
     void fixedStep() override;
     void frame() override;
     void pointerClick(const PointerEvent& e) override;
+
+    // The level table, read at creation (the arrows use it too).
+    const LevelTable& levels() const { return levels_; }
 
     // Takes the up arrow's Choose as the level and refreshes.
     void ChooseLevel();
@@ -103,6 +108,8 @@ public:
 
 private:
     void setStarsAndBadges();
+
+    LevelTable levels_;
 };
 
 }  // namespace quorest::game

@@ -29,7 +29,7 @@ void NutDownChonBai::pointerClick(const PointerEvent&) {
     NUC->time = 0;
     NUC->Nut_audi->clip = NUC->NutXuong;
     NUC->Nut_audi->play();
-    NUC->Choose = NUC->Choose <= 1 ? 3 : NUC->Choose - 1;
+    NUC->Choose = NUC->Choose <= 1 ? CZZ->levels().count() : NUC->Choose - 1;
     CZZ->ChooseLevel();
 }
 

@@ -11,8 +11,6 @@ namespace quorest::game {
 
 namespace {
 constexpr float kMarkerX = -114.4f;
-// The marker's height on the row of levels 1, 2 and 3.
-constexpr float kMarkerY[] = {-136.0f, -57.4f, 19.8f};
 }  // namespace
 
 void NutUpChonBai::setUp() {
@@ -27,8 +25,9 @@ void NutUpChonBai::setUp() {
 }
 
 void NutUpChonBai::fixedStep() {
-    if (Choose < 1 || Choose > 3) return;
-    const Vec3 target{kMarkerX, kMarkerY[Choose - 1], 0};
+    const LevelFacts* lv = CZZ->levels().find(Choose);
+    if (!lv) return;
+    const Vec3 target{kMarkerX, lv->menuMarkerY, 0};
     const Vec3 from = ThanhKeo->localPosition;
     while (time < 1) {
         time += 0.01f;
@@ -51,7 +50,7 @@ void NutUpChonBai::pointerClick(const PointerEvent&) {
     time = 0;
     Nut_audi->clip = NutLen;
     Nut_audi->play();
-    Choose = Choose >= 3 ? 1 : Choose + 1;
+    Choose = Choose >= CZZ->levels().count() ? 1 : Choose + 1;
     CZZ->ChooseLevel();
 }
 

@@ -30,7 +30,7 @@ void NextSong::pointerUp(const PointerEvent&) {
 }
 
 void NextSong::pointerClick(const PointerEvent&) {
-    if (SKQ->Level > 2 || !SceneKQ::hasStars(SKQ->SoSaoLV)) return;
+    if (!SKQ->hasNextLevel() || !SceneKQ::hasStars(SKQ->SoSaoLV)) return;
     if (scenes().pending()) return;
     SKQ->Level += 1;
     store().setInt(keys::kLevel, SKQ->Level);
@@ -57,7 +57,7 @@ void BackToMenu::pointerClick(const PointerEvent&) {
     if (scenes().pending()) return;
     store().setInt(keys::kHighScore, SKQ->diemcao);
     store().save();
-    if (SKQ->Level >= 3) {
+    if (SKQ->Level >= SKQ->levels().count()) {  // the last level or beyond
         SKQ->Level = 1;
         store().setInt(keys::kLevel, 1);
         store().save();

@@ -8,6 +8,7 @@
 #include "game/state/settings_keys.h"
 #include "platform/anim/animation.h"
 #include "platform/audio/audio_source.h"
+#include "platform/runtime/runtime.h"
 #include "platform/scene/registry.h"
 #include "platform/store/settings_store.h"
 #include "platform/time/game_time.h"
@@ -32,15 +33,6 @@ int clampToInt(std::int64_t v) {
 
 int intOr(const SettingsStore& s, const char* key, int absent) { return s.hasKey(key) ? s.getInt(key) : absent; }
 
-const char* songName(int level) {
-    switch (level) {
-        case 1: return "Tutorial";
-        case 2: return "Pendulo";
-        case 3: return "Vesperline";
-        default: return "";
-    }
-}
-
 const char* difficultyName(int d) {
     switch (d) {
         case 1: return "Extreme Easy";
@@ -54,6 +46,8 @@ const char* difficultyName(int d) {
 }
 
 }  // namespace
+
+void SceneKQ::created() { levels_ = LevelTable::load(runtime().assets()); }
 
 void SceneKQ::setUp() {
     // The results may open straight from a paused battle (a give-up on the
@@ -121,9 +115,9 @@ void SceneKQ::setUp() {
         default: break;  // any other value keeps the scene's picture
     }
 
-    if (Level >= 1 && Level <= 3) {
-        Song_Name = songName(Level);
-        NutNext->localScale = Level == 3 ? kHidden : kNextShown;
+    if (const LevelFacts* lv = levels_.find(Level)) {
+        Song_Name = lv->title;
+        NutNext->localScale = hasNextLevel() ? kNextShown : kHidden;
     }
     Kho_Name = difficultyName(DoKho);
 

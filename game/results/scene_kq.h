@@ -5,6 +5,7 @@
 // score. The next-song and back-to-menu buttons read its fields.
 #include <string>
 
+#include "game/state/level_table.h"
 #include "platform/scene/behaviour.h"
 
 namespace quorest {
@@ -61,9 +62,15 @@ public:
     std::string Song_Name;
     std::string Kho_Name;
 
+    void created() override;
     void setUp() override;
     void fixedStep() override;
     void frame() override;
+
+    // The level table, read at creation.
+    const LevelTable& levels() const { return levels_; }
+    // There is a level after the shown one (the next-song button leads there).
+    bool hasNextLevel() const { return Level < levels_.count(); }
 
     // A star value "has stars" when it is neither 0 nor 4 (4: spectator mode).
     static bool hasStars(int stars) { return stars != 0 && stars != 4; }
@@ -71,6 +78,8 @@ public:
 private:
     void fitScreen();
     void writeScoreLine();
+
+    LevelTable levels_;
 };
 
 void registerSceneKQ(ComponentRegistry& registry);

@@ -116,11 +116,15 @@ TurnCue readCue(const Reader& r, const LevelFacts& lv, int previous) {
 }
 
 LevelFacts readLevel(const Reader& r, int number) {
-    r.onlyKeys({"comment", "title", "menuName", "opponent", "accuracyDivisor", "song", "timeline", "carriers", "look"});
+    r.onlyKeys({"comment", "title", "menu", "opponent", "accuracyDivisor", "song", "timeline", "carriers", "look"});
     LevelFacts lv;
     lv.number = number;
     lv.title = r.at("title").text();
-    lv.menuName = r.at("menuName").text();
+    const Reader menu = r.at("menu");
+    menu.onlyKeys({"name", "opponent", "markerY"});
+    lv.menuName = menu.at("name").text();
+    lv.menuOpponent = menu.at("opponent").text(true);
+    lv.menuMarkerY = menu.at("markerY").number();
     lv.opponent = r.at("opponent").text();
     lv.accuracyDivisor = r.at("accuracyDivisor").integer(1, 1000000);
 

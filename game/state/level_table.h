@@ -33,7 +33,10 @@ struct TurnCue {
 struct LevelFacts {
     int number = 0;
     std::string title;     // song title: battle caption and results screen
-    std::string menuName;  // name on the level menu ("Level 2: Mouse")
+    // The level menu: the level's name ("Level 2: Mouse" in the list), its
+    // opponent's name (may be empty) and the selection marker's height.
+    std::string menuName, menuOpponent;
+    float menuMarkerY = 0;
     std::string opponent;  // EnemySTR
     int accuracyDivisor = 0;  // the player's notes, against which misses count
 

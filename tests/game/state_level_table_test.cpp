@@ -18,7 +18,7 @@ namespace {
 // One level with every key; cases change a copy.
 json oneLevel() {
     return json::parse(R"({"levels": [{
-      "title": "Song", "menuName": "Name", "opponent": "Lirabel", "accuracyDivisor": 10,
+      "title": "Song", "menu": {"name": "Name", "opponent": "", "markerY": -1}, "opponent": "Lirabel", "accuracyDivisor": 10,
       "song": {"music": "HUONGDAN", "body": "", "djtable": "vs_voice_1"},
       "timeline": {"countdownTick": 3, "startTick": 7, "riseAfterTick": 6, "endTick": 130,
                    "cues": [[20, 1], [63, 2, "voice"], [125, 1, "pose 5"]]},
