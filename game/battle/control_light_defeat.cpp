@@ -109,7 +109,6 @@ void ControlLight::recordResult() {
         s.setFloat(keys::enemyScoreKey(n), enemy);
         s.setFloat(keys::playerScoreKey(n), player);
         s.setInt(keys::levelStarsKey(n), stars);
-        s.save();
     }
     HAT = CDK->DoHard;
     if (Miss == 0) CXac = 100;
@@ -124,6 +123,8 @@ void ControlLight::recordResult() {
     if (CDK->DoHard == 6) SoStar = 4;
     SoSaoLV = SoStar;
     s.setInt(keys::kStars, SoSaoLV);
+    // One save for the whole result: a crash can then leave only the previous
+    // result or this one, never this level's keys beside the last song's summary.
     s.save();
     MMM->ShowKQ();
 }

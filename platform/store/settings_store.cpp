@@ -162,6 +162,7 @@ bool SettingsStore::save() {
         return false;
     }
     ++saves_;
+    if (saveListener_) saveListener_();
     return true;
 }
 

@@ -7,6 +7,7 @@
 // flushes the folder: a crash at any moment leaves the old or the new file.
 // The file format is described in docs/settings-file.md.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <variant>
@@ -45,6 +46,9 @@ public:
     const std::map<std::string, Value>& values() const { return values_; }
     const std::string& path() const { return path_; }
     int saves() const { return saves_; }  // successful save() calls
+    // Called after every successful save, with the file in place: what a crash
+    // right after that save would leave (tests look at the file at each save).
+    void setSaveListener(std::function<void()> fn) { saveListener_ = std::move(fn); }
 
     // Where the store lives by default: $XDG_DATA_HOME/quorest/settings, else
     // ~/.local/share/quorest/settings (home from $HOME, else the user database);
@@ -62,6 +66,7 @@ private:
     Log* log_ = nullptr;
     std::map<std::string, Value> values_;
     int saves_ = 0;
+    std::function<void()> saveListener_;
     // Whether the next save keeps the file it replaces as the backup: not when
     // that file was damaged or unreadable (it is kept aside instead), so a good
     // backup is never replaced by a bad file.

@@ -30,7 +30,7 @@ TEST(BattleResult, GivingUpBeforeAnyNoteRecordsAnEvenBattle) {
     Battle b(1, 5);
     b.g->runSteps(3);  // the bar and stars have seen the share of 50
     const Recorded r = giveUp(b);
-    EXPECT_EQ(r.saves, 2);  // the level's keys, then the song's result
+    EXPECT_EQ(r.saves, 1);  // the level's keys and the song's result together
     EXPECT_FLOAT_EQ(floatOf(r, "DiemEnemyLv1"), 500);
     EXPECT_FLOAT_EQ(floatOf(r, "DiemPlayerLv1"), 500);
     EXPECT_EQ(intOf(r, "SoSaoLv1"), 1);
