@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
@@ -14,6 +15,31 @@
 #include "platform/view/parts.h"
 
 namespace quorest {
+
+// Marks the runtime busy (and its scene walked) for one walk; a fault thrown
+// by a callback ends the walk as well, so the runtime stays usable.
+class BusyScope {
+public:
+    explicit BusyScope(Runtime& rt, bool walkScene)
+        : rt_(rt), scene_(walkScene ? rt.scene_.get() : nullptr), wasBusy_(rt.busy_) {
+        rt_.busy_ = true;
+        if (scene_) wasWalking_ = scene_->walking(), scene_->setWalking(true);
+    }
+    ~BusyScope() { end(); }
+    void end() {
+        if (ended_) return;
+        ended_ = true;
+        rt_.busy_ = wasBusy_;
+        if (scene_ && rt_.scene_.get() == scene_) scene_->setWalking(wasWalking_);
+    }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    Runtime& rt_;
+    Scene* scene_;
+    bool wasBusy_, wasWalking_ = false, ended_ = false;
+};
 
 Runtime::Runtime(const ComponentRegistry& registry, RuntimeConfig config)
     : registry_(registry),
@@ -66,6 +92,11 @@ void Runtime::startBuild(const std::string& buildFile) {
 }
 
 void Runtime::startScene(const std::string& nameOrFile) {
+    if (busy_) {
+        // The first request of a frame wins, as with the scene switcher's.
+        if (!pendingStart_ && !switcher_.pending()) pendingStart_ = nameOrFile;
+        return;
+    }
     const int i = switcher_.indexOf(nameOrFile);
     if (i >= 0) { changeScene(i); return; }
     std::string name = nameOrFile;
@@ -76,6 +107,10 @@ void Runtime::startScene(const std::string& nameOrFile) {
 }
 
 void Runtime::changeScene(int buildIndex) {
+    if (busy_) {
+        if (!pendingStart_) switcher_.load(buildIndex);
+        return;
+    }
     if (buildIndex == -2) {  // reload of a scene outside the build
         const std::string file = scene_->file(), name = scene_->name();
         loadInto(file, name, -1);
@@ -107,11 +142,15 @@ void Runtime::loadInto(const std::string& file, const std::string& name, int ind
         if (auto* cam = o->part<Camera>()) cam->aspect = static_cast<float>(screen_.width()) / static_cast<float>(screen_.height());
     for (auto& o : scene_->objects())
         if (auto* a = o->part<AudioSource>(); a && a->playOnStart && o->activeInTree()) a->play();
+    // created() may ask for another scene already: it is queued, not loaded
+    // over the one whose callbacks are running.
+    BusyScope busy(*this, false);
     for (Behaviour* b : fresh)
         if (!b->object().removed()) b->created();
 }
 
 void Runtime::runSetUps() {
+    scene_->joinNew();  // objects made since the last set-up point take their places
     std::vector<std::pair<std::size_t, Behaviour*>> due;
     const auto& list = scene_->behaviours();
     for (std::size_t i = 0; i < list.size(); ++i) {
@@ -138,11 +177,35 @@ void Runtime::runFixedStep() {
 }
 
 void Runtime::purgeRemoved() {
-    for (SceneObject* o : scene_->takeRemoved()) {
-        contacts_.objectGone(*o);
-        pointers_.forget(o);
+    // The exits told to the partners of removed objects may remove more: every
+    // removed object is forgotten by contacts and pointers before any is freed.
+    std::size_t forgotten = 0;
+    for (;;) {
+        const auto gone = scene_->takeRemoved();
+        if (gone.size() == forgotten) break;
+        for (SceneObject* o : gone) {
+            contacts_.objectGone(*o);
+            pointers_.forget(o);
+        }
+        forgotten = gone.size();
     }
     scene_->purge();
+}
+
+void Runtime::applyQueuedChanges() {
+    {
+        BusyScope busy(*this, true);  // exits told while freeing queue what they ask
+        scene_->joinNew();
+        purgeRemoved();
+    }
+    auto next = switcher_.takePending();
+    if (pendingStart_) {
+        const std::string start = std::move(*pendingStart_);
+        pendingStart_.reset();
+        startScene(start);
+    } else if (next) {
+        changeScene(*next);
+    }
 }
 
 void Runtime::removeObject(SceneObject& obj) { scene_->remove(obj); }
@@ -166,8 +229,10 @@ void placeSliderHandles(Scene& scene) {
 }  // namespace
 
 void Runtime::frame(double delta, const std::vector<InputEvent>& input, Presenter* presenter) {
+    if (busy_) throw std::logic_error("Runtime::frame() called from inside a frame");
     std::lock_guard<std::mutex> lock(mixer_.lock());
     if (!scene_) return;
+    BusyScope busy(*this, true);
     time_.beginFrame(delta);
     sequences_.setNow(time_.now());
     const float aspect = static_cast<float>(screen_.width()) / static_cast<float>(screen_.height());
@@ -228,9 +293,11 @@ void Runtime::frame(double delta, const std::vector<InputEvent>& input, Presente
     if (config_.audioFollowsFrames && !soundFirst) mixer_.advance(static_cast<int>(delta * AudioClip::kRate + 0.5));
     // 7. Picture.
     if (presenter) presenter->present(*this);
-    // 8. Removed objects are freed, then a requested scene change takes effect.
-    purgeRemoved();
-    if (auto next = switcher_.takePending()) changeScene(*next);
+    // 8. What callbacks asked for during the walks above takes effect here and
+    //    nowhere earlier: new objects join, removed ones are freed, then a
+    //    requested scene change loads.
+    busy.end();
+    applyQueuedChanges();
 }
 
 void Runtime::drawList(std::vector<DrawItem>& out) const {

@@ -58,11 +58,21 @@ public:
     // Reads the build list (content path, e.g. "build.json") and loads scene 0.
     void startBuild(const std::string& buildFile);
     // Loads one scene file (a scene of the build by name, or any file) as the first scene.
+    // Called during a frame (from a callback), it is a request like any other:
+    // the scene changes at the frame's end.
     void startScene(const std::string& nameOrFile);
 
     // One frame of `delta` real seconds: input, set-up, fixed steps, frame
     // callbacks, timers and sequences, animation, picture, scene change.
+    // A fault raised by a callback (set-up, a step, a timer, a timed sequence)
+    // leaves through here. Not to be called from inside a frame.
     void frame(double delta, const std::vector<InputEvent>& input = {}, Presenter* presenter = nullptr);
+
+    // True while the frame loop walks the scene or a new scene's created()
+    // callbacks run: scene changes, removals and new objects asked meanwhile
+    // are queued and take effect at the frame's end (new objects at the next
+    // set-up point), never under a walk.
+    bool busy() const { return busy_; }
 
     Scene& scene() { return *scene_; }
     const Scene& scene() const { return *scene_; }
@@ -98,7 +108,8 @@ public:
     // Called by Behaviour::removeObject and the game: remove now, free at frame end.
     void removeObject(SceneObject& obj);
 
-    // A scene change now (used at start and by the frame loop's last step).
+    // A scene change now (used at start and by the frame loop's last step);
+    // queued like a request when the runtime is busy.
     void changeScene(int buildIndex);
 
 private:
@@ -106,6 +117,8 @@ private:
     void runSetUps();
     void runFixedStep();
     void purgeRemoved();
+    void applyQueuedChanges();
+    friend class BusyScope;
 
     const ComponentRegistry& registry_;
     RuntimeConfig config_;
@@ -123,6 +136,8 @@ private:
     SceneSwitcher switcher_;
     std::unique_ptr<AdService> ads_;
     std::unique_ptr<Scene> scene_;
+    bool busy_ = false;
+    std::optional<std::string> pendingStart_;  // a startScene() asked while busy
 };
 
 }  // namespace quorest

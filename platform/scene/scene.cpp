@@ -15,15 +15,26 @@ Scene::Scene(std::string name, int buildIndex, std::string file)
 
 Scene::~Scene() {
     // Behaviours go first: they may hold sequences that refer to objects.
+    incomingBehaviours_.clear();
     behaviours_.clear();
+    incoming_.clear();
     objects_.clear();
 }
 
 SceneObject& Scene::createObject(std::string name, SceneObject* parent) {
     auto obj = std::make_unique<SceneObject>(*this, std::move(name));
     SceneObject& ref = *obj;
-    if (parent) {
-        ref.parent_ = parent;
+    ref.parent_ = parent;
+    if (walking_) incoming_.push_back(std::move(obj));
+    else place(std::move(obj));
+    return ref;
+}
+
+void Scene::place(std::unique_ptr<SceneObject> obj) {
+    SceneObject& ref = *obj;
+    SceneObject* parent = ref.parent_;
+    if (parent && parent->removed_) ref.removed_ = true, pendingPurge_ = true;
+    if (parent && !ref.removed_) {
         parent->children_.push_back(&ref);
         // Keep scene order depth-first: insert after the parent's last descendant.
         auto it = std::find_if(objects_.begin(), objects_.end(), [&](auto& o) { return o.get() == parent; });
@@ -41,19 +52,38 @@ SceneObject& Scene::createObject(std::string name, SceneObject* parent) {
             objects_.push_back(std::move(obj));
         }
     } else {
+        if (ref.removed_) ref.parent_ = nullptr;
         objects_.push_back(std::move(obj));
     }
     ++generation_;
-    return ref;
 }
 
 Behaviour& Scene::attach(SceneObject& obj, std::unique_ptr<Behaviour> b) {
     Behaviour& ref = *b;
     b->object_ = &obj;
+    if (walking_) {
+        incomingBehaviours_.push_back(std::move(b));
+        return ref;
+    }
     obj.behaviours_.push_back(&ref);
     behaviours_.push_back(std::move(b));
     ++generation_;
     return ref;
+}
+
+bool Scene::joinNew() {
+    if (incoming_.empty() && incomingBehaviours_.empty()) return false;
+    auto objects = std::move(incoming_);
+    auto behaviours = std::move(incomingBehaviours_);
+    incoming_.clear();
+    incomingBehaviours_.clear();
+    for (auto& o : objects) place(std::move(o));
+    for (auto& b : behaviours) {
+        b->object_->behaviours_.push_back(b.get());
+        behaviours_.push_back(std::move(b));
+    }
+    ++generation_;
+    return true;
 }
 
 void Scene::partAdded(Part& p) {

@@ -29,6 +29,15 @@ public:
     // Takes ownership of a behaviour and attaches it to its object.
     Behaviour& attach(SceneObject& obj, std::unique_ptr<Behaviour> b);
 
+    // While the frame loop walks the scene, objects and behaviours made by a
+    // callback wait in a queue (they exist, but are not yet in scene order,
+    // lookups or their parent's children) and join at the next joinNew(), so no
+    // walk over the scene's lists sees them change under it.
+    void setWalking(bool walking) { walking_ = walking; }
+    bool walking() const { return walking_; }
+    // Puts the queued objects and behaviours in their places; false when none waited.
+    bool joinNew();
+
     // First active (in tree), not removed object of that name, in scene order.
     SceneObject* find(std::string_view name) const;
     // First not-removed object of that name, active or not (used by validation).
@@ -67,6 +76,7 @@ public:
 
 private:
     void markRemoved(SceneObject& obj);
+    void place(std::unique_ptr<SceneObject> obj);
 
     std::string name_;
     int buildIndex_;
@@ -77,6 +87,9 @@ private:
     Mixer* mixer_ = nullptr;
     std::vector<Part*> animated_, sliders_, cameras_;
     unsigned generation_ = 0;
+    bool walking_ = false;
+    std::vector<std::unique_ptr<SceneObject>> incoming_;
+    std::vector<std::unique_ptr<Behaviour>> incomingBehaviours_;
 };
 
 }  // namespace quorest

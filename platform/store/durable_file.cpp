@@ -1,6 +1,7 @@
 #include "platform/store/durable_file.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -101,6 +102,16 @@ void keepBackup(const std::string& path, std::vector<std::string>& warnings) {
     }
 }
 
+std::string tooLarge(const std::string& path, std::size_t limit) {
+    return path + " is too large for a settings file (over " + std::to_string(limit) + " bytes)";
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+    struct stat sa {}, sb {};
+    return ::lstat(a.c_str(), &sa) == 0 && ::lstat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
 bool allDigits(std::string_view s) {
     if (s.empty() || s.size() > 9) return false;
     for (char c : s)
@@ -112,7 +123,8 @@ bool allDigits(std::string_view s) {
 
 ReadResult readWhole(const std::string& path, std::size_t limit) {
     ReadResult r;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking: a FIFO in the file's place would wait for a writer forever.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         const int err = errno;
         // ENOTDIR: a part of the path is a file, so there is no such file either.
@@ -122,10 +134,23 @@ ReadResult readWhole(const std::string& path, std::size_t limit) {
         return r;
     }
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) {
+        r.status = ReadResult::failed;
+        r.error = "cannot read " + path + ": " + reason(errno);
+        ::close(fd);
+        return r;
+    }
+    if (!S_ISREG(st.st_mode)) {
         ::close(fd);
         r.status = ReadResult::failed;
-        r.error = path + " is a folder, not a file";
+        r.error = S_ISDIR(st.st_mode) ? path + " is a folder, not a file"
+                                      : path + " is not a regular file (a FIFO, device or socket)";
+        return r;
+    }
+    if (static_cast<std::uint64_t>(st.st_size) > limit) {
+        ::close(fd);
+        r.status = ReadResult::failed;
+        r.error = tooLarge(path, limit);
         return r;
     }
     char buf[65536];
@@ -142,7 +167,7 @@ ReadResult readWhole(const std::string& path, std::size_t limit) {
         if (n == 0) break;
         if (r.bytes.size() + static_cast<std::size_t>(n) > limit) {
             r.status = ReadResult::failed;
-            r.error = path + " is too large for a settings file (over " + std::to_string(limit) + " bytes)";
+            r.error = tooLarge(path, limit);
             r.bytes.clear();
             ::close(fd);
             return r;
@@ -209,6 +234,12 @@ KeptAside keepAside(const std::string& path, const std::string* bytes) {
             }
             if (errno != EEXIST) {
                 k.error = "cannot keep " + path + " as " + name + ": " + reason(errno);
+                return k;
+            }
+            // Taken: by this very file, kept on an earlier run, it needs no second link.
+            if (sameFile(path, name)) {
+                k.path = name;
+                k.already = true;
                 return k;
             }
         }

@@ -1,6 +1,7 @@
 #include "platform/time/sequence.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/scene/behaviour.h"
 
@@ -41,6 +42,7 @@ void Sequences::start(Behaviour* owner, Sequence seq) {
 void Sequences::resume(Sequence::Handle h) {
     h.promise().waiting = false;
     h.resume();
+    if (auto error = std::exchange(h.promise().error, nullptr)) std::rethrow_exception(error);
 }
 
 void Sequences::runDue(double now) {

@@ -26,7 +26,11 @@ public:
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
-        void unhandled_exception() { std::terminate(); }
+        // A fault inside the sequence ends it and is thrown again to whoever
+        // resumed it (start() in a set-up, or the frame loop), as one from
+        // set-up would be.
+        void unhandled_exception() { error = std::current_exception(); }
+        std::exception_ptr error;
     };
     using Handle = std::coroutine_handle<promise_type>;
 

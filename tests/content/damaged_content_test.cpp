@@ -25,6 +25,7 @@
 #include "platform/view/sprite.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/paths.h"
+#include "tests/support/permissions.h"
 
 namespace quorest::test {
 namespace {
@@ -127,12 +128,10 @@ public:
         fs::remove(file);
         fs::create_directories(file);
     }
-    // Unreadable to this process; false when it runs as root, who reads anything.
-    bool unreadable(const std::string& path) {
-        if (::geteuid() == 0) return false;
+    // No read permission; it binds root too while a PermissionsHold lives.
+    void unreadable(const std::string& path) {
         replace(path, readBytes(original(path)));
         fs::permissions(mirrored(path), fs::perms::none);
-        return true;
     }
 
     SimOptions options(int level = 1, int difficulty = 5) const {
@@ -240,7 +239,9 @@ TEST_F(DamagedDecoration, UnreadableArtAndSoundOnlyWarn) {
         SCOPED_TRACE(path);
         TearDown();
         SetUp();
-        if (!unreadable(path)) GTEST_SKIP() << "running as root: every file is readable";
+        unreadable(path);
+        PermissionsHold hold;
+        ASSERT_TRUE(hold.ok());
         auto g = startGame(options());
         g->runSteps(100);
         const auto warnings = warningsOf(g->runtime().log());
@@ -331,7 +332,9 @@ TEST_F(DamagedData, UnreadableSceneAndChartStopTheGame) {
         SCOPED_TRACE(path);
         TearDown();
         SetUp();
-        if (!unreadable(path)) GTEST_SKIP() << "running as root: every file is readable";
+        unreadable(path);
+        PermissionsHold hold;
+        ASSERT_TRUE(hold.ok());
         std::vector<std::string> warnings;
         const auto error = startError(options(), warnings);
         ASSERT_TRUE(error.has_value());

@@ -15,19 +15,28 @@ void note(const Behaviour& b, const std::string& what) { journal().push_back(b.o
 }  // namespace
 
 void Recorder::created() { note(*this, "created"); }
-void Recorder::setUp() { note(*this, "setUp"); }
+void Recorder::setUp() {
+    note(*this, "setUp");
+    if (onSetUp) onSetUp();
+}
 void Recorder::fixedStep() {
     ++fixedSteps;
     note(*this, "fixedStep");
     if (requestLoadInFixedStep) scenes().load(loadIndex);
+    if (onFixedStep) onFixedStep();
 }
 void Recorder::frame() {
     ++frames;
     note(*this, "frame");
+    if (onFrame) onFrame();
 }
 void Recorder::contactEnter(SceneObject& o) { contacts.push_back("enter:" + o.tag()); note(*this, "enter:" + o.name()); }
 void Recorder::contactStay(SceneObject& o) { contacts.push_back("stay:" + o.tag()); }
-void Recorder::contactExit(SceneObject& o) { contacts.push_back("exit:" + o.tag()); note(*this, "exit:" + o.name()); }
+void Recorder::contactExit(SceneObject& o) {
+    contacts.push_back("exit:" + o.tag());
+    note(*this, "exit:" + o.name());
+    if (onContactExit) onContactExit();
+}
 void Recorder::pointerEnter(const PointerEvent&) {
     note(*this, std::string("pointerEnter") + (pointers().primaryHeld() ? "(held)" : ""));
 }

@@ -1,5 +1,6 @@
 #pragma once
 // Test components that record the callbacks they receive, for the platform tests.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ struct Recorder : Behaviour {
     bool requestLoadInFixedStep = false;
     int loadIndex = -1;
     std::vector<std::string> contacts;  // "enter:<tag>", "stay:<tag>", "exit:<tag>"
+    // Run after the callback is noted: tests make calls from inside the frame.
+    std::function<void()> onSetUp, onFixedStep, onFrame, onContactExit;
 
     void created() override;
     void setUp() override;

@@ -406,6 +406,43 @@ TEST_F(StoreTest, FolderInPlaceOfTheFileIsUnreadable) {
     EXPECT_TRUE(fs::is_directory(file));
 }
 
+// Files the store cannot read as text: read without blocking, given way to
+// the backup on every start, and kept aside once, not once a start.
+struct OddFileCase {
+    const char* what;
+    void (*make)(const std::string& file);
+    const char* saying;
+    bool keptAside;
+};
+
+const OddFileCase kOddFiles[] = {
+    {"a FIFO", [](const std::string& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); }, "not a regular file", true},
+    {"too large", [](const std::string& f) { writeFile(f, kHeader + std::string(std::size_t(5) << 20, '#')); },
+     "too large", true},
+    {"a folder", [](const std::string& f) { fs::create_directories(f); }, "is a folder", false},
+};
+
+TEST_F(StoreTest, FifoHugeFileOrFolderGiveWayToTheBackupAndAreKeptAsideOnce) {
+    for (const auto& c : kOddFiles) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        c.make(file);
+        writeFile(file + ".bak", kHeader + "int Level2 2\n");
+        for (int start = 0; start < 3; ++start) {
+            log = Log();
+            log.echo = false;
+            SettingsStore s = open();  // a FIFO would block here without a writer
+            EXPECT_EQ(s.getInt("Level2"), 2) << allLines(log);
+            EXPECT_TRUE(anyLineHas(log, file + ": cannot be used", c.saying)) << allLines(log);
+        }
+        EXPECT_EQ(filesIn(dir, ".damaged-").size(), c.keptAside ? 1u : 0u);
+        if (c.keptAside) {
+            EXPECT_TRUE(anyLineHas(log, "already kept as " + file + ".damaged-1")) << allLines(log);
+        }
+    }
+}
+
 TEST_F(StoreTest, SaveKeepsThePreviousFileAsBackup) {
     SettingsStore s = open();
     s.setInt("Level2", 1);
@@ -613,8 +650,17 @@ std::string checkRound(const SettingsStore& s) {
     ::_exit(3);
 }
 
+// Kills go on until this many of them have fallen in the middle of a save;
+// QUOREST_STORE_INTERRUPTED_SAVES asks for more (the long checks ask for 1000).
+int interruptedSavesWanted() {
+    const char* v = std::getenv("QUOREST_STORE_INTERRUPTED_SAVES");
+    const int n = v ? std::atoi(v) : 0;
+    return n > 0 ? n : 200;
+}
+
 TEST_F(StoreTest, KilledSavesLeaveTheOldOrTheNewFileWhole) {
-    constexpr int kKills = 200;
+    const int wanted = interruptedSavesWanted();
+    const int maxKills = 4 * wanted + 100;  // kills that miss every save cannot go on for ever
     void* mem = ::mmap(nullptr, sizeof(SaveProgress), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     ASSERT_NE(mem, MAP_FAILED);
     auto* progress = new (mem) SaveProgress;
@@ -637,7 +683,8 @@ TEST_F(StoreTest, KilledSavesLeaveTheOldOrTheNewFileWhole) {
     int interrupted = 0, interruptedNew = 0, damaged = 0, lastCounter = 0;
     const auto start = std::chrono::steady_clock::now();
 
-    for (int kill = 0; kill < kKills; ++kill) {
+    int kills = 0;
+    for (int kill = 0; kill < maxKills && interrupted < wanted; ++kill, ++kills) {
         progress->ready = 0;
         progress->inSave = 0;
         const pid_t child = ::fork();
@@ -682,14 +729,14 @@ TEST_F(StoreTest, KilledSavesLeaveTheOldOrTheNewFileWhole) {
     EXPECT_TRUE(filesIn(dir, "damaged").empty());
     EXPECT_TRUE(filesIn(dir, ".tmp-").empty());  // every unfinished save was cleared away on load
     EXPECT_GT(lastCounter, 0);
-    EXPECT_GT(interrupted, 0);
+    EXPECT_EQ(interrupted, wanted) << "after " << kills << " kills";
     EXPECT_EQ(damaged, 0);
-    RecordProperty("kills", kKills);
+    RecordProperty("kills", kills);
     RecordProperty("interrupted_saves", interrupted);
     RecordProperty("damaged_files", damaged);
     std::printf("[ store    ] %d kills within %.1f ms, %d in the middle of a save (%d of them after the new file was "
                 "in place), counter reached %d, %d damaged files, %.2f s\n",
-                kKills, windowUs / 1000.0, interrupted, interruptedNew, lastCounter, damaged, seconds);
+                kills, windowUs / 1000.0, interrupted, interruptedNew, lastCounter, damaged, seconds);
     ::munmap(mem, sizeof(SaveProgress));
 }
 
