@@ -1,7 +1,11 @@
 #include "tests/support/paths.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
+#include <mutex>
+#include <system_error>
+#include <vector>
 #include <unistd.h>
 
 namespace quorest::test {
@@ -12,13 +16,47 @@ std::string generatedDir() { return QUOREST_GENERATED_DIR; }
 std::string binaryDir() { return QUOREST_BINARY_DIR; }
 std::string fixture(const std::string& name) { return sourceDir() + "/tests/fixtures/" + name; }
 
+namespace {
+
+// The folders this test process made; removed when it exits, so a whole
+// suite run leaves nothing in the temporary folder. QUOREST_KEEP_TEMP=1 keeps
+// them for a look after a failure.
+class TempFolders {
+public:
+    ~TempFolders() {
+        if (const char* keep = std::getenv("QUOREST_KEEP_TEMP"); keep && *keep && *keep != '0') return;
+        std::lock_guard<std::mutex> l(m_);
+        for (auto& p : made_) {
+            std::error_code ec;
+            std::filesystem::remove_all(p, ec);
+        }
+    }
+    void add(const std::filesystem::path& p) {
+        std::lock_guard<std::mutex> l(m_);
+        made_.push_back(p);
+    }
+
+private:
+    std::mutex m_;
+    std::vector<std::filesystem::path> made_;
+};
+
+TempFolders& tempFolders() {
+    static TempFolders folders;
+    return folders;
+}
+
+}  // namespace
+
 std::string tempDir(const std::string& tag) {
     static std::atomic<int> counter{0};
     namespace fs = std::filesystem;
+    TempFolders& made = tempFolders();  // made before the first folder, so it outlives the callers' statics
     fs::path p = fs::temp_directory_path() /
                  ("quorest-" + tag + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     fs::remove_all(p);
     fs::create_directories(p);
+    made.add(p);
     return p.string();
 }
 
