@@ -161,6 +161,7 @@ public:
     float PER_X = 0, PER_Y = 0;    // player figure's scale
     int SoSaoLV = 0, SoDiemLV = 0, SoMissLV = 0, SoCXacLV = 0;  // the recorded result
     int HAT = 0;                   // recorded difficulty
+    bool spectatorPlayed = false;  // the game played the player's side at some moment of this song
     int lEVELao = 0;               // recorded next level
     int SAO_LV1 = 0, SAO_LV2 = 0, SAO_LV3 = 0;
     float DiemPLAYER_LV1 = 0, DiemPLAYER_LV2 = 0, DiemPLAYER_LV3 = 0;

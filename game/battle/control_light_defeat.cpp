@@ -96,7 +96,10 @@ void ControlLight::recordResult() {
     BatDauGame = false;
     Level = n + 1;
     lEVELao = n + 1;
-    const int stars = CDK->DoHard == 6 ? 4 : SoStar;
+    // A song the game played for the player, even in part, records as
+    // spectator play: no stars, so nothing opens and no high score counts it.
+    const bool watched = CDK->DoHard == 6 || spectatorPlayed;
+    const int stars = watched ? 4 : SoStar;
     if (n >= 1 && n <= 3) {
         const float player = std::trunc(Diem_Player);
         const float enemy = std::trunc(Diem_Enemy);
@@ -110,7 +113,7 @@ void ControlLight::recordResult() {
         s.setFloat(keys::playerScoreKey(n), player);
         s.setInt(keys::levelStarsKey(n), stars);
     }
-    HAT = CDK->DoHard;
+    HAT = watched ? 6 : CDK->DoHard;
     if (Miss == 0) CXac = 100;
     SoCXacLV = CXac;
     s.setInt(keys::kLevel, lEVELao);
@@ -120,7 +123,7 @@ void ControlLight::recordResult() {
     s.setInt(keys::kScore, SoDiemLV);
     s.setInt(keys::kMisses, SoMissLV);
     s.setInt(keys::kAccuracy, SoCXacLV);
-    if (CDK->DoHard == 6) SoStar = 4;
+    if (watched) SoStar = 4;
     SoSaoLV = SoStar;
     s.setInt(keys::kStars, SoSaoLV);
     // One save for the whole result: a crash can then leave only the previous

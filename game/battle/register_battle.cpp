@@ -122,7 +122,7 @@ void registerConductor(ComponentRegistry& registry) {
         .field("SoStar", &C::SoStar).field("CXac", &C::CXac)
         .field("DemTG_VSChet", &C::DemTG_VSChet).field("PER_X", &C::PER_X).field("PER_Y", &C::PER_Y)
         .field("SoSaoLV", &C::SoSaoLV).field("SoDiemLV", &C::SoDiemLV).field("SoMissLV", &C::SoMissLV)
-        .field("SoCXacLV", &C::SoCXacLV).field("HAT", &C::HAT).field("lEVELao", &C::lEVELao)
+        .field("SoCXacLV", &C::SoCXacLV).field("HAT", &C::HAT).field("spectatorPlayed", &C::spectatorPlayed).field("lEVELao", &C::lEVELao)
         .field("SAO_LV1", &C::SAO_LV1).field("SAO_LV2", &C::SAO_LV2).field("SAO_LV3", &C::SAO_LV3)
         .field("DiemPLAYER_LV1", &C::DiemPLAYER_LV1).field("DiemPLAYER_LV2", &C::DiemPLAYER_LV2)
         .field("DiemPLAYER_LV3", &C::DiemPLAYER_LV3)

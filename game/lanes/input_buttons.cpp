@@ -10,6 +10,7 @@
 #include "platform/input/pointers.h"
 #include "platform/scene/registry.h"
 #include "platform/store/settings_store.h"
+#include "platform/time/game_time.h"
 #include "platform/view/parts.h"
 #include "platform/view/screen.h"
 
@@ -100,9 +101,13 @@ bool guardPasses(const B& b) {
 template <class B>
 bool bound(const B& b) { return b.CDK != nullptr; }
 
+// The pause panel holds game time at 0: the buttons under it press nothing.
+template <class B>
+bool paused(const B& b) { return b.time().timeScale() == 0; }
+
 template <class B>
 void press(B& b) {
-    if (!bound(b) || !guardPasses(b)) return;
+    if (!bound(b) || paused(b) || !guardPasses(b)) return;
     b.MuiTen->color = pressedColour(b);
     auto& lane = Btn<B>::lane(b);
     if (!lane.ChoPhepDo) return;
@@ -212,10 +217,14 @@ void stepButton(B& b) {
     else b.object().localScale = {0, 0, 0};
 }
 
+// A pointer that enters while it is itself held - a finger sliding on, the
+// mouse dragged on with its button down - keeps pressing. A key presses once,
+// on key down (its pointer-down), and a hovering mouse never presses, whatever
+// else is held.
 template <class B>
-void pointerEnters(B& b) {
+void pointerEnters(B& b, const PointerEvent& e) {
     if (!bound(b) || !guardPasses(b)) return;
-    if (b.pointers().primaryHeld()) {
+    if (e.kind != PointerKind::Key && b.pointers().held(e)) {
         b.trangthai = true;
         press(b);
     } else {
@@ -271,7 +280,7 @@ void registerButton(ComponentRegistry& registry, const char* name) {
 #define QUOREST_BUTTON_BODY(B)                                                    \
     void B::setUp() { createButton(*this); }                                      \
     void B::fixedStep() { stepButton(*this); }                                    \
-    void B::pointerEnter(const PointerEvent&) { pointerEnters(*this); }           \
+    void B::pointerEnter(const PointerEvent& e) { pointerEnters(*this, e); }      \
     void B::pointerLeave(const PointerEvent&) { pointerLeaves(*this); }           \
     void B::pointerDown(const PointerEvent&) { press(*this); }                    \
     void B::pointerUp(const PointerEvent&) { if (bound(*this)) MuiTen->color = releasedColour(*this); } \

@@ -46,6 +46,7 @@ void ChuyenKho_R::setUp() {
 void ChuyenKho_R::fixedStep() {
     // Spectator play: the game presses the four buttons itself, so every note is hit.
     if (CDK->DoHard != kSpectator) return;
+    if (CT_L->BatDauGame) CT_L->spectatorPlayed = true;
     btn_D->OnPointerDown1();
     btn_L->OnPointerDown1();
     btn_R->OnPointerDown1();

@@ -23,6 +23,7 @@ constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kDarkGrey{0.2f, 0.2f, 0.2f, 1};
 constexpr Vec3 kNextShown{53, 53, 0};
 constexpr Vec3 kHidden{0, 0, 0};
+constexpr int kSpectatorStars = 4;  // the stars a song at "Spectator Mode" records
 
 // Stored values are not range-checked; keep the arithmetic on them defined.
 int clampToInt(std::int64_t v) {
@@ -88,20 +89,22 @@ void SceneKQ::setUp() {
     SoSaoLV = intOr(s, keys::kStars, 0);
     DoKho = intOr(s, keys::kDifficulty, 1);
 
+    // A song the game played itself (stars 4) is no score of the player's.
+    const int played = SoSaoLV == kSpectatorStars ? 0 : SoDiem;
     if (s.hasKey(keys::kHighScore)) {
         diemcao = s.getInt(keys::kHighScore);
         HS = true;
     } else {
         // First result ever: this song's score is the high score, stored only
         // when a button leaves the screen.
-        diemcao = diemcaoS = SoDiem;
+        diemcao = diemcaoS = played;
         HS = false;
     }
 
     Nut->color = hasStars(SoSaoLV) ? kWhite : kDarkGrey;
 
     if (HS) {
-        if (SoDiem > diemcao) diemcao = SoDiem;  // the stored high score never goes down
+        if (played > diemcao) diemcao = played;  // the stored high score never goes down
         diemcaoS = diemcao;
         store().setInt(keys::kHighScore, diemcao);
         store().save();

@@ -40,6 +40,21 @@ bool Pointers::primaryHeld() const {
     return false;
 }
 
+bool Pointers::held(const PointerEvent& e) const {
+    switch (e.kind) {
+        case PointerKind::Mouse: return mouse_.down;
+        case PointerKind::Finger: {
+            auto it = fingers_.find(e.pointer);
+            return it != fingers_.end() && it->second.down;
+        }
+        case PointerKind::Key: {
+            auto it = keys_.find(e.pointer - 1000);
+            return it != keys_.end() && it->second.down;
+        }
+    }
+    return false;
+}
+
 void Pointers::clearTargets() {
     mouse_.over = mouse_.pressed = mouse_.dragging = nullptr;
     for (auto& [id, s] : fingers_) s.over = s.pressed = s.dragging = nullptr;

@@ -56,6 +56,9 @@ public:
     int touchCount() const;
     // Left mouse button or any finger (or bound key) down.
     bool primaryHeld() const;
+    // The event's own pointer is down: the mouse's button, that finger, that key.
+    // A mouse that only hovers is not held, whatever else is down.
+    bool held(const PointerEvent& e) const;
 
     // Routes one event: updates the state and calls the behaviours' pointer
     // callbacks. A mouse button or finger pressed on a draggable slider moves

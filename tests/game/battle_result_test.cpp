@@ -75,6 +75,41 @@ TEST(BattleResult, SpectatorModeStoresFourStars) {
     EXPECT_EQ(intOf(r, "DoKho"), 6);
 }
 
+// Spectator play at any moment of the song makes the whole song spectator
+// play; a switch made and undone while paused, with no step between, does not.
+TEST(BattleResult, SpectatorPlayAtAnyMomentRecordsTheSongAsSpectatorPlay) {
+    struct Case {
+        const char* what;
+        int start;
+        std::vector<int> switches;  // difficulties set one after another, a few steps each
+        bool paused;                // the switches happen with the game paused
+        int stars, doKho;
+    };
+    const Case cases[] = {
+        {"6 for a moment, then back to 5", 5, {6, 5}, false, 4, 6},
+        {"6 all along, 5 before the end", 6, {5}, false, 4, 6},
+        {"6 and back while paused", 5, {6, 5}, true, 1, 5},
+        {"never 6", 5, {}, false, 1, 5},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Battle b(2, k.start);
+        b.g->runSteps(3);
+        if (k.paused) b.time().setTimeScale(0);
+        for (int d : k.switches) {
+            b.cdk().DoHard = d;
+            b.cdk().ChinhMucDo();
+            b.g->runFrames(5);
+        }
+        b.time().setTimeScale(1);
+        b.g->runSteps(3);
+        const Recorded r = giveUp(b);
+        EXPECT_EQ(intOf(r, "SoSaoLV"), k.stars);
+        EXPECT_EQ(intOf(r, "SoSaoLv2"), k.stars);
+        EXPECT_EQ(intOf(r, "DoKho"), k.doKho);
+    }
+}
+
 TEST(BattleResult, EndingLevel3StoresLevelFour) {
     Battle b(3, 5);
     b.g->runSteps(3);

@@ -123,6 +123,7 @@ struct HighScoreCase {
     int shown;
     std::optional<int> storedAfterSetUp;
     int savesAtSetUp;
+    int stars = 1;  // "SoSaoLV"; 4 is a song the game played itself
 };
 void PrintTo(const HighScoreCase& c, std::ostream* os) {
     *os << "DiemCao " << (c.stored ? std::to_string(*c.stored) : "absent") << ", SoDiem " << c.storedScore;
@@ -132,7 +133,7 @@ class ResultsHighScore : public ::testing::TestWithParam<HighScoreCase> {};
 
 TEST_P(ResultsHighScore, ShownAndStoredAtSetUp) {
     const auto& c = GetParam();
-    Sets sets{I("SoDiem", c.storedScore), I("Level2", 2), I("SoSaoLV", 1)};
+    Sets sets{I("SoDiem", c.storedScore), I("Level2", 2), I("SoSaoLV", c.stars)};
     if (c.stored) sets.push_back(I("DiemCao", *c.stored));
     Screen s(sets);
     s.game->frame();
@@ -159,7 +160,10 @@ INSTANTIATE_TEST_SUITE_P(
         HighScoreCase{700, 1550, 1050, 1050, 1},
         HighScoreCase{1050, 1550, 1050, 1050, 1},
         // A negative song score never lowers it.
-        HighScoreCase{0, 300, 0, 0, 1}));
+        HighScoreCase{0, 300, 0, 0, 1},
+        // Spectator play is no score of the player's: it neither sets nor raises it.
+        HighScoreCase{std::nullopt, 1550, 0, std::nullopt, 0, 4},
+        HighScoreCase{700, 1550, 700, 700, 1, 4}));
 
 // --- count-up --------------------------------------------------------------------
 
