@@ -25,10 +25,9 @@ void Mixer::removeSource(AudioSource* s) {
 void Mixer::render(float* out, int frames) {
     std::fill(out, out + 2 * frames, 0.0f);
     for (auto* s : sources_) s->mixInto(out, frames);
-    for (int i = 0; i < 2 * frames; ++i) {
-        float v = out[i] * masterVolume;
-        out[i] = v < -1 ? -1 : (v > 1 ? 1 : v);
-    }
+    if (masterVolume != 1)
+        for (int i = 0; i < 2 * frames; ++i) out[i] *= masterVolume;
+    limiter_.process(out, frames);
     rendered_ += frames;
 }
 

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/audio/limiter.h"
+
 namespace quorest {
 
 struct AudioSource;
@@ -17,8 +19,9 @@ public:
     void add(AudioSource* s);
     void removeSource(AudioSource* s);
 
-    // Mixes `frames` stereo frames (interleaved L R) into out, overwriting it,
-    // clamped to -1..1. Caller holds the lock.
+    // Mixes `frames` stereo frames (interleaved L R) into out, overwriting it.
+    // The sum passes a soft limiter, so it stays below about -1 dBFS however
+    // many sources play at full volume. Caller holds the lock.
     void render(float* out, int frames);
     // Advances every playing source without producing sound.
     void advance(int frames);
@@ -36,6 +39,7 @@ private:
     std::vector<AudioSource*> sources_;
     std::vector<float> scratch_;
     std::mutex mutex_;
+    Limiter limiter_;
     long long rendered_ = 0;
 };
 

@@ -123,9 +123,11 @@ double peakOf(const songgen::WavData& w) {
     return p / 32768.0;
 }
 
+// RMS of all channels between two times in seconds.
 double rmsBetween(const songgen::WavData& w, double from, double to) {
-    const size_t a = static_cast<size_t>(std::max(0.0, from) * w.rate);
-    const size_t b = std::min(w.samples.size(), static_cast<size_t>(to * w.rate));
+    const size_t ch = static_cast<size_t>(std::max(1, w.channels));
+    const size_t a = static_cast<size_t>(std::max(0.0, from) * w.rate) * ch;
+    const size_t b = std::min(w.samples.size(), static_cast<size_t>(to * w.rate) * ch);
     double e = 0;
     for (size_t i = a; i < b; ++i) e += double(w.samples[i]) * w.samples[i];
     return b > a ? std::sqrt(e / double(b - a)) / 32768.0 : 0.0;
@@ -324,4 +326,27 @@ TEST(Charts, ThePlayersVoiceSingsThePlayersNotes) {
         for (const auto& n : theirs) atOpponent += rmsBetween(w, n.t, n.t + 0.12) / theirs.size();
         EXPECT_GT(atPlayer, 10 * atOpponent);
     }
+}
+
+TEST(Sounds, SongsAreStereoWithTheTwoSingersApart) {
+    // RMS of one channel over the 0.15 s after each note of one side
+    auto sideLevel = [](const songgen::WavData& w, const std::vector<Note>& notes, int channel) {
+        double e = 0;
+        long n = 0;
+        for (const auto& note : notes)
+            for (size_t f = static_cast<size_t>(note.t * w.rate); f < static_cast<size_t>((note.t + 0.15) * w.rate); ++f) {
+                if (2 * f + 1 >= w.samples.size()) break;
+                const double v = w.samples[2 * f + static_cast<size_t>(channel)];
+                e += v * v;
+                ++n;
+            }
+        return n ? std::sqrt(e / double(n)) : 0.0;
+    };
+    for (const char* music : {"HUONGDAN", "Pendulo", "Level3_Music"}) EXPECT_EQ(readSound(generatedDir(), music).channels, 2) << music;
+    // level 2 holds both singers in one track: the opponent on the left, VS on the right
+    const auto& w = readSound(generatedDir(), "Pendulo_Vocal");
+    ASSERT_EQ(w.channels, 2);
+    const auto player = notesOf(readChart(2, "player")), opponent = notesOf(readChart(2, "opponent"));
+    EXPECT_GT(sideLevel(w, player, 1), 1.3 * sideLevel(w, player, 0));
+    EXPECT_GT(sideLevel(w, opponent, 0), 1.3 * sideLevel(w, opponent, 1));
 }

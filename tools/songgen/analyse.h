@@ -14,6 +14,7 @@ struct FileStats {
     double seconds = 0;
     double peakDb = -200, rmsDb = -200;
     long clipped = 0;            // samples at full scale
+    double sideDb = 0;           // right over left RMS in dB (0 for mono; negative leans left)
     double longestSilence = 0;   // seconds below -60 dBFS (10 ms windows)
     double silenceAt = 0;        // where it starts
     std::vector<double> secondPeakDb, secondRmsDb;
@@ -38,11 +39,19 @@ inline FileStats analyseWav(const WavData& w) {
     const auto m = monoOf(w);
     st.seconds = w.seconds();
     double peak = 0, sum = 0;
-    for (std::int16_t s : w.samples)
+    // the peak of any channel: a sound panned to one side is as loud there as its samples
+    for (std::int16_t s : w.samples) {
         if (s >= 32767 || s <= -32767) st.clipped++;
-    for (double v : m) {
-        peak = std::max(peak, std::fabs(v));
-        sum += v * v;
+        peak = std::max(peak, std::fabs(s / 32768.0));
+    }
+    for (double v : m) sum += v * v;
+    if (w.channels == 2) {
+        double el = 0, er = 0;
+        for (size_t i = 0; i + 1 < w.samples.size(); i += 2) {
+            el += double(w.samples[i]) * w.samples[i];
+            er += double(w.samples[i + 1]) * w.samples[i + 1];
+        }
+        st.sideDb = el > 0 && er > 0 ? 10.0 * std::log10(er / el) : 0.0;
     }
     st.peakDb = toDb(peak);
     st.rmsDb = m.empty() ? -200 : toDb(std::sqrt(sum / m.size()));

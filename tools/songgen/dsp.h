@@ -259,11 +259,15 @@ struct OnePoleLp {
 // Freeverb-style mono reverb: parallel damped combs into series allpasses.
 class Reverb {
 public:
-    Reverb(double size, double damp) {
+    // `spread` lengthens every delay line by that many samples: the right channel
+    // of a stereo reverb uses 23, so the two sides decorrelate into width.
+    Reverb(double size, double damp, int spread = 0) {
         static const int combs[8] = {1557, 1617, 1491, 1422, 1277, 1356, 1188, 1116};
         static const int alls[4] = {556, 441, 341, 225};
-        for (int i = 0; i < 8; ++i) comb_.push_back({Buffer(static_cast<size_t>(combs[i] * 48000 / 44100), 0.0f), 0, 0.0f});
-        for (int i = 0; i < 4; ++i) all_.push_back({Buffer(static_cast<size_t>(alls[i] * 48000 / 44100), 0.0f), 0, 0.0f});
+        for (int i = 0; i < 8; ++i)
+            comb_.push_back({Buffer(static_cast<size_t>((combs[i] + spread) * 48000 / 44100), 0.0f), 0, 0.0f});
+        for (int i = 0; i < 4; ++i)
+            all_.push_back({Buffer(static_cast<size_t>((alls[i] + spread) * 48000 / 44100), 0.0f), 0, 0.0f});
         feedback_ = static_cast<float>(0.7 + 0.28 * size);
         damp_ = static_cast<float>(damp);
     }
@@ -297,8 +301,8 @@ private:
 };
 
 // Runs a whole buffer through a reverb, with a tail of `tail` seconds.
-inline Buffer reverbed(const Buffer& in, double size, double damp, double tail) {
-    Reverb r(size, damp);
+inline Buffer reverbed(const Buffer& in, double size, double damp, double tail, int spread = 0) {
+    Reverb r(size, damp, spread);
     Buffer out(in.size() + static_cast<size_t>(tail * kRate), 0.0f);
     for (size_t i = 0; i < out.size(); ++i) out[i] = r.process(i < in.size() ? in[i] : 0.0f);
     return out;
@@ -319,13 +323,15 @@ inline Buffer echoed(const Buffer& in, double delaySec, double feedback, double 
     return out;
 }
 
-// Peak limiter with look-ahead: keeps |x| under `ceiling`, releasing over `releaseSec`.
-inline void limit(Buffer& x, float ceiling, double releaseSec = 0.08, double lookSec = 0.003) {
+// Peak limiter with look-ahead: keeps |x| (and |y|, for a stereo pair, with one
+// gain for both sides) under `ceiling`, releasing over `releaseSec`.
+inline void limit(Buffer& x, Buffer* y, float ceiling, double releaseSec = 0.08, double lookSec = 0.003) {
     const size_t n = x.size();
     if (n == 0) return;
+    if (y) y->resize(n, 0.0f);
     const size_t look = static_cast<size_t>(lookSec * kRate) + 1;
     auto need = [&](size_t i) {
-        const float a = std::fabs(x[i]);
+        const float a = y ? std::max(std::fabs(x[i]), std::fabs((*y)[i])) : std::fabs(x[i]);
         return a > ceiling ? ceiling / a : 1.0f;
     };
     // windowed minimum of the needed gain over [i, i + look), by a monotonic queue
@@ -353,13 +359,58 @@ inline void limit(Buffer& x, float ceiling, double releaseSec = 0.08, double loo
         else
             cur += (win[i] - cur) * rel;
         x[i] *= cur;
+        if (y) (*y)[i] *= cur;
     }
+}
+inline void limit(Buffer& x, float ceiling, double releaseSec = 0.08, double lookSec = 0.003) {
+    limit(x, nullptr, ceiling, releaseSec, lookSec);
 }
 
 inline float peakOf(const Buffer& x) {
     float p = 0;
     for (float v : x) p = std::max(p, std::fabs(v));
     return p;
+}
+
+// A stereo pair of buffers; both sides always have the same length.
+struct Stereo {
+    Buffer l, r;
+    size_t size() const { return l.size(); }
+    void resize(size_t n) {
+        l.resize(n, 0.0f);
+        r.resize(n, 0.0f);
+    }
+    float peak() const { return std::max(peakOf(l), peakOf(r)); }
+};
+
+// Equal-power placement: pan -1 is hard left, 0 the centre (gain 1 on each
+// side), 1 hard right.
+inline void panGains(double pan, float& gl, float& gr) {
+    const double a = (std::clamp(pan, -1.0, 1.0) + 1.0) * kPi / 4;
+    gl = static_cast<float>(std::cos(a) * std::sqrt(2.0));
+    gr = static_cast<float>(std::sin(a) * std::sqrt(2.0));
+}
+
+// Adds a mono buffer into a stereo one at a place in the field.
+inline void addPanned(Stereo& dst, const Buffer& src, double pan, float gain = 1.0f, size_t at = 0) {
+    float gl, gr;
+    panGains(pan, gl, gr);
+    if (dst.size() < at + src.size()) dst.resize(at + src.size());
+    for (size_t i = 0; i < src.size(); ++i) {
+        dst.l[at + i] += src[i] * gain * gl;
+        dst.r[at + i] += src[i] * gain * gr;
+    }
+}
+
+// Adds a stereo reverb of `send`: the two sides run delay lines of slightly
+// different lengths, so the room sounds wide even from a centred source.
+inline void addStereoReverb(Stereo& dst, const Buffer& send, double size, double damp, double tail, float gain) {
+    const Buffer wl = reverbed(send, size, damp, tail, 0), wr = reverbed(send, size, damp, tail, 23);
+    if (dst.size() < wl.size()) dst.resize(wl.size());
+    for (size_t i = 0; i < wl.size(); ++i) {
+        dst.l[i] += wl[i] * gain;
+        dst.r[i] += wr[i] * gain;
+    }
 }
 
 }  // namespace songgen

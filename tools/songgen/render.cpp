@@ -17,7 +17,7 @@ namespace songgen {
 
 namespace {
 
-Buffer renderMusic(const Score& s) {
+Stereo renderMusic(const Score& s) {
     auto tone = [&s](const ToneEvent& e, double minLen) {
         return Tone{s.seconds(e.beat), std::max(minLen, s.seconds(e.length) - 0.01), e.midi, e.velocity};
     };
@@ -98,33 +98,35 @@ Buffer renderMusic(const Score& s) {
     norm(arp, s.mix.arp);
     norm(lead, s.mix.lead);
 
+    // the band on a stage: drums, bass and pad in the middle, keys and lead
+    // a little left, the arpeggio right, the lead's echo answering from the right
     size_t n = 0;
     for (const Buffer* b : {&drums, &bass, &pad, &keys, &arp, &lead}) n = std::max(n, b->size());
-    Buffer mix(n, 0.0f), send(n, 0.0f);
-    auto add = [&](const Buffer& b, float dry, float wet) {
-        for (size_t i = 0; i < b.size(); ++i) {
-            mix[i] += b[i] * dry;
-            send[i] += b[i] * wet;
-        }
+    Stereo mix;
+    mix.resize(n);
+    Buffer send(n, 0.0f);
+    auto add = [&](const Buffer& b, double pan, float wet) {
+        addPanned(mix, b, pan);
+        for (size_t i = 0; i < b.size(); ++i) send[i] += b[i] * wet;
     };
-    add(drums, 1.0f, 0.12f);
-    add(bass, 1.0f, 0.0f);
-    add(pad, 1.0f, 0.7f);
-    add(keys, 1.0f, 0.5f);
-    add(arp, 1.0f, 0.6f);
-    add(lead, 1.0f, 0.6f);
-    Buffer wet = reverbed(send, 0.75, 0.35, 2.5);
-    Buffer echo = echoed(lead, s.beatSeconds * 0.75, 0.3, 1.5);
-    mix.resize(wet.size(), 0.0f);
-    for (size_t i = 0; i < wet.size(); ++i) mix[i] += wet[i] * static_cast<float>(s.mix.reverb * 3.0);
-    for (size_t i = 0; i < echo.size() && i < mix.size(); ++i) mix[i] += echo[i] * 0.25f;
+    add(drums, 0.0, 0.12f);
+    add(bass, 0.0, 0.0f);
+    add(pad, 0.0, 0.7f);
+    add(keys, -0.4, 0.5f);
+    add(arp, 0.45, 0.6f);
+    add(lead, -0.2, 0.6f);
+    addStereoReverb(mix, send, 0.75, 0.35, 2.5, static_cast<float>(s.mix.reverb * 3.0));
+    addPanned(mix, echoed(lead, s.beatSeconds * 0.75, 0.3, 1.5), 0.6, 0.25f);
     // keep drum peaks from setting the level of the whole song
-    const float p = peakOf(mix);
-    if (p > 0) limit(mix, p * 0.6f);
+    const float p = mix.peak();
+    if (p > 0) limit(mix.l, &mix.r, p * 0.6f);
     return mix;
 }
 
-Buffer renderVoice(const Score& s, Side side) {
+// Where each singer stands: the opponent on the left of the stage, VS on the right.
+double voicePan(Side side) { return side == Side::Opponent ? -0.6 : 0.6; }
+
+Stereo renderVoice(const Score& s, Side side) {
     const VoiceProfile v = voiceByName(s.voice[static_cast<int>(side)]);
     Buffer out;
     const VoiceNote* prev = nullptr;
@@ -143,18 +145,19 @@ Buffer renderVoice(const Score& s, Side side) {
         singNote(out, v, sn, seedOf(v.name.c_str(), ++k));
         prev = &n;
     }
-    if (out.empty()) return out;
+    Stereo st;
+    if (out.empty()) return st;
     // a singer's compressor: bursts and glottal peaks stop setting the level
     limit(out, peakOf(out) * 0.4f, 0.05);
-    Buffer wet = reverbed(out, 0.6, 0.4, 2.0);
-    Buffer echo = s.mix.voiceEcho > 0 ? echoed(out, s.beatSeconds * 0.5, 0.35, 2.0) : Buffer{};
-    out.resize(wet.size(), 0.0f);
-    for (size_t i = 0; i < wet.size(); ++i) out[i] += wet[i] * static_cast<float>(s.mix.voiceReverb * 3.0);
-    for (size_t i = 0; i < echo.size() && i < out.size(); ++i) out[i] += echo[i] * static_cast<float>(s.mix.voiceEcho);
-    return out;
+    const double pan = voicePan(side);
+    addPanned(st, out, pan);
+    addStereoReverb(st, out, 0.6, 0.4, 2.0, static_cast<float>(s.mix.voiceReverb * 3.0));
+    if (s.mix.voiceEcho > 0)
+        addPanned(st, echoed(out, s.beatSeconds * 0.5, 0.35, 2.0), -pan, static_cast<float>(s.mix.voiceEcho));
+    return st;
 }
 
-Buffer renderLaneClip(const Score& s, int lane) {
+Stereo renderLaneClip(const Score& s, int lane) {
     const VoiceProfile v = voiceByName(s.voice[static_cast<int>(Side::Opponent)]);
     SungNote n;
     n.syllable = s.laneClips.syllable[lane];
@@ -164,15 +167,18 @@ Buffer renderLaneClip(const Score& s, int lane) {
     Buffer out;
     singNote(out, v, n, seedOf(s.laneClips.prefix.c_str(), lane));
     limit(out, peakOf(out) * 0.5f, 0.05);
-    Buffer wet = reverbed(out, 0.5, 0.4, 0.4);
-    out.resize(wet.size(), 0.0f);
-    for (size_t i = 0; i < wet.size(); ++i) out[i] += wet[i] * static_cast<float>(s.mix.voiceReverb * 2.0);
+    Stereo st;
+    addPanned(st, out, voicePan(Side::Opponent));
+    addStereoReverb(st, out, 0.5, 0.4, 0.4, static_cast<float>(s.mix.voiceReverb * 2.0));
     // a short ring-out after the note, faded, keeps the clip small
     const size_t keep = static_cast<size_t>(toSample(s.laneClips.leadIn + s.laneClips.length + 0.3));
-    if (out.size() > keep) out.resize(keep);
-    const size_t fade = std::min(out.size(), static_cast<size_t>(toSample(0.15)));
-    for (size_t i = 0; i < fade; ++i) out[out.size() - 1 - i] *= static_cast<float>(i) / fade;
-    return out;
+    if (st.size() > keep) st.resize(keep);
+    const size_t fade = std::min(st.size(), static_cast<size_t>(toSample(0.15)));
+    for (size_t i = 0; i < fade; ++i) {
+        st.l[st.size() - 1 - i] *= static_cast<float>(i) / fade;
+        st.r[st.size() - 1 - i] *= static_cast<float>(i) / fade;
+    }
+    return st;
 }
 
 // The loop's tail (reverb, releases) wraps around to its start.
@@ -181,6 +187,10 @@ void foldLoop(Buffer& b, double seconds) {
     if (b.size() < n) b.resize(n, 0.0f);
     for (size_t i = n; i < b.size(); ++i) b[i % n] += b[i];
     b.resize(n);
+}
+void foldLoop(Stereo& b, double seconds) {
+    foldLoop(b.l, seconds);
+    foldLoop(b.r, seconds);
 }
 
 std::string chartJson(const Score& s, Side side, SongReport& rep) {
@@ -239,28 +249,47 @@ void busiest(const Score& s, SongReport& rep) {
 
 }  // namespace
 
-void trimTail(Buffer& b) {
-    const float p = peakOf(b);
+namespace {
+
+// Cuts both sides after the last sample above -60 dB of the peak, plus 20 ms faded.
+void trimPair(Buffer& l, Buffer* r) {
+    const float p = r ? std::max(peakOf(l), peakOf(*r)) : peakOf(l);
     if (p <= 0) return;
     const float floor = p * dbToGain(-60);
-    size_t end = b.size();
-    while (end > 0 && std::fabs(b[end - 1]) < floor) --end;
-    end = std::min(b.size(), end + static_cast<size_t>(0.02 * kRate));
-    b.resize(end);
+    size_t end = l.size();
+    while (end > 0 && std::fabs(l[end - 1]) < floor && (!r || std::fabs((*r)[end - 1]) < floor)) --end;
+    end = std::min(l.size(), end + static_cast<size_t>(0.02 * kRate));
     const size_t fade = std::min(end, static_cast<size_t>(0.02 * kRate));
-    for (size_t i = 0; i < fade; ++i) b[end - 1 - i] *= static_cast<float>(i) / fade;
+    for (Buffer* b : {&l, r}) {
+        if (!b) continue;
+        b->resize(end, 0.0f);
+        for (size_t i = 0; i < fade; ++i) (*b)[end - 1 - i] *= static_cast<float>(i) / fade;
+    }
 }
 
-std::vector<std::int16_t> toPcm(const Buffer& audio, double peakDb) {
-    std::vector<std::int16_t> out(audio.size());
-    const float p = peakOf(audio);
+}  // namespace
+
+void trimTail(Buffer& b) { trimPair(b, nullptr); }
+void trimTail(Stereo& b) { trimPair(b.l, &b.r); }
+
+std::vector<std::int16_t> toPcm(const Buffer& audio, double peakDb, const Buffer* right) {
+    const int ch = right ? 2 : 1;
+    std::vector<std::int16_t> out(audio.size() * ch);
+    const float p = right ? std::max(peakOf(audio), peakOf(*right)) : peakOf(audio);
     const double gain = p > 0 ? std::pow(10.0, peakDb / 20.0) / p : 0.0;
+    auto conv = [gain](float x) {
+        double v = std::floor(x * gain * 32767.0 + 0.5);
+        return static_cast<std::int16_t>(std::clamp(v, -32767.0, 32767.0));
+    };
     for (size_t i = 0; i < audio.size(); ++i) {
-        double v = std::floor(audio[i] * gain * 32767.0 + 0.5);
-        v = std::clamp(v, -32767.0, 32767.0);
-        out[i] = static_cast<std::int16_t>(v);
+        out[i * ch] = conv(audio[i]);
+        if (right) out[i * ch + 1] = conv(i < right->size() ? (*right)[i] : 0.0f);
     }
     return out;
+}
+
+std::vector<std::int16_t> toPcm(const SoundOut& s) {
+    return toPcm(s.audio, s.peakDb, s.channels() == 2 ? &s.right : nullptr);
 }
 
 SongResult renderSong(const Score& s) {
@@ -278,10 +307,10 @@ SongResult renderSong(const Score& s) {
             if (p == "opponent") needs[0] = true;
         }
     auto music = std::async(std::launch::async, [&] { return renderMusic(s); });
-    std::future<Buffer> voice[2];
+    std::future<Stereo> voice[2];
     for (int sd = 0; sd < 2; ++sd)
         if (needs[sd]) voice[sd] = std::async(std::launch::async, [&s, sd] { return renderVoice(s, Side(sd)); });
-    Buffer buses[3];
+    Stereo buses[3];
     buses[0] = music.get();
     for (int sd = 0; sd < 2; ++sd)
         if (needs[sd]) buses[1 + sd] = voice[sd].get();
@@ -298,21 +327,27 @@ SongResult renderSong(const Score& s) {
         SoundOut o;
         o.name = t.file;
         o.peakDb = t.peakDb;
+        Stereo sum;
         for (const auto& p : t.parts) {
-            const Buffer& b = buses[p == "music" ? 0 : p == "opponent" ? 1 : 2];
+            const Stereo& b = buses[p == "music" ? 0 : p == "opponent" ? 1 : 2];
             const float gain = p == "music" ? 1.0f : static_cast<float>(s.mix.voice);
-            if (o.audio.size() < b.size()) o.audio.resize(b.size(), 0.0f);
-            for (size_t i = 0; i < b.size(); ++i) o.audio[i] += b[i] * gain;
+            if (sum.size() < b.size()) sum.resize(b.size());
+            for (size_t i = 0; i < b.size(); ++i) {
+                sum.l[i] += b.l[i] * gain;
+                sum.r[i] += b.r[i] * gain;
+            }
         }
-        if (s.loop) foldLoop(o.audio, s.seconds(s.musicBeats));
-        else trimTail(o.audio);
-        if (s.level > 0 && static_cast<double>(o.audio.size()) / kRate > s.availableSeconds() + 1e-9) {
+        if (s.loop) foldLoop(sum, s.seconds(s.musicBeats));
+        else trimTail(sum);
+        if (s.level > 0 && static_cast<double>(sum.size()) / kRate > s.availableSeconds() + 1e-9) {
             std::ostringstream m;
-            m << o.name << " lasts " << double(o.audio.size()) / kRate << " s, past the end tick ("
+            m << o.name << " lasts " << double(sum.size()) / kRate << " s, past the end tick ("
               << s.availableSeconds() << " s)";
             throw std::runtime_error(s.path + ": /tracks: " + m.str());
         }
-        if (peakOf(o.audio) <= 0) throw std::runtime_error(s.path + ": /tracks: " + o.name + " is silent");
+        if (sum.peak() <= 0) throw std::runtime_error(s.path + ": /tracks: " + o.name + " is silent");
+        o.audio = std::move(sum.l);
+        o.right = std::move(sum.r);
         r.sounds.push_back(std::move(o));
     }
     if (s.laneClips.enabled) {
@@ -321,8 +356,10 @@ SongResult renderSong(const Score& s) {
             SoundOut o;
             o.name = s.laneClips.prefix + suffix[l];
             o.peakDb = -3.0;
-            o.audio = renderLaneClip(s, l);
-            trimTail(o.audio);
+            Stereo clip = renderLaneClip(s, l);
+            trimTail(clip);
+            o.audio = std::move(clip.l);
+            o.right = std::move(clip.r);
             r.sounds.push_back(std::move(o));
         }
     }

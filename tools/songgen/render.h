@@ -10,8 +10,10 @@ namespace songgen {
 
 struct SoundOut {
     std::string name;  // without ".wav"
-    Buffer audio;      // not yet normalised
+    Buffer audio;      // not yet normalised; the left side of a stereo sound
+    Buffer right;      // the right side, or empty for a mono sound
     double peakDb = -1.5;
+    int channels() const { return right.empty() ? 1 : 2; }
 };
 
 struct ChartOut {
@@ -38,10 +40,13 @@ struct SongResult {
 // Renders everything a score makes; checks the notes (throws on faults).
 SongResult renderSong(const Score& s);
 
-// Normalises to `peakDb` and converts to 16-bit samples.
-std::vector<std::int16_t> toPcm(const Buffer& audio, double peakDb);
+// Normalises to `peakDb` and converts to 16-bit samples (interleaved when
+// `right` is given; both sides share one gain).
+std::vector<std::int16_t> toPcm(const Buffer& audio, double peakDb, const Buffer* right = nullptr);
+std::vector<std::int16_t> toPcm(const SoundOut& s);
 
 // Cuts trailing silence (below -60 dB of the peak) and fades the last 20 ms.
 void trimTail(Buffer& b);
+void trimTail(Stereo& b);
 
 }  // namespace songgen

@@ -79,7 +79,7 @@ inline bool readWavFile(const std::string& path, WavData& out, std::string& erro
     return true;
 }
 
-// Writes mono 16-bit samples at `rate`.
+// Writes 16-bit samples at `rate` (interleaved when `channels` is 2).
 inline bool writeWavFile(const std::string& path, const std::vector<std::int16_t>& samples, int rate, int channels,
                          std::string& error) {
     std::vector<unsigned char> v;
