@@ -16,9 +16,8 @@ inline constexpr float kOpponentCarrierX = -3.88f;
 inline constexpr float kPlayerCarrierX = 3.8f;
 inline constexpr float kCarrierZ = 1.0f;
 
-// The camera's centre x for turns 3 and 4, and the level-3 pan's end.
+// The camera's centre x for turns 3 and 4.
 inline constexpr float kCentreX = -3.27f;
-inline constexpr float kLevel3PanEndX = -6.78f;
 
 // Battle clock: one tick every 0.67 s of game time, the first 1 s after set-up.
 inline constexpr double kTickFirst = 1.0;

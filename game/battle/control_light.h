@@ -287,8 +287,8 @@ private:
     void poseHolds();
     void noticeFade();
     void animationParameters();
-    SceneObject* opponentCarrier() const;
-    SceneObject* playerCarrier() const;
+    SceneObject* opponentCarrier() const { return opponentCarrier_; }
+    SceneObject* playerCarrier() const { return playerCarrier_; }
     // A song clip named in the level table: one of the song clip fields, or a content path.
     const AudioClip* songClip(const std::string& name);
     // pop-ups (control_light_popups.cpp)
@@ -305,8 +305,8 @@ private:
     void frameRateLabel();
     void scaleIcons();
     // camera (control_light_camera.cpp)
-    void breathingZoomLevel2();
-    void breathingZoomLevel3();
+    void softBreath();
+    void smokeBreath();
     void breathHoldAndNarrow();
     void cameraFrame();
     void placeCamera(float x, float y);
@@ -321,6 +321,8 @@ private:
 
     bool recorded_ = false;  // this battle's result is recorded
     LevelTable levels_;
+    SceneObject* opponentCarrier_ = nullptr;  // the level's carriers, found at set-up
+    SceneObject* playerCarrier_ = nullptr;
 };
 
 // The accuracy in whole percent for `miss` misses on `level`, against its

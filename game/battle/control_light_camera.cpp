@@ -1,6 +1,5 @@
-// Camera direction: the opening pan (levels 1, 2) or descent and pan
-// (level 3) per frame, turn following per frame, and the breathing zoom of
-// levels 2 and 3 per fixed step.
+// Camera direction: the level's opening pan, or descent and pan, per frame;
+// turn following per frame, and the level's breathing zoom per fixed step.
 #include "game/battle/battle_tables.h"
 #include "game/battle/control_light.h"
 #include "platform/view/parts.h"
@@ -10,22 +9,23 @@ namespace quorest::game {
 void ControlLight::placeCamera(float x, float y) { MainCamTF->localPosition = {x, y, -10}; }
 
 void ControlLight::cameraFrame() {
-    // 1. Opening pan of levels 1 and 2.
-    if ((Level == 1 || Level == 2) && Luot_Di == 0) {
+    using Intro = LevelFacts::Intro;
+    const LevelFacts* lv = levelFacts();
+    // 1. Opening pan.
+    if (lv && lv->intro == Intro::Pan && Luot_Di == 0) {
         if (From_CamX < To_CamX) {
             From_CamX += 0.2f;
             placeCamera(From_CamX, From_CamY);
         } else {
             From_CamX = To_CamX;
             placeCamera(To_CamX, To_CamY);
-            if (Level == 2) Luot_Di = 1;
+            if (lv->introTurn != 0) Luot_Di = lv->introTurn;
         }
     }
     // 2. The camera x seen this frame.
     Cam0.x = MainCamTF->localPosition.x;
-    // 3. Level 3: descent, then pan left; its end hands over to turn 2 at once.
-    bool turnDone = false;
-    if (BatDauGame && Level == 3 && Luot_Di == 0) {
+    // 3. Descent, then pan; its end hands over to the intro's turn at once.
+    if (BatDauGame && lv && lv->intro == Intro::Descent && Luot_Di == 0) {
         if (From_CamY > To_CamY) {
             From_CamY -= 0.05f;
             placeCamera(From_CamX, From_CamY);
@@ -35,23 +35,17 @@ void ControlLight::cameraFrame() {
             Background_topTF->localScale = {1, 1, 0};
         }
         if (From_CamY <= To_CamY) {
-            if (From_CamX > battle::kLevel3PanEndX) {
+            if (From_CamX > lv->introPanX) {
                 From_CamX -= 0.05f;
                 placeCamera(From_CamX, From_CamY);
             } else {
-                From_CamX = battle::kLevel3PanEndX;
-                placeCamera(battle::kLevel3PanEndX, From_CamY);
-                Luot_Di = 2;
-                float x = Cam0.x;
-                x = x < Cam_2.x ? x + 0.5f : Cam_2.x;
-                Cam0.x = x;
-                placeCamera(x, MainCamTF->localPosition.y);
-                turnDone = true;
+                From_CamX = lv->introPanX;
+                placeCamera(lv->introPanX, From_CamY);
+                Luot_Di = lv->introTurn;  // followed from this frame on
             }
         }
     }
-    if (turnDone) return;
-    // 4. Turn following, 0.5 units per frame.
+    // 4. Turn following, 0.5 units per frame, from the camera x of step 2.
     float x = Cam0.x;
     switch (Luot_Di) {
         case 1: x = x > Cam_1.x ? x - 0.5f : Cam_1.x; break;
@@ -65,7 +59,7 @@ void ControlLight::cameraFrame() {
 }
 
 // Breath phases 1 (hold, Cam_Size counting time) and 2 (narrow back to rest),
-// shared by levels 2 and 3.
+// shared by both breaths.
 void ControlLight::breathHoldAndNarrow() {
     const float h = desiredHalfHeight;
     if (Cam_SizeTT == 1) {
@@ -88,8 +82,9 @@ void ControlLight::breathHoldAndNarrow() {
     }
 }
 
-void ControlLight::breathingZoomLevel2() {
-    if (Level != 2 || !MiniMap_Scale) return;
+void ControlLight::softBreath() {
+    const LevelFacts* lv = levelFacts();
+    if (!lv || lv->breath != LevelFacts::Breath::Soft || !MiniMap_Scale || !lv->breathesAt(Phut, Giay)) return;
     const float h = desiredHalfHeight;
     if (Cam_SizeTT == 0 && !VS_Chet_1) {
         if (Cam_Size < h + 0.02f) {
@@ -104,9 +99,9 @@ void ControlLight::breathingZoomLevel2() {
     breathHoldAndNarrow();
 }
 
-void ControlLight::breathingZoomLevel3() {
-    if (Level != 3 || !MiniMap_Scale) return;
-    if (!(Phut > 1 || (Phut == 1 && Giay > 9))) return;
+void ControlLight::smokeBreath() {
+    const LevelFacts* lv = levelFacts();
+    if (!lv || lv->breath != LevelFacts::Breath::Smoke || !MiniMap_Scale || !lv->breathesAt(Phut, Giay)) return;
     const float h = desiredHalfHeight;
     if (Cam_SizeTT == 0 && !VS_Chet_1) {
         if (Cam_Size < h + 0.05f) {

@@ -122,8 +122,8 @@ void ControlLight::turnCues() {
 void ControlLight::fixedStep() {
     PER_X = PlayerTF->localScale.x;  // 1
     PER_Y = PlayerTF->localScale.y;
-    breathingZoomLevel2();           // 2
-    breathingZoomLevel3();           // 3
+    softBreath();                    // 2
+    smokeBreath();                   // 3
     defeatZoom();                    // 4
     stars();                         // 5
     defeatTrigger();                 // 6
@@ -166,18 +166,6 @@ void ControlLight::revealTargets() {
     else MuiTenR_4->localScale = tall;
 }
 
-SceneObject* ControlLight::opponentCarrier() const {
-    if (Level == 1) return Canvas_ArrowLeft_Fall;
-    if (Level == 2) return Canvas_ArrowLeft_Fall_2;
-    return Canvas_ArrowLeft_Fall_3;
-}
-
-SceneObject* ControlLight::playerCarrier() const {
-    if (Level == 1) return Canvas_ArrowRight_Fall;
-    if (Level == 2) return Canvas_ArrowRight_Fall_2;
-    return Canvas_ArrowRight_Fall_3;
-}
-
 void ControlLight::riseCarriers() {
     const auto* cfg = levelFacts();
     if (!cfg || VS_Chet_1) return;
@@ -208,32 +196,32 @@ void ControlLight::noticeFade() {
 }
 
 void ControlLight::poseHolds() {
-    // The level-1 singer holds a pose 40 steps.
-    if (Level == 1 && ARR_D_1->Lirabel_Status != 0) {
+    const LevelFacts* lv = levelFacts();
+    if (!lv) return;
+    // The singer opponent holds a pose 40 steps.
+    if (lv->singerOpponent && ARR_D_1->Lirabel_Status != 0) {
         if (ARR_D_1->BienDem <= 799) ARR_D_1->BienDem += 20;
         if (ARR_D_1->BienDem >= 800) {
             ARR_D_1->Lirabel_Status = 0;
             ARR_D_1->BienDem = 0;
         }
     }
-    // The level-2/3 opponent holds a pose 10 steps.
-    if ((Level == 2 || Level == 3) && ARR_D_1->Dorrak_Status != 0) {
+    // The opponent figure holds a pose 10 steps.
+    if (!lv->singerOpponent && ARR_D_1->Dorrak_Status != 0) {
         if (ARR_D_1->BienDem <= 199) ARR_D_1->BienDem += 20;
         if (ARR_D_1->BienDem >= 200) {
             ARR_D_1->Dorrak_Status = 0;
             ARR_D_1->BienDem = 0;
         }
     }
-    // The player: 50 steps on levels 1 and 3, 25 on level 2; the defeat poses stay.
+    // The player holds the level's pose hold; the defeat poses stay. The
+    // idle pose brings back a vocal track on "Body".
     const int pose = ARR_D_2->VS_Status;
     if (pose == 0 || pose == 7 || pose == 8) return;
-    int limit = 0;
-    if (Level == 1 || Level == 3) limit = 1000;
-    else if (Level == 2) limit = 500;
-    else return;
+    const int limit = lv->playerPoseHold;
     if (ARR_D_2->BienDem <= limit - 1) ARR_D_2->BienDem += 20;
     if (ARR_D_2->BienDem >= limit) {
-        if (Level != 1) Audio_Lirabel_1->volume = Vol_3;
+        if (!lv->playerVoiceOnDJtable) Audio_Lirabel_1->volume = Vol_3;
         ARR_D_2->VS_Status = 0;
         ARR_D_2->BienDem = 0;
     }
@@ -256,8 +244,9 @@ void ControlLight::animationParameters() {
     Minion_Anim->setInteger("Levell", Level);
     Minion2_Anim->setInteger("Levell", Level);
     Body_Anim->setInteger("PhuongHuong", ARR_D_1->Lirabel_Status);
-    if (Level != 1) Enemy_Anim->setInteger("PhuongHuong", ARR_D_1->Dorrak_Status);
-    if (Level == 3) Smoke->setInteger("Status_Smoke", Status_Smoke);
+    const LevelFacts* lv = levelFacts();
+    if (!lv || !lv->singerOpponent) Enemy_Anim->setInteger("PhuongHuong", ARR_D_1->Dorrak_Status);
+    if (lv && lv->breath == LevelFacts::Breath::Smoke) Smoke->setInteger("Status_Smoke", Status_Smoke);
 }
 
 }  // namespace quorest::game

@@ -66,11 +66,11 @@ void ControlLight::scaleIcons() {
     MiniMap_2tf->localScale = {MNM_2X, MNM_2Y, 0};
 }
 
-// Step 13: the icons grow, shrink and rest, faster on level 2 and in the
-// second half of level 3.
+// Step 13: the icons grow, shrink and rest, faster while the level breathes.
 void ControlLight::iconPulse() {
     if (!MiniMap_Scale) return;
-    const bool fast = Level == 2 || (Level == 3 && (Phut > 1 || (Phut == 1 && Giay >= 10)));
+    const LevelFacts* lv = levelFacts();
+    const bool fast = lv && lv->breathesAt(Phut, Giay);
     const float s = fast ? 0.08f : 0.02f;
     const int p = fast ? 250 : 500;
     if (MNM_Count == 0) {

@@ -65,10 +65,12 @@ void ControlLight::setUp() {
     //    (the stored level is read only in step 4).
     if (store().hasKey(keys::kDifficulty)) {
         CDK->DoHard = store().getInt(keys::kDifficulty);
-        if (Level == 1 && CDK->DoHard != 5 && CDK->DoHard != 6) {
+        const LevelFacts* lv = levelFacts();
+        const bool tutorial = lv && lv->tutorialDifficulties;
+        if (tutorial && CDK->DoHard != 5 && CDK->DoHard != 6) {
             CDK->DoHard = 5;
             CDK->ChinhMucDo();
-        } else if (Level != 1 && CDK->DoHard == 0) {
+        } else if (!tutorial && CDK->DoHard == 0) {
             CDK->DoHard = 5;
             CDK->ChinhMucDo();
         }
@@ -279,6 +281,11 @@ void ControlLight::bindObjects() {
     Canvas_ArrowRight_Fall_2 = &find("Canvas_ArrowRight_Fall_2");
     Canvas_ArrowLeft_Fall_3 = &find("Canvas_ArrowLeft_Fall_3");
     Canvas_ArrowRight_Fall_3 = &find("Canvas_ArrowRight_Fall_3");
+    // The carriers this level's notes ride, named in the level table.
+    if (const auto* cfg = levelFacts()) {
+        opponentCarrier_ = &find(cfg->opponentCarrier);
+        playerCarrier_ = &find(cfg->playerCarrier);
+    }
     DoChinhXac_text->text = "Accuracy: 0 %";
 }
 

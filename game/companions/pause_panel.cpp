@@ -16,8 +16,6 @@ constexpr Color kPressed{0, 0.5f, 1, 1};
 constexpr Vec3 kShown{1, 1, 0};
 constexpr Vec3 kHidden{0, 0, 0};
 
-bool songLevel(int level) { return level >= 1 && level <= 3; }
-
 }  // namespace
 
 // --- NutPause ---------------------------------------------------------------
@@ -38,7 +36,7 @@ void NutPause::pointerClick(const PointerEvent&) {
 
 void NutPause::pauseGame() {
     if (on_pause) return;
-    if (CT_L->BatDauGame && songLevel(CT_L->Level)) {
+    if (CT_L->BatDauGame && CT_L->levelFacts()) {
         CT_L->Audio_Lirabel_1->pause();
         CT_L->Audio_Lirabel_2->pause();
     }
@@ -53,7 +51,7 @@ void NutPause::ChoiTiep() {
     if (!on_pause) return;
     // After a defeat has begun the music source carries the defeat jingle: it stays paused.
     if (CT_L->BatDauGame && !CT_L->VS_Chet_1) {
-        if (songLevel(CT_L->Level)) {
+        if (CT_L->levelFacts()) {
             CT_L->Audio_Lirabel_1->resume();
             CT_L->Audio_Lirabel_2->resume();
         }

@@ -54,13 +54,19 @@ void Show_Text::created() {
     Text_Skarnoth->text = "";
     Text_Name->text = "Skarnoth";
     // The conductor has not read the stored level yet: this is the scene's value.
-    if (CTL->Level == 3) TK_Skarnoth->sprite = O_Skarnoth;
+    if (hasDialogue()) TK_Skarnoth->sprite = O_Skarnoth;
 
     repeat(1.0, 1.0, [this] { TimeReal(); });
 }
 
+bool Show_Text::hasDialogue() const {
+    // The level whose clock waits for this dialogue.
+    const LevelFacts* lv = CTL->levelFacts();
+    return lv && !lv->clockFromSetUp;
+}
+
 void Show_Text::TimeReal() {
-    if (CTL->Level != 3) return;
+    if (!hasDialogue()) return;
     if (Page == 0 || Page == 1) ++Giay;
     if (Giay == 3) {
         Talker_Skarnoth->localScale = kPanelShown;
@@ -92,7 +98,7 @@ Sequence Show_Text::ShowText_Skarnoth() {
 void Show_Text::showOpponent() {
     Text_Name->text = "Skarnoth";
     Text_NameTF->localPosition = kOpponentNamePos;
-    if (CTL->Level == 3) TK_Skarnoth->sprite = O_Skarnoth;
+    if (hasDialogue()) TK_Skarnoth->sprite = O_Skarnoth;
 }
 
 void Show_Text::showPlayer() {

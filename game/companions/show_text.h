@@ -53,6 +53,7 @@ public:
     static const char* lineOf(int page);
 
 private:
+    bool hasDialogue() const;  // the played level waits for this dialogue
     void showOpponent();
     void showPlayer();
     void beginLine();

@@ -22,24 +22,29 @@ void Skin_Enemy::setUp() {
                              "\" needs both Dorrak_Skin and Skarnoth_Skin");
 
     // A removed chart is freed at the end of the frame: its field forgets it.
-    auto drop = [this](SceneObject*& chart) {
-        removeObject(*chart);
-        chart = nullptr;
+    auto drop = [this](const std::string& name) {
+        for (SceneObject** field : {&Bang1, &Bang2, &Bang1b, &Bang2b})
+            if (*field && (*field)->name() == name) {
+                removeObject(**field);
+                *field = nullptr;
+                return;
+            }
+        removeObject(find(name));
     };
-    if (CTL->Level == 3) {
-        drop(Bang1);
-        drop(Bang2);
-        drop(Bang1b);
-        drop(Bang2b);
-    } else if (CTL->Level == 2) {
-        drop(Bang1);
-        drop(Bang2);
-    }
+    // The carriers of every level before the played one, from the level table.
+    if (const LevelFacts* played = CTL->levelFacts())
+        for (const LevelFacts& lv : CTL->levels().all()) {
+            if (lv.number >= played->number) break;
+            drop(lv.opponentCarrier);
+            drop(lv.playerCarrier);
+        }
 }
 
 void Skin_Enemy::frame() {
-    if (CTL->Level == 3) SkarnothSkin();
-    else if (CTL->Level == 2) DorrakSkin();
+    const LevelFacts* lv = CTL->levelFacts();
+    if (!lv) return;
+    if (lv->skin == LevelFacts::Skin::Skarnoth) SkarnothSkin();
+    else if (lv->skin == LevelFacts::Skin::Dorrak) DorrakSkin();
 }
 
 void Skin_Enemy::DorrakSkin() { figure_->setController(Dorrak_Skin); }

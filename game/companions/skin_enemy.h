@@ -1,6 +1,6 @@
 #pragma once
-// Dresses the opponent figure "Enemy" for the level being played: Dorrak's
-// animations on level 2, Skarnoth's on level 3, its own on level 1. At set-up
+// Dresses the opponent figure "Enemy" for the level being played with the
+// level table's skin: Dorrak's or Skarnoth's animations, or its own. At set-up
 // it also removes the note charts of the levels below the one played.
 // Registered with set-up rank 10, after the conductor has read the stored level.
 #include "platform/scene/behaviour.h"

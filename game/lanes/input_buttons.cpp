@@ -123,9 +123,11 @@ void press(B& b) {
         lane.SoDem = 0;
     }
     c.Diem_Player += kPoints;
-    // The player's vocal track comes back.
-    if (c.Level >= 2) c.Audio_Lirabel_1->volume = c.Vol_3;
-    else if (c.Level == 1) c.Audio_Lirabel_2->volume = c.Vol_3;
+    // The player's vocal track comes back. A number past the table (the
+    // recording raises it by one in the song's last step) keeps the last level's.
+    if (c.Level >= 1)
+        if (const LevelFacts* lv = c.levels().nearest(c.Level))
+            (lv->playerVoiceOnDJtable ? c.Audio_Lirabel_2 : c.Audio_Lirabel_1)->volume = c.Vol_3;
     if (claimSlot(c, true) != 0) c.TongPhimBam_0 += 1;
     c.ChayNao();
     lane.ChoPhepDo = false;

@@ -2,19 +2,18 @@
 // Small rules shared by both sides' lanes and the buttons (internal to lanes/).
 #include <string_view>
 
+#include "game/state/level_table.h"
 #include "platform/scene/scene_object.h"
 
 namespace quorest::game::lanes {
 
-// Lit-timer threshold in counter units (20 per fixed step): a lit target stays
-// lit for threshold / 20 more fixed steps. Level 1: 400, level 2: 150, level 3:
-// 100. A level number outside 1..3 (the recording raises it to 4 in the
-// song's last step) keeps the nearest level's value, so a lit target still
-// goes dark.
-constexpr int litThreshold(int level) {
-    if (level <= 1) return 400;
-    if (level == 2) return 150;
-    return 100;
+// Lit-timer threshold in counter units (20 per fixed step), from the level
+// table: a lit target stays lit for threshold / 20 more fixed steps. A level
+// number outside the table (the recording raises it by one in the song's last
+// step) keeps the nearest level's value, so a lit target still goes dark.
+inline int litThreshold(const LevelTable& levels, int level) {
+    const LevelFacts* lv = levels.nearest(level);
+    return lv ? lv->litThreshold : 0;
 }
 
 // Both cooldowns (opponent miss, player miss voice) last 1000 counter units: 50 fixed steps.
@@ -34,9 +33,9 @@ inline bool hasTag(const SceneObject& o, std::string_view tag) { return o.tag() 
 
 // Lit timer of one lane, on every fixed step: counts while lit, goes dark at the threshold.
 template <class Lane, class SetDark>
-void runLitTimer(Lane& lane, int level, SetDark setDark) {
+void runLitTimer(Lane& lane, int threshold, SetDark setDark) {
     if (!lane.BienDeml) return;
-    if (lane.SoDem < litThreshold(level)) {
+    if (lane.SoDem < threshold) {
         lane.SoDem += kCountPerStep;
     } else {
         lane.SoDem = 0;

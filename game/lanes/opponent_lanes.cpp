@@ -54,10 +54,10 @@ void bind(L& l) {
 
 template <class L>
 void litTimer(L& l) {
-    runLitTimer(l, l.CT_L->Level, [&] { l.MuiTen->sprite = l.MuiTen_NO; });
+    runLitTimer(l, litThreshold(l.CT_L->levels(), l.CT_L->Level), [&] { l.MuiTen->sprite = l.MuiTen_NO; });
 }
 
-// Level 1: the singer takes the lane's pose (held while the note is in the target).
+// A singer opponent takes the lane's pose (held while the note is in the target).
 template <class L>
 void singerPose(L& l) {
     Arrow_DOWN_1& s = Opp<L>::state(l);
@@ -69,7 +69,8 @@ template <class L>
 void noteEnters(L& l, SceneObject& other) {
     if (!hasTag(other, Opp<L>::kTag)) return;
     ControlLight& c = *l.CT_L;
-    if (c.Level == 1) {
+    const LevelFacts* lv = c.levelFacts();
+    if (lv && lv->singerOpponent) {
         singerPose(l);
         // The singer's lane voice, cutting off whatever the source played before.
         c.Audio_Lirabel_1->clip = Opp<L>::vocal(c);
@@ -84,11 +85,12 @@ void noteStays(L& l, SceneObject& other) {
     if (!hasTag(other, Opp<L>::kTag)) return;
     ControlLight& c = *l.CT_L;
     Arrow_DOWN_1& s = Opp<L>::state(l);
-    if (c.Level == 1) singerPose(l);
+    const LevelFacts* lv = c.levelFacts();
+    if (lv && lv->singerOpponent) singerPose(l);
     if (l.RanDom_Nut >= 0 && l.RanDom_Nut <= 10 && !l.BienDeml) {
         // Sung: the target lights up and the opponent strikes the lane's pose.
         l.BienDeml = true;
-        if (c.Level == 2 || c.Level == 3) {
+        if (lv && !lv->singerOpponent) {
             s.BienDem = 0;
             s.Dorrak_Status = Opp<L>::kCode;
         }

@@ -43,7 +43,7 @@ void bind(L& l) {
 
 template <class L>
 void litTimer(L& l) {
-    runLitTimer(l, l.CT_L->Level, [&] { l.MuiTen->sprite = l.MuiTen_NO; });
+    runLitTimer(l, litThreshold(l.CT_L->levels(), l.CT_L->Level), [&] { l.MuiTen->sprite = l.MuiTen_NO; });
 }
 
 template <class L>
@@ -72,13 +72,11 @@ void noteLeaves(L& l, SceneObject& other) {
     c.ChayNao();
     if (!isDefeatPose(s.VS_Status)) s.VS_Status = kPoseMiss;
     s.BienDem = 0;
-    // The player's vocal track falls silent; on level 2 the centre turns keep it.
-    if (c.Level == 3) {
-        c.Audio_Lirabel_1->volume = 0;
-    } else if (c.Level == 2) {
-        if (c.Luot_Di != 3 && c.Luot_Di != 4) c.Audio_Lirabel_1->volume = 0;
-    } else if (c.Level == 1) {
-        c.Audio_Lirabel_2->volume = 0;
+    // The player's vocal track falls silent, unless the level keeps it in the centre turns.
+    if (const LevelFacts* lv = c.levelFacts()) {
+        const bool centre = c.Luot_Di == 3 || c.Luot_Di == 4;
+        if (!(lv->voiceKeptInCentre && centre))
+            (lv->playerVoiceOnDJtable ? c.Audio_Lirabel_2 : c.Audio_Lirabel_1)->volume = 0;
     }
     c.Diem_Enemy += kPoints;
     c.Miss += 1;
@@ -121,14 +119,15 @@ void Arrow_LEFT_2::contactExit(SceneObject& other) { noteLeaves(*this, other); }
 void Arrow_DOWN_2::created() { bind(*this); }
 void Arrow_DOWN_2::fixedStep() {
     litTimer(*this);
-    // Miss-voice cooldown: 50 fixed steps; on level 1 it also brings the
-    // player's vocal track back without a hit.
+    // Miss-voice cooldown: 50 fixed steps; its end also brings back a vocal
+    // track on "DJtable" without a hit.
     if (Miss) {
         if (SoDemMiss < kMissCooldown) {
             SoDemMiss += kCountPerStep;
         } else {
             SoDemMiss = 0;
-            if (CT_L->Level == 1) CT_L->Audio_Lirabel_2->volume = CT_L->Vol_3;
+            const LevelFacts* lv = CT_L->levelFacts();
+            if (lv && lv->playerVoiceOnDJtable) CT_L->Audio_Lirabel_2->volume = CT_L->Vol_3;
             Miss = false;
         }
     }

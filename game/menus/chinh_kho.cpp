@@ -16,8 +16,8 @@ void arrowSound(ChinhKhoL& left) {
 void stepMenuDifficulty(ClickZo& cz, ChinhKhoL& left, StepDirection dir) {
     const int level = cz.Level;
     if (level <= 0) return;
-    const std::optional<int> next = stepDifficulty(level, cz.DoHard, dir);
-    if (level == 1) {
+    const std::optional<int> next = stepDifficulty(cz.levels(), level, cz.DoHard, dir);
+    if (tutorialDifficulties(cz.levels(), level)) {
         arrowSound(left);  // the tutorial plays the sound even when nothing toggles
         if (!next) return;
         cz.DoHard = *next;

@@ -14,7 +14,7 @@ constexpr int kSpectator = 6;
 
 // Steps the panel's difficulty with the conductor's level; refreshes on a change.
 void stepPanel(ChinhDoKho& cdk, const ControlLight& c, StepDirection dir) {
-    if (auto d = stepDifficulty(c.Level, cdk.DoHard, dir)) {
+    if (auto d = stepDifficulty(c.levels(), c.Level, cdk.DoHard, dir)) {
         cdk.DoHard = *d;
         cdk.ChinhMucDo();
     }

@@ -188,8 +188,9 @@ void ClickZo::pointerClick(const PointerEvent&) {
 void ClickZo::fixedStep() {
     float h = BG2->localPosition.y;
 
-    // Level 1 allows only difficulties 5 and 6.
-    if (Level == 1 && DoHard != 5 && DoHard != 6) {
+    // The tutorial's level allows only difficulties 5 and 6.
+    const LevelFacts* lv = levels_.find(Level);
+    if (lv && lv->tutorialDifficulties && DoHard != 5 && DoHard != 6) {
         DoHard = 5;
         ChinhMucDo();
     }

@@ -2,9 +2,14 @@
 
 namespace quorest::game {
 
-std::optional<int> stepDifficulty(int level, int d, StepDirection dir) {
+bool tutorialDifficulties(const LevelTable& levels, int level) {
+    const LevelFacts* lv = level >= 1 ? levels.nearest(level) : nullptr;
+    return lv && lv->tutorialDifficulties;
+}
+
+std::optional<int> stepDifficulty(const LevelTable& levels, int level, int d, StepDirection dir) {
     if (level <= 0) return std::nullopt;
-    if (level == 1) {
+    if (tutorialDifficulties(levels, level)) {
         // The tutorial allows only 5 and 6: either arrow toggles them.
         if (d == 6) return 5;
         if (d == 5) return 6;

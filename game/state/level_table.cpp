@@ -50,6 +50,18 @@ public:
     }
     bool isText() const { return v_.is_string(); }
 
+    // The index of the text among `names`.
+    int choice(std::initializer_list<const char*> names) const {
+        const std::string s = text(true);
+        int i = 0;
+        std::string list;
+        for (const char* n : names) {
+            if (s == n) return i;
+            list += std::string(i++ ? ", " : "") + "\"" + n + "\"";
+        }
+        fail("expected one of " + list + ", not \"" + s + "\"");
+    }
+
     std::string text(bool mayBeEmpty = false) const {
         if (!v_.is_string()) fail("expected a text");
         std::string s = v_.get<std::string>();
@@ -115,8 +127,40 @@ TurnCue readCue(const Reader& r, const LevelFacts& lv, int previous) {
     return c;
 }
 
+void readPlay(const Reader& play, LevelFacts& lv) {
+    play.onlyKeys({"difficulties", "opponent", "skin", "playerVoice", "voiceKeptInCentre", "litThreshold",
+                   "playerPoseHold", "intro", "breath"});
+    lv.tutorialDifficulties = play.at("difficulties").choice({"all", "tutorial"}) == 1;
+    lv.singerOpponent = play.at("opponent").choice({"figure", "singer"}) == 1;
+    lv.skin = static_cast<LevelFacts::Skin>(play.at("skin").choice({"", "Dorrak", "Skarnoth"}));
+    lv.playerVoiceOnDJtable = play.at("playerVoice").choice({"body", "djtable"}) == 1;
+    lv.voiceKeptInCentre = play.at("voiceKeptInCentre").flag();
+    lv.litThreshold = play.at("litThreshold").integer(0, 100000);
+    lv.playerPoseHold = play.at("playerPoseHold").integer(0, 100000);
+
+    const Reader intro = play.at("intro");
+    lv.intro = static_cast<LevelFacts::Intro>(intro.at("kind").choice({"pan", "descent"}));
+    if (lv.intro == LevelFacts::Intro::Descent) {
+        intro.onlyKeys({"kind", "panToX", "turn"});
+        lv.introPanX = intro.at("panToX").number();
+        if (lv.clockFromSetUp) intro.at("kind").fail("a descent waits for the dialogue: set look/clockFromSetUp false");
+    } else {
+        intro.onlyKeys({"kind", "turn"});
+    }
+    lv.introTurn = intro.at("turn").integer(0, 4);
+
+    const Reader breath = play.at("breath");
+    lv.breath = static_cast<LevelFacts::Breath>(breath.at("zoom").choice({"none", "soft", "smoke"}));
+    if (lv.breath == LevelFacts::Breath::None) {
+        breath.onlyKeys({"zoom"});
+    } else {
+        breath.onlyKeys({"zoom", "fromTick"});
+        lv.breathFromTick = breath.at("fromTick").integer(0, kMaxTick);
+    }
+}
+
 LevelFacts readLevel(const Reader& r, int number) {
-    r.onlyKeys({"comment", "title", "menu", "opponent", "accuracyDivisor", "song", "timeline", "carriers", "look"});
+    r.onlyKeys({"comment", "title", "menu", "opponent", "accuracyDivisor", "song", "timeline", "carriers", "look", "play"});
     LevelFacts lv;
     lv.number = number;
     lv.title = r.at("title").text();
@@ -187,6 +231,8 @@ LevelFacts readLevel(const Reader& r, int number) {
     lv.minionPosition = look.at("minionPosition").vec3();
     lv.minion2Position = look.at("minion2Position").vec3();
     lv.ghostScale = look.at("ghostScale").vec3();
+
+    readPlay(r.at("play"), lv);
     return lv;
 }
 
@@ -219,6 +265,13 @@ LevelTable LevelTable::readFile(const std::string& path) {
     if (!in) throw ContentError(path + ": cannot be read");
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return parse(text, path);
+}
+
+const LevelFacts* LevelTable::nearest(int level) const {
+    if (levels_.empty()) return nullptr;
+    if (level < 1) return &levels_.front();
+    if (level > count()) return &levels_.back();
+    return &levels_[static_cast<std::size_t>(level - 1)];
 }
 
 const LevelFacts* LevelTable::find(int level) const {

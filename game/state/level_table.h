@@ -70,8 +70,36 @@ struct LevelFacts {
     Color ghostColor;              // "Minion", "Minion2"
     Vec3 minionPosition, minion2Position, ghostScale;
 
+    // Play rules.
+    // Only difficulties 5 and 6, which the menu's arrows toggle (else 1 to 6).
+    bool tutorialDifficulties = false;
+    // The opponent is the singer on the speakers: each of its notes plays her
+    // lane voice and pose (held 40 steps); else the opponent figure strikes the
+    // poses (held 10 steps) with the skin below.
+    bool singerOpponent = false;
+    enum class Skin { None, Dorrak, Skarnoth } skin = Skin::None;
+    // The player's vocal track plays on "DJtable" (a miss cooldown's end brings
+    // it back); else on "Body" (the player's idle pose brings it back).
+    bool playerVoiceOnDJtable = false;
+    bool voiceKeptInCentre = false;  // a miss in turn 3 or 4 leaves the track on
+    int litThreshold = 0;            // counter units a lit target stays lit (20 a step)
+    int playerPoseHold = 0;          // counter units the player's pose holds
+    // Camera intro: a pan to the intro target, or (after the dialogue) a
+    // descent to it followed by a pan to introPanX; then introTurn (0: none).
+    enum class Intro { Pan, Descent } intro = Intro::Pan;
+    float introPanX = 0;
+    int introTurn = 0;
+    // Breathing zoom and the quick health-icon pulse from breathFromTick on;
+    // the smoke breath also drives the smoke effect.
+    enum class Breath { None, Soft, Smoke } breath = Breath::None;
+    int breathFromTick = 0;
+
     // The vocal source on "DJtable" is used by this song.
     bool usesDJtable() const { return !djtableClip.empty(); }
+    // The breath (and the quick pulse) runs at this clock value.
+    bool breathesAt(int phut, int giay) const {
+        return breath != Breath::None && phut * 60 + giay >= breathFromTick;
+    }
 };
 
 class LevelTable {
@@ -86,6 +114,9 @@ public:
 
     // Level n (1..count()), or nullptr.
     const LevelFacts* find(int level) const;
+    // Level n, or the first or last level for a number below or past the
+    // table; nullptr only while the table is empty.
+    const LevelFacts* nearest(int level) const;
     int count() const { return static_cast<int>(levels_.size()); }
     bool isLast(int level) const { return level == count(); }
     const std::vector<LevelFacts>& all() const { return levels_; }

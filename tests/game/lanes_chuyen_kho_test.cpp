@@ -20,7 +20,7 @@ class SteppingRule : public ::testing::TestWithParam<StepCase> {};
 
 TEST_P(SteppingRule, GivesTheNextDifficulty) {
     const StepCase c = GetParam();
-    const auto r = game::stepDifficulty(c.level, c.d, c.dir);
+    const auto r = game::stepDifficulty(levelTable(), c.level, c.d, c.dir);
     if (c.expected == 0) {
         EXPECT_FALSE(r.has_value());
     } else {

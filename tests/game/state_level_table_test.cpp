@@ -28,7 +28,10 @@ json oneLevel() {
                "topMap2": false, "topPosition": [0, 4, 0], "topScale": [1, 1, 0], "speakerPosition": [1, 1, 0],
                "backPosition": [1, 1, 0], "backScale": [1, 1, 0], "animationSpeeds": [1, 2, 3],
                "enemyScale": [0, 0, 0], "ghostColor": [1, 1, 1, 0.5], "minionPosition": [1, 1, 0],
-               "minion2Position": [1, 1, 0], "ghostScale": [1, 1, 0]}}]})");
+               "minion2Position": [1, 1, 0], "ghostScale": [1, 1, 0]},
+      "play": {"difficulties": "tutorial", "opponent": "singer", "skin": "", "playerVoice": "djtable",
+               "voiceKeptInCentre": false, "litThreshold": 400, "playerPoseHold": 1000,
+               "intro": {"kind": "pan", "turn": 0}, "breath": {"zoom": "smoke", "fromTick": 70}}}]})");
 }
 
 }  // namespace
@@ -50,6 +53,12 @@ TEST(LevelTable, ReadsTicksAsClockValuesAndCuesWithTheirExtras) {
     EXPECT_FALSE(lv->cues[2].voice);
     EXPECT_TRUE(lv->usesDJtable());
     EXPECT_EQ(lv->speedEnemy, 3.0f);
+    EXPECT_TRUE(lv->tutorialDifficulties && lv->singerOpponent && lv->playerVoiceOnDJtable);
+    EXPECT_EQ(lv->skin, game::LevelFacts::Skin::None);
+    EXPECT_FALSE(lv->breathesAt(1, 9));
+    EXPECT_TRUE(lv->breathesAt(1, 10));
+    EXPECT_EQ(t.nearest(0), lv);
+    EXPECT_EQ(t.nearest(4), lv);
 }
 
 TEST(LevelTable, RefusesABrokenTableNamingThePlace) {
@@ -76,6 +85,13 @@ TEST(LevelTable, RefusesABrokenTableNamingThePlace) {
         {"a rise of 0", [&](json& j) { L(j)["carriers"]["rise"] = 0; }, "/carriers/rise: expected a rise above 0"},
         {"a position of two numbers",
          [&](json& j) { L(j)["look"]["topPosition"] = {0, 4}; }, "/look/topPosition: expected a list of 3 numbers"},
+        {"an unknown skin",
+         [&](json& j) { L(j)["play"]["skin"] = "Lirabel"; }, "/play/skin: expected one of \"\", \"Dorrak\", \"Skarnoth\", not \"Lirabel\""},
+        {"a breath without its start",
+         [&](json& j) { L(j)["play"]["breath"].erase("fromTick"); }, "/play/breath/fromTick: missing"},
+        {"a descent with the clock running from set-up",
+         [&](json& j) { L(j)["play"]["intro"] = {{"kind", "descent"}, {"panToX", -6}, {"turn", 2}}; },
+         "/play/intro/kind: a descent waits for the dialogue"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
