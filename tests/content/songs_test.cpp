@@ -39,29 +39,55 @@ const std::vector<std::string> kSounds = {
     "title_music",     "title_start",     "menu_music",      "menu_list_music", "confirm",
     "blip_up",         "blip_down",       "difficulty_tick", "results_open",    "score_tick"};
 
-// The battle's song table and turn cues, written down here independently of the scores.
+// What the battle knows of each level, read from content/levels.json: the
+// charts and sounds songgen writes from the scores must fit it.
 struct Level {
     int number;
     int startTick, endTick;
     double opponentStart, playerStart, rise;
-    int introTurn;  // before the first cue: level 1 warm-up (player), 2 the opponent, 3 the player
+    int introTurn;  // the turn before the first cue
     std::vector<std::pair<int, int>> cues;  // tick, turn
     std::vector<std::string> tracks;        // music first
+    std::string playerVoice;                // the track a miss silences
+    bool voiceAlone;                        // it holds the player's voice only
 };
 
-const std::vector<Level> kLevels = {
-    {1, 7, 115, -130, -158, 0.12, 2,
-     {{20, 1}, {27, 2}, {34, 1}, {42, 2}, {50, 1}, {56, 2}, {63, 1}, {71, 2}, {77, 1}, {81, 2}},
-     {"HUONGDAN", "vs_voice_1"}},
-    {2, 7, 194, -55, -95.6, 0.15, 1,
-     {{19, 2},  {27, 1},  {35, 2},  {42, 1},  {51, 2},  {59, 1},  {67, 2},  {75, 1},
-      {83, 2},  {88, 4},  {91, 1},  {98, 2},  {107, 1}, {115, 2}, {123, 4}, {139, 1},
-      {147, 3}, {156, 1}, {163, 3}, {164, 2}, {171, 1}, {179, 2}},
-     {"Pendulo", "Pendulo_Vocal"}},
-    {3, 9, 310, -375.7, -73, 0.15, 2,
-     {{69, 1}, {83, 2}, {99, 1}, {101, 2}, {111, 1}, {126, 2}, {184, 1}, {271, 2}, {285, 1}},
-     {"Level3_Music", "Level3_MusicVocal_1", "Level3_MusicVocal_2"}},
-};
+std::vector<Level> readLevels() {
+    std::ifstream in(contentDir() + "/levels.json");
+    EXPECT_TRUE(in.good()) << "levels.json";
+    const auto doc = nlohmann::json::parse(in);
+    std::vector<Level> out;
+    for (const auto& j : doc.at("levels")) {
+        Level lv;
+        lv.number = static_cast<int>(out.size()) + 1;
+        const auto& tl = j.at("timeline");
+        lv.startTick = tl.at("startTick");
+        lv.endTick = tl.at("endTick");
+        for (const auto& c : tl.at("cues")) lv.cues.emplace_back(c.at(0), c.at(1));
+        const auto& car = j.at("carriers");
+        lv.opponentStart = car.at("opponentStart");
+        lv.playerStart = car.at("playerStart");
+        lv.rise = car.at("rise");
+        const auto& play = j.at("play");
+        // Before the first cue the camera's intro sets the turn; where it sets
+        // none (the tutorial's warm-up) the player sings.
+        lv.introTurn = play.at("intro").at("turn");
+        if (lv.introTurn == 0) lv.introTurn = 2;
+        const auto& song = j.at("song");
+        for (const char* key : {"music", "body", "djtable"})
+            if (!song.at(key).get<std::string>().empty()) lv.tracks.push_back(song.at(key));
+        lv.playerVoice = song.at(play.at("playerVoice") == "djtable" ? "djtable" : "body");
+        // A track that keeps sounding in the centre turns carries both voices.
+        lv.voiceAlone = !play.at("voiceKeptInCentre").get<bool>();
+        out.push_back(lv);
+    }
+    return out;
+}
+
+const std::vector<Level>& levels() {
+    static const std::vector<Level> table = readLevels();
+    return table;
+}
 
 int turnAt(const Level& lv, double t) {
     const double tick = lv.startTick + t / kTick;
@@ -154,7 +180,7 @@ TEST(Songgen, TwoRunsWriteTheSameBytes) {
     for (const auto& e : fs::recursive_directory_iterator(b))
         if (e.is_regular_file() && e.path().filename() != "log.txt") filesB.insert(fs::relative(e.path(), b).string());
     EXPECT_EQ(files, filesB);
-    EXPECT_EQ(files.size(), kSounds.size() + 6);
+    EXPECT_EQ(files.size(), kSounds.size() + 2 * levels().size());  // and two charts a level
     for (const auto& f : files) EXPECT_TRUE(sameBytes(fs::path(a) / f, fs::path(b) / f)) << f << " differs";
     fs::remove_all(a);
     fs::remove_all(b);
@@ -248,7 +274,7 @@ TEST(Sounds, LaneVoicesHaveALeadInSoTheSungNoteLandsOnTheBeat) {
 }
 
 TEST(Songs, MusicFitsBetweenStartAndEndTickAndPlaysOnTheBeat) {
-    for (const auto& lv : kLevels) {
+    for (const auto& lv : levels()) {
         SCOPED_TRACE("level " + std::to_string(lv.number));
         const double window = (lv.endTick - lv.startTick) * kTick;
         for (const auto& track : lv.tracks) {
@@ -264,7 +290,7 @@ TEST(Songs, MusicFitsBetweenStartAndEndTickAndPlaysOnTheBeat) {
 }
 
 TEST(Charts, NotesArriveOnTimeInTheirTurnsAndLanesStayApart) {
-    for (const auto& lv : kLevels) {
+    for (const auto& lv : levels()) {
         const double music = readSound(generatedDir(), lv.tracks.front()).seconds();
         for (const bool player : {false, true}) {
             const char* side = player ? "player" : "opponent";
@@ -306,7 +332,7 @@ TEST(Charts, NotesArriveOnTimeInTheirTurnsAndLanesStayApart) {
 
 TEST(Charts, NoteDensityGrowsFromLevelToLevel) {
     std::vector<double> perSecond;
-    for (const auto& lv : kLevels) {
+    for (const auto& lv : levels()) {
         const double music = readSound(generatedDir(), lv.tracks.front()).seconds();
         const size_t n = notesOf(readChart(lv.number, "player")).size() + notesOf(readChart(lv.number, "opponent")).size();
         perSecond.push_back(n / music);
@@ -316,12 +342,13 @@ TEST(Charts, NoteDensityGrowsFromLevelToLevel) {
 }
 
 TEST(Charts, ThePlayersVoiceSingsThePlayersNotes) {
-    // level 1 and 3 keep the player's voice on a track of its own
-    for (const auto& [level, track] : {std::pair{1, "vs_voice_1"}, std::pair{3, "Level3_MusicVocal_1"}}) {
-        SCOPED_TRACE(track);
-        const auto& w = readSound(generatedDir(), track);
+    // where the player's voice has a track of its own
+    for (const auto& lv : levels()) {
+        if (!lv.voiceAlone) continue;
+        SCOPED_TRACE(lv.playerVoice);
+        const auto& w = readSound(generatedDir(), lv.playerVoice);
         double atPlayer = 0, atOpponent = 0;
-        const auto mine = notesOf(readChart(level, "player")), theirs = notesOf(readChart(level, "opponent"));
+        const auto mine = notesOf(readChart(lv.number, "player")), theirs = notesOf(readChart(lv.number, "opponent"));
         for (const auto& n : mine) atPlayer += rmsBetween(w, n.t, n.t + 0.12) / mine.size();
         for (const auto& n : theirs) atOpponent += rmsBetween(w, n.t, n.t + 0.12) / theirs.size();
         EXPECT_GT(atPlayer, 10 * atOpponent);
