@@ -115,8 +115,8 @@ double Host::nextPeriod() const {
 
 std::vector<DrawItem> Host::overlay() const {
     ViewInfo view;
-    view.screenW = rt_->screen().width();
-    view.screenH = rt_->screen().height();
+    view.screenW = rt_->screen().windowWidth();
+    view.screenH = rt_->screen().windowHeight();
     std::vector<DrawItem> items;
     rt_->ads().overlay(view, items);
     return items;

@@ -28,9 +28,12 @@ Picture::Picture(SDL_Renderer* renderer, Log& log)
     : renderer_(renderer), log_(log), sprites_(renderer, log), texts_(renderer, log) {}
 
 void Picture::present(Runtime& rt) {
-    width_ = rt.screen().width();
-    height_ = rt.screen().height();
-    background_ = viewInfo(rt.scene(), width_, height_).background;
+    // The window, and the game's view in it (the window less a banner's band).
+    width_ = rt.screen().windowWidth();
+    height_ = rt.screen().windowHeight();
+    viewTop_ = rt.screen().viewTop();
+    viewH_ = rt.screen().height();
+    background_ = viewInfo(rt.scene(), rt.screen().width(), viewH_).background;
     rt.drawList(list_);
     shots_.clear();
     shots_.reserve(list_.size());
@@ -44,6 +47,7 @@ void Picture::present(Runtime& rt) {
         s.h = d.h;
         s.color = d.color;
         s.sprite = d.sprite;
+        s.overlay = d.overlay != DrawItem::Overlay::None;
         if (d.color.a <= 0) continue;  // fully transparent
         switch (d.kind) {
             case DrawItem::SpriteQuad:
@@ -182,10 +186,20 @@ void Picture::draw() {
     sprites_.prepare(planned);
 
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);  // a banner's band stays black
+    // The game draws only in its view; the overlay (the ads) over the whole window.
+    const SDL_Rect viewRect{0, viewTop_, width_, viewH_};
+    SDL_RenderSetClipRect(renderer_, &viewRect);
     SDL_SetRenderDrawColor(renderer_, byte(background_.r), byte(background_.g), byte(background_.b), 255);
-    SDL_RenderClear(renderer_);
+    SDL_RenderFillRect(renderer_, &viewRect);
+    bool clipped = true;
     for (std::size_t i = 0; i < shots_.size(); ++i) {
         const Shot& s = shots_[i];
+        if (clipped && s.overlay) {
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            clipped = false;
+        }
         const float aw = std::fabs(s.w), ah = std::fabs(s.h);
         const SDL_FRect dst{s.cx - aw * 0.5f, s.cy - ah * 0.5f, aw, ah};
         if (aw <= 0 || ah <= 0 || offScreen(dst, width_, height_)) continue;
@@ -209,6 +223,7 @@ void Picture::draw() {
                 break;
         }
     }
+    SDL_RenderSetClipRect(renderer_, nullptr);
     sprites_.endFrame();
     texts_.endFrame();
 }

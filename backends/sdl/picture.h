@@ -45,6 +45,7 @@ private:
         Color color;
         const Sprite* sprite = nullptr;  // owned by the runtime's assets
         bool preserveAspect = false;
+        bool overlay = false;  // drawn over the whole window, not only the view
         // Bars.
         float fraction = 0;
         Color back, fill;
@@ -72,7 +73,8 @@ private:
     std::vector<Shot> shots_;
     std::vector<Placed> placed_;  // per shot
     Color background_{0, 0, 0, 1};
-    int width_ = 1280, height_ = 720;
+    int width_ = 1280, height_ = 720;  // the window
+    int viewTop_ = 0, viewH_ = 720;    // the game's view in it
     int drawn_ = 0, scaled_ = 0;
     std::string error_;
 };

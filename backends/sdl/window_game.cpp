@@ -139,8 +139,8 @@ Vec2 WindowGame::toScreen(float x, float y) const {
     const float px = x * static_cast<float>(dw) / static_cast<float>(std::max(1, ww));
     const float py = y * static_cast<float>(dh) / static_cast<float>(std::max(1, wh));
     const Screen& screen = host_->runtime().screen();
-    return {px * static_cast<float>(screen.width()) / static_cast<float>(std::max(1, dw)),
-            py * static_cast<float>(screen.height()) / static_cast<float>(std::max(1, dh))};
+    return {px * static_cast<float>(screen.windowWidth()) / static_cast<float>(std::max(1, dw)),
+            py * static_cast<float>(screen.windowHeight()) / static_cast<float>(std::max(1, dh))};
 }
 
 int WindowGame::fingerNumber(SDL_FingerID id, bool release) {
@@ -222,7 +222,7 @@ void WindowGame::pollEvents(std::vector<InputEvent>& input, bool& adClose) {
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
                 if (replay) break;
-                const Vec2 p{e.tfinger.x * static_cast<float>(screen.width()), e.tfinger.y * static_cast<float>(screen.height())};
+                const Vec2 p{e.tfinger.x * static_cast<float>(screen.windowWidth()), e.tfinger.y * static_cast<float>(screen.windowHeight())};
                 if (e.type != SDL_FINGERDOWN && !fingers_.count(e.tfinger.fingerId)) break;  // never went down here
                 const InputEvent::Type t = e.type == SDL_FINGERDOWN ? InputEvent::FingerDown
                                          : e.type == SDL_FINGERUP   ? InputEvent::FingerUp
@@ -241,7 +241,7 @@ void WindowGame::fitPicture(Runtime& rt) {
     // Draw in the game's pixels, scaled to the window when they differ (a replay keeps its size).
     int dw = 0, dh = 0;
     SDL_GetRendererOutputSize(renderer_, &dw, &dh);
-    const int w = rt.screen().width(), h = rt.screen().height();
+    const int w = rt.screen().windowWidth(), h = rt.screen().windowHeight();
     if (dw == w && dh == h) SDL_RenderSetLogicalSize(renderer_, 0, 0);
     else SDL_RenderSetLogicalSize(renderer_, w, h);
 }

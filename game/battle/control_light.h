@@ -245,10 +245,13 @@ public:
     Slider* ThanhMau = nullptr;           // health bar "Slider", 0..100
     SceneObject* NutChoiLai = nullptr;    // defeat-screen control
     SceneObject* Menu_4 = nullptr;        // back-to-menu control
+    SceneObject* HUD = nullptr;           // the heads-up display, hidden on the defeat screen
+    SceneObject* Pause_Button = nullptr;  // "Pausebutt", hidden on the defeat screen
 
     // ---- Platform callbacks ----
     void created() override;
     void setUp() override;
+    void screenChanged() override;
     void fixedStep() override;
     void frame() override;
 
@@ -275,6 +278,8 @@ private:
     void applyFigures();
     void placeNotes();
     void fitScreen();
+    void fitToView();
+    void hideForDefeat();
     // clock and song (control_light_clock.cpp)
     void countdownTick();
     void songStart();

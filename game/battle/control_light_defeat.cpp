@@ -57,6 +57,17 @@ void ControlLight::defeatTrigger() {
     setCover(1);
     ARR_D_2->VS_Status = 7;
     VS_Chet_1 = true;
+    hideForDefeat();
+}
+
+// The defeat screen shows the fallen player and its two controls on black:
+// the heads-up display, the lanes and the pause button go (the input buttons
+// hide themselves).
+void ControlLight::hideForDefeat() {
+    HUD->localScale = kZero;
+    Cv_arL->localScale = kZero;
+    Cv_arR->localScale = kZero;
+    Pause_Button->localScale = kZero;
 }
 
 void ControlLight::defeatSequence() {

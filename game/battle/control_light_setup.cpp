@@ -180,6 +180,8 @@ void ControlLight::setUp() {
     NutChoiLai->localPosition = {-525.43f, -300.18f, 0};
     NutChoiLai->localScale = kZero;
     Menu_4 = &find("Menu_4");
+    HUD = &find("HUD");
+    Pause_Button = &find("Pausebutt");
     Menu_4->localScale = {1.5f, 1.5f, 0};
     VS_Chet_1 = false;
     VS_Chet_2 = false;
@@ -325,6 +327,27 @@ void ControlLight::applyFigures() {
 void ControlLight::fitScreen() {
     MainCam->halfHeight = 4;
     MainCamTF->localPosition = {From_CamX, From_CamY, -10};
+    fitToView();
+}
+
+// A new view in the middle of the battle: the rest half-height follows it, and
+// so does a breath under way (by the same amount); the defeat's zoom-in keeps
+// its own half-height.
+void ControlLight::screenChanged() {
+    const float before = desiredHalfHeight;
+    const float camera = MainCam->halfHeight;
+    fitToView();
+    const float shift = desiredHalfHeight - before;
+    if (VS_Chet_1) {
+        MainCam->halfHeight = camera;
+        hideForDefeat();
+    } else if (MiniMap_Scale && (Level == 2 || Level == 3)) {
+        MainCam->halfHeight = camera + shift;
+        if (Cam_SizeTT != 1) Cam_Size += shift;
+    }
+}
+
+void ControlLight::fitToView() {
     unitsPerPixel = battle::kViewWidth / static_cast<float>(screen().width());
     desiredHalfHeight = unitsPerPixel * 0.5f * static_cast<float>(screen().height());
     MainCam->halfHeight = desiredHalfHeight;

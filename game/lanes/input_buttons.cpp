@@ -147,14 +147,17 @@ void setPhim(B& b) {
     switch (b.DangBanPhim) {
         case 1:
             r.localPosition = {col.layout1X, col.layout1Y, 0};
-            r.localScale = {1.8f, 1.8f, 0};
+            // 1.6 rather than 1.8: at 1.8 the cross's buttons lie 1.65 apart
+            // and overlap, so a finger between two pressed the wrong one.
+            r.localScale = {1.6f, 1.6f, 0};
             r.size = {1, 1};
             break;
         case 2:
         case 3: {
             const bool low = b.DangBanPhim == 3;
             r.localPosition = {wide ? col.wideX : col.narrowX, low ? 0.0f : 6.5f, 0};
-            const float s = low ? 2.0f : 1.5f;
+            // The low row at 1.85 rather than 2: its narrow columns are 1.91 apart.
+            const float s = low ? 1.85f : 1.5f;
             r.localScale = {s, s, 0};
             r.size = {1, 1};
             break;
@@ -166,6 +169,24 @@ void setPhim(B& b) {
             break;
         default:
             break;  // an unknown layout leaves the button as the scene placed it
+    }
+}
+
+// The camera sizing and the screen class: narrow (aspect class 1) or wide
+// (class 2), and the layout applied at once; other classes leave the class as
+// it was and the first fixed step applies the layout.
+template <class B>
+void fitButton(B& b) {
+    const Screen& scr = b.screen();
+    b.unitsPerPixel = kViewWidth / static_cast<float>(scr.width());
+    b.desiredHalfHeight = b.unitsPerPixel * 0.5f * static_cast<float>(scr.height());
+    const int aspectClass = static_cast<int>(b.MainCame->aspect);
+    if (aspectClass == 1) {
+        b.TyLeManHinh = false;
+        setPhim(b);
+    } else if (aspectClass == 2) {
+        b.TyLeManHinh = true;
+        setPhim(b);
     }
 }
 
@@ -186,20 +207,8 @@ void createButton(B& b) {
         b.ARR_D_1->LoaiThietBi = b.pointers().deviceClass() == DeviceClass::Handheld ? 2 : 1;
 
     // Size the camera so the screen spans 14.3162 world units across.
-    const Screen& scr = b.screen();
-    b.unitsPerPixel = kViewWidth / static_cast<float>(scr.width());
-    b.desiredHalfHeight = b.unitsPerPixel * 0.5f * static_cast<float>(scr.height());
+    fitButton(b);
     b.MainCame->halfHeight = b.desiredHalfHeight;
-
-    // Screen class from the camera's aspect; other classes wait for the first fixed step.
-    const int aspectClass = static_cast<int>(b.MainCame->aspect);
-    if (aspectClass == 1) {
-        b.TyLeManHinh = false;
-        setPhim(b);
-    } else if (aspectClass == 2) {
-        b.TyLeManHinh = true;
-        setPhim(b);
-    }
 
     // Initial look.
     const bool watching = spectator(b);
@@ -215,7 +224,8 @@ void createButton(B& b) {
 template <class B>
 void stepButton(B& b) {
     if (b.trangthai) press(b);
-    if (!spectator(b)) setPhim(b);
+    // Hidden in spectator mode, and on the defeat screen, which needs only its own controls.
+    if (!spectator(b) && !b.CT_L->VS_Chet_1) setPhim(b);
     else b.object().localScale = {0, 0, 0};
 }
 
@@ -281,6 +291,7 @@ void registerButton(ComponentRegistry& registry, const char* name) {
 
 #define QUOREST_BUTTON_BODY(B)                                                    \
     void B::setUp() { createButton(*this); }                                      \
+    void B::screenChanged() { fitButton(*this); }                                 \
     void B::fixedStep() { stepButton(*this); }                                    \
     void B::pointerEnter(const PointerEvent& e) { pointerEnters(*this, e); }      \
     void B::pointerLeave(const PointerEvent&) { pointerLeaves(*this); }           \

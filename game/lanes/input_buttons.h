@@ -48,6 +48,7 @@ public:
     Button_Right* BTR = nullptr;       // holds the layout-4 sprite
 
     void setUp() override;
+    void screenChanged() override;
     void fixedStep() override;
     void pointerEnter(const PointerEvent& e) override;
     void pointerLeave(const PointerEvent& e) override;
@@ -77,6 +78,7 @@ public:
     Button_Right* BTR = nullptr;
 
     void setUp() override;
+    void screenChanged() override;
     void fixedStep() override;
     void pointerEnter(const PointerEvent& e) override;
     void pointerLeave(const PointerEvent& e) override;
@@ -105,6 +107,7 @@ public:
     Button_Right* BTR = nullptr;
 
     void setUp() override;
+    void screenChanged() override;
     void fixedStep() override;
     void pointerEnter(const PointerEvent& e) override;
     void pointerLeave(const PointerEvent& e) override;
@@ -133,6 +136,7 @@ public:
     float desiredHalfHeight = 0;
 
     void setUp() override;
+    void screenChanged() override;
     void fixedStep() override;
     void pointerEnter(const PointerEvent& e) override;
     void pointerLeave(const PointerEvent& e) override;

@@ -105,16 +105,24 @@ void ClickZo::setUp() {
     BGall = &findPart<Image>("Bg_image");
     BGall->color = kWhite;
 
-    const bool longScreen = MNP->ManHinhDai;
-    ManDauu->localPosition = longScreen ? Vec3{0, -70.8f, 0} : Vec3{0, -95.4f, 0};
-    ManNen2->localPosition = {-0.3f, 159.7f, 0};
-    CV_TextHat->localPosition = {-0.01f, 2.1f, 0};
-    CV_TextHat2->localPosition = longScreen ? Vec3{-7, 7.3f, 0} : Vec3{-3, -6, 0};
+    placeGroups();
 
     // The selection always opens on level 1, whatever "Level2" holds.
     ChooseLevel();
     ChinhMucDo();
 }
+
+void ClickZo::placeGroups() {
+    const bool longScreen = MNP->ManHinhDai;
+    ManDauu->localPosition = longScreen ? Vec3{0, -70.8f, 0} : Vec3{0, -95.4f, 0};
+    ManNen2->localPosition = {-0.3f, 159.7f, 0};
+    CV_TextHat->localPosition = {-0.01f, 2.1f, 0};
+    CV_TextHat2->localPosition = longScreen ? Vec3{-7, 7.3f, 0} : Vec3{-3, -6, 0};
+}
+
+// The page (set up first, and first in the scene) has refitted and set its
+// long-screen flag; the groups follow it.
+void ClickZo::screenChanged() { placeGroups(); }
 
 void ClickZo::setStarsAndBadges() {
     const Sprite* starsFor[] = {nullptr, Mot_Sao, Hai_Sao, Ba_Sao};

@@ -91,6 +91,7 @@ public:
 
     void created() override;
     void setUp() override;
+    void screenChanged() override;
     void fixedStep() override;
     void frame() override;
     void pointerClick(const PointerEvent& e) override;
@@ -108,6 +109,7 @@ public:
 
 private:
     void setStarsAndBadges();
+    void placeGroups();
 
     LevelTable levels_;
 };

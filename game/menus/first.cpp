@@ -62,6 +62,10 @@ void First::setUp() {
     repeat(1.0, 0.4, [this] { TimeReal(); });
 }
 
+void First::screenChanged() {
+    fitScreen(screen(), *MainCame, *Start_GameCV, unitsPerPixel, desiredHalfHeight);
+}
+
 void First::TimeReal() {
     if (DemGiay < 30) DemGiay += 1;
     switch (DemGiay) {

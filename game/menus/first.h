@@ -52,6 +52,7 @@ public:
     bool LaRoi_OK = false;                // the title is shown; drives both animations
 
     void setUp() override;
+    void screenChanged() override;
     void fixedStep() override;
     void frame() override;
 

@@ -31,6 +31,14 @@ void MenuPage::setUp() {
     FMusic->clip = FirstMusic;
     FMusic->play();
 
+    fit();
+    Text_ver->fontSize = 15;
+    Text_ver->text = kBuildLabel;
+}
+
+void MenuPage::screenChanged() { fit(); }
+
+void MenuPage::fit() {
     switch (fitScreen(screen(), *MainCame, *Start_GameCV, unitsPerPixel, desiredHalfHeight)) {
         case AspectCase::Normal:
             ManHinhDai = false;
@@ -43,8 +51,6 @@ void MenuPage::setUp() {
         case AspectCase::Other:
             break;  // the flag and the label keep what the scene gave them
     }
-    Text_ver->fontSize = 15;
-    Text_ver->text = kBuildLabel;
 }
 
 void MenuPage::fixedStep() {

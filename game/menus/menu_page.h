@@ -41,6 +41,10 @@ public:
 
     void setUp() override;
     void fixedStep() override;
+    void screenChanged() override;
+
+private:
+    void fit();
 };
 
 }  // namespace quorest::game

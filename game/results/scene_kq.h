@@ -64,6 +64,7 @@ public:
 
     void created() override;
     void setUp() override;
+    void screenChanged() override { fitScreen(); }
     void fixedStep() override;
     void frame() override;
 

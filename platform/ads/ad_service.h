@@ -36,6 +36,9 @@ public:
     virtual void overlay(const ViewInfo& view, std::vector<DrawItem>& out) const {}
     // The player used the close control of what covers the game.
     virtual void closeOverlay() {}
+    // Whether a banner is on screen, and where: the game's view keeps clear of it.
+    virtual bool bannerShown() const { return false; }
+    virtual BannerPosition bannerPosition() const { return BannerPosition::BottomCenter; }
 };
 
 }  // namespace quorest

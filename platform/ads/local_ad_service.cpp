@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ads/banner_area.h"
 #include "platform/runtime/assets.h"
 #include "platform/runtime/log.h"
 
@@ -85,14 +86,8 @@ void LocalAdService::overlay(const ViewInfo& view, std::vector<DrawItem>& out) c
     const float sw = static_cast<float>(view.screenW), sh = static_cast<float>(view.screenH);
     const float k = sh / 720.0f;
     if (bannerShown_) {
-        // A phone banner: 640 x 100 at 720 pixels of height, never wider than the screen.
-        float w = 640.0f * k, h = 100.0f * k;
-        if (w > sw) {
-            h *= sw / w;
-            w = sw;
-        }
-        const float x = (sw - w) * 0.5f;
-        const float y = bannerPos_ == BannerPosition::TopCenter ? 0.0f : sh - h;
+        const BannerArea a = bannerArea(view.screenW, view.screenH, bannerPos_);
+        const float x = a.x, y = a.y, w = a.w, h = a.h;
         out.push_back(overlayItem(DrawItem::Overlay::Banner, x, y, w, h,
                                   bannerSprite_ ? Color{} : Color{0.2f, 0.2f, 0.2f, 1}, bannerSprite_));
         if (testMode_) out.push_back(testMark(bannerMark_, DrawItem::Overlay::Banner, x + h * 0.9f, y + h * 0.5f, h * 0.36f));

@@ -41,8 +41,8 @@ public:
     bool initialised() const { return initialised_; }
     bool testMode() const { return testMode_; }
     const std::string& gameId() const { return gameId_; }
-    bool bannerShown() const { return bannerShown_; }
-    BannerPosition bannerPosition() const { return bannerPos_; }
+    bool bannerShown() const override { return bannerShown_; }
+    BannerPosition bannerPosition() const override { return bannerPos_; }
     const Sprite* bannerSprite() const { return bannerSprite_; }
     bool cardShown() const { return !card_.empty(); }
     const std::string& cardPlacement() const { return card_; }

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/ads/banner_area.h"
 #include "platform/ads/local_ad_service.h"
 #include "platform/anim/animation.h"
 #include "platform/audio/audio_source.h"
@@ -228,6 +229,33 @@ void placeSliderHandles(Scene& scene) {
 
 }  // namespace
 
+// The view is the window less the band of a banner on show. When the view
+// changes size the cameras take its aspect and the behaviours set up so far
+// fit to it again, before this frame's input is hit-tested against it.
+void Runtime::fitView() {
+    int top = 0, bottom = 0;
+    if (ads_ && ads_->bannerShown()) {
+        const BannerPosition pos = ads_->bannerPosition();
+        const BannerArea a = bannerArea(screen_.windowWidth(), screen_.windowHeight(), pos);
+        const int band = static_cast<int>(std::ceil(a.h));
+        (pos == BannerPosition::TopCenter ? top : bottom) = band;
+    }
+    screen_.setBannerBand(top, bottom);
+    const float aspect = static_cast<float>(screen_.width()) / static_cast<float>(screen_.height());
+    for (Part* cam : scene_->cameraParts()) static_cast<Camera*>(cam)->aspect = aspect;
+    if (screen_.width() == viewW_ && screen_.height() == viewH_) return;
+    const bool first = viewW_ == 0;
+    viewW_ = screen_.width();
+    viewH_ = screen_.height();
+    if (first) return;
+    const auto& list = scene_->behaviours();
+    const std::size_t n = list.size();
+    for (std::size_t i = 0; i < n && i < list.size(); ++i) {
+        Behaviour* b = list[i].get();
+        if (b->setUpDone_ && b->live()) b->screenChanged();
+    }
+}
+
 void Runtime::frame(double delta, const std::vector<InputEvent>& input, Presenter* presenter) {
     if (busy_) throw std::logic_error("Runtime::frame() called from inside a frame");
     std::lock_guard<std::mutex> lock(mixer_.lock());
@@ -235,8 +263,7 @@ void Runtime::frame(double delta, const std::vector<InputEvent>& input, Presente
     BusyScope busy(*this, true);
     time_.beginFrame(delta);
     sequences_.setNow(time_.now());
-    const float aspect = static_cast<float>(screen_.width()) / static_cast<float>(screen_.height());
-    for (Part* cam : scene_->cameraParts()) static_cast<Camera*>(cam)->aspect = aspect;
+    fitView();
 
     // 1. Input becomes pointer state and pointer events.
     for (auto& e : input)
@@ -303,13 +330,24 @@ void Runtime::frame(double delta, const std::vector<InputEvent>& input, Presente
 void Runtime::drawList(std::vector<DrawItem>& out) const {
     out.clear();
     if (!scene_) return;
+    // The scene in the game's view, placed in the window; the ads over the window.
     const ViewInfo view = viewInfo(*scene_, screen_.width(), screen_.height());
     buildDrawList(*scene_, view, out);
-    ads_->overlay(view, out);
+    if (const float top = static_cast<float>(screen_.viewTop()); top != 0)
+        for (DrawItem& d : out) d.cy += top;
+    ViewInfo window = view;
+    window.screenW = screen_.windowWidth();
+    window.screenH = screen_.windowHeight();
+    ads_->overlay(window, out);
 }
 
 SceneObject* Runtime::hitTest(Vec2 p) const {
     if (!scene_) return nullptr;
+    // Outside the view (on a banner's band) nothing of the game takes the pointer.
+    const float top = static_cast<float>(screen_.viewTop());
+    if (p.x < 0 || p.y < top || p.x > static_cast<float>(screen_.width()) ||
+        p.y > top + static_cast<float>(screen_.height()))
+        return nullptr;
     std::vector<DrawItem> list;
     drawList(list);
     for (auto it = list.rbegin(); it != list.rend(); ++it) {

@@ -119,6 +119,7 @@ private:
     void purgeRemoved();
     void applyQueuedChanges();
     friend class BusyScope;
+    void fitView();
 
     const ComponentRegistry& registry_;
     RuntimeConfig config_;
@@ -138,6 +139,7 @@ private:
     std::unique_ptr<Scene> scene_;
     bool busy_ = false;
     std::optional<std::string> pendingStart_;  // a startScene() asked while busy
+    int viewW_ = 0, viewH_ = 0;  // the view the scene was last fitted to
 };
 
 }  // namespace quorest

@@ -41,6 +41,10 @@ public:
     virtual void pointerDown(const PointerEvent& e) {}
     virtual void pointerUp(const PointerEvent& e) {}
     virtual void pointerClick(const PointerEvent& e) {}
+    // The game's view changed size (the window was resized or switched to
+    // full screen, a banner came or went): fit to it again. Called at the
+    // start of a frame, before its input, on behaviours already set up.
+    virtual void screenChanged() {}
 
     SceneObject& object() const { return *object_; }
     Runtime& runtime() const { return *runtime_; }

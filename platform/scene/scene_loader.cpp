@@ -67,7 +67,7 @@ json parseFile(const std::string& file, const std::string& body) {
 }
 
 const std::set<std::string> kObjectKeys = {"name", "tag", "active", "position", "scale", "size",
-                                           "survives", "parts", "behaviours", "children", "comment"};
+                                           "survives", "parts", "behaviours", "children", "comment", "anchor"};
 
 float num(const Ctx& cx, const json& j, const std::string& where) {
     if (!j.is_number()) cx.fail(where, "expected a number");
@@ -315,6 +315,7 @@ void buildObject(Ctx& cx, const json& j, SceneObject* parent, const std::string&
     if (j.contains("position")) obj.localPosition = vec3(cx, j["position"], where + "/position");
     if (j.contains("scale")) obj.localScale = vec3(cx, j["scale"], where + "/scale");
     if (j.contains("size")) obj.size = vec2(cx, j["size"], where + "/size");
+    if (j.contains("anchor")) obj.anchor = vec2(cx, j["anchor"], where + "/anchor");
     if (j.contains("survives")) obj.setSurvivesLoads(flag(cx, j["survives"], where + "/survives"));
     if (j.contains("parts")) {
         if (!j["parts"].is_object()) cx.fail(where + "/parts", "expected {PartKind: {...}}");

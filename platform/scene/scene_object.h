@@ -46,6 +46,12 @@ public:
     Vec3 localScale{1, 1, 1};
     // Rectangle size for UI parts (images, labels, sliders), in local units before scale.
     Vec2 size{100, 100};
+    // Inside a canvas: the point of the visible canvas this object (with its
+    // children) is placed from, -1..1 from the centre to the edges ((1, 1): the
+    // top-right corner). Its position is then an offset from that point, so a
+    // corner button stays in its corner on every screen shape. Only drawing
+    // and pointers follow it; the game's positions stay as they are.
+    Vec2 anchor{0, 0};
 
     Vec3 worldPosition() const;
     Vec3 worldScale() const;

@@ -85,6 +85,15 @@ void buildDrawList(const Scene& scene, const ViewInfo& v, std::vector<DrawItem>&
         const Canvas* canvas = root.part<Canvas>();
 
         Vec3 pos = o.worldPosition();
+        if (sp.canvas) {
+            // Anchored objects (and their children) stand off a point of the visible canvas.
+            const float halfW = static_cast<float>(v.screenW) * 0.5f / sp.scale;
+            const float halfH = static_cast<float>(v.screenH) * 0.5f / sp.scale;
+            for (const SceneObject* a = &o; a && a != &root; a = a->parent()) {
+                pos.x += a->anchor.x * halfW;
+                pos.y += a->anchor.y * halfH;
+            }
+        }
         Vec3 scl = o.worldScale();
         Color tint{1, 1, 1, 1};
         const Sprite* frame = nullptr;

@@ -55,7 +55,7 @@ bool near(Rgb a, Rgb b, int tol = 12) {
 // Centre of an object as drawn, in screen pixels.
 Vec2 centreOf(Runtime& rt, const std::string& name) {
     std::vector<DrawItem> list;
-    buildDrawList(rt.scene(), viewInfo(rt.scene(), rt.screen().width(), rt.screen().height()), list);
+    rt.drawList(list);
     for (auto& d : list)
         if (d.object && d.object->name() == name) return {d.cx, d.cy};
     ADD_FAILURE() << name << " is not drawn";
@@ -131,8 +131,8 @@ void pushFinger(Uint32 type, SDL_FingerID id, Vec2 p, Runtime& rt) {
     e.type = type;
     e.tfinger.touchId = 1;
     e.tfinger.fingerId = id;
-    e.tfinger.x = p.x / static_cast<float>(rt.screen().width());
-    e.tfinger.y = p.y / static_cast<float>(rt.screen().height());
+    e.tfinger.x = p.x / static_cast<float>(rt.screen().windowWidth());
+    e.tfinger.y = p.y / static_cast<float>(rt.screen().windowHeight());
     push(e);
 }
 

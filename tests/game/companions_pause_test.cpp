@@ -129,19 +129,22 @@ TEST_P(PauseDuringTheSong, MusicAndVocalsStopAndGoOnFromTheirPlace) {
 
 INSTANTIATE_TEST_SUITE_P(Pause, PauseDuringTheSong, ::testing::Values(1, 2));
 
-TEST(PauseAfterDefeat, ContinueDoesNotRestartTheDefeatJingle) {
+// The defeat screen shows only its own two controls: the pause button, the
+// heads-up display, the lanes and the input buttons are gone from it.
+TEST(PauseAfterDefeat, ThePauseButtonIsGoneFromTheDefeatScreen) {
     Battle b(2);
     b.runIntoTheSong();
     b.defeat();
     auto& music = *b.light().AudioMusic;
     ASSERT_TRUE(music.isPlaying());  // the jingle
+    for (const char* gone : {"Pausebutt", "HUD", "Canvas_ArrowLeft", "Canvas_ArrowRight", "Key_Left", "Key_Up"})
+        EXPECT_TRUE(object(*b.game, gone).hidden()) << gone;
     b.click("Pausebutt");
-    EXPECT_TRUE(music.isPaused());
-    b.click("Menu_1");
+    b.game->keyDown("Pausebutt");  // Escape
+    b.game->runFrames(2);
     EXPECT_FALSE(b.pause().on_pause);
     EXPECT_EQ(b.game->runtime().time().timeScale(), 1.0f);
-    EXPECT_TRUE(music.isPaused());
-    EXPECT_FALSE(music.isPlaying());
+    EXPECT_TRUE(music.isPlaying());
 }
 
 TEST(PauseNavigation, RetryWhilePausedReloadsTheSameBattleAtTimeScaleOne) {

@@ -52,11 +52,12 @@ TEST_P(Layouts, ButtonsTakeTheirLayoutsPlaceAtSetUpAndEveryStep) {
     expectPlaced(t, c.place);
 }
 
-const Place kLayout1{{-1.4f, 0.21f, 0.2f, 1.86f}, {-0.5f, -0.5f, 1.15f, -0.5f}, 1.8f, 1, 1};
+// Layout 1 at scale 1.6 and layout 3 at 1.85: at 1.8 and 2 neighbouring buttons overlapped.
+const Place kLayout1{{-1.4f, 0.21f, 0.2f, 1.86f}, {-0.5f, -0.5f, 1.15f, -0.5f}, 1.6f, 1, 1};
 const Place kLayout2Narrow{{-4.255f, -2.349f, -0.39f, 1.45f}, {6.5f, 6.5f, 6.5f, 6.5f}, 1.5f, 1, 1};
 const Place kLayout2Wide{{-4.1f, -2.04f, 0.08f, 2.24f}, {6.5f, 6.5f, 6.5f, 6.5f}, 1.5f, 1, 1};
-const Place kLayout3Narrow{{-4.255f, -2.349f, -0.39f, 1.45f}, {0, 0, 0, 0}, 2, 1, 1};
-const Place kLayout3Wide{{-4.1f, -2.04f, 0.08f, 2.24f}, {0, 0, 0, 0}, 2, 1, 1};
+const Place kLayout3Narrow{{-4.255f, -2.349f, -0.39f, 1.45f}, {0, 0, 0, 0}, 1.85f, 1, 1};
+const Place kLayout3Wide{{-4.1f, -2.04f, 0.08f, 2.24f}, {0, 0, 0, 0}, 1.85f, 1, 1};
 const Place kLayout4Narrow{{-13.224f, -8.598f, -3.973f, 0.656f}, {3.58f, 3.58f, 3.58f, 3.58f}, 1.4f, 3.3f, 6.3f};
 const Place kLayout4Wide{{-13.64f, -8.735f, -3.831f, 1.073f}, {3.5f, 3.5f, 3.5f, 3.5f}, 1.4f, 3.5f, 6.2f};
 

@@ -44,6 +44,7 @@ void Recorder::pointerLeave(const PointerEvent&) { note(*this, "pointerLeave"); 
 void Recorder::pointerDown(const PointerEvent&) { note(*this, "pointerDown"); }
 void Recorder::pointerUp(const PointerEvent&) { note(*this, "pointerUp"); }
 void Recorder::pointerClick(const PointerEvent&) { note(*this, "pointerClick"); }
+void Recorder::screenChanged() { note(*this, "screenChanged(" + std::to_string(screen().width()) + "x" + std::to_string(screen().height()) + ")"); }
 
 void Ticker::setUp() {
     repeat(first, period, [this] { ++timerCalls; });

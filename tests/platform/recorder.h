@@ -34,6 +34,7 @@ struct Recorder : Behaviour {
     void pointerDown(const PointerEvent&) override;
     void pointerUp(const PointerEvent&) override;
     void pointerClick(const PointerEvent&) override;
+    void screenChanged() override;
 };
 
 // The same recorder, registered with an earlier set-up rank.

@@ -1,0 +1,235 @@
+#include "tests/layout/layout_check.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <tuple>
+
+#include "platform/runtime/runtime.h"
+#include "platform/view/parts.h"
+#include "platform/view/rich_text.h"
+
+namespace quorest::test::layout {
+
+namespace {
+
+// The window's text rules: font px from the label's size and its space's
+// scale, 4..400 px, bold or regular DejaVu Sans, wrapping at the box's width.
+class Fonts {
+public:
+    Fonts() {
+        if (!TTF_WasInit()) TTF_Init();
+    }
+    ~Fonts() {
+        for (auto& [k, f] : fonts_)
+            if (f) TTF_CloseFont(f);
+    }
+    TTF_Font* get(int px, bool bold) {
+        px = std::clamp(px, 4, 400);
+        auto& f = fonts_[{px, bold}];
+        if (!f)
+            f = TTF_OpenFont(bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+                                  : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                             px);
+        return f;
+    }
+
+private:
+    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+};
+
+Fonts& fonts() {
+    static Fonts f;
+    return f;
+}
+
+Box itemBox(const DrawItem& d) {
+    const float hw = std::fabs(d.w) * 0.5f, hh = std::fabs(d.h) * 0.5f;
+    return {d.cx - hw, d.cy - hh, d.cx + hw, d.cy + hh};
+}
+
+bool overlaps(const Box& a, const Box& b, float slack) {
+    return a.x0 + slack < b.x1 && b.x0 + slack < a.x1 && a.y0 + slack < b.y1 && b.y0 + slack < a.y1;
+}
+
+bool isBackdrop(const DrawItem& d) {
+    if (d.color.a < 0.99f) return false;
+    if (d.kind == DrawItem::ImageQuad && !d.sprite) return true;  // a solid panel (the battle's black cover)
+    if (d.kind != DrawItem::SpriteQuad && d.kind != DrawItem::ImageQuad) return false;
+    if (!d.sprite) return false;
+    const std::string& p = d.sprite->path;
+    for (const char* art : {"art/stage/map_", "art/title/title_picture", "art/menu/background", "art/results/background",
+                            "art/ui/white.svg"})
+        if (p.rfind(art, 0) == 0) return true;
+    return false;
+}
+
+// A control: an element that takes the player's touch and does something
+// with it (a behaviour, click actions, a row face passing on its pointers, a
+// slider to drag). Invisible catch-alls (the title's touch area) are not
+// looked at: they are meant to cover the screen.
+bool isControl(const DrawItem& d) {
+    if (!d.receivesPointer || !d.object) return false;
+    const SceneObject& o = *d.object;
+    if (d.kind == DrawItem::Bar) return true;
+    const Image* img = d.kind == DrawItem::ImageQuad ? o.part<Image>() : nullptr;
+    const Label* lab = d.kind == DrawItem::Text ? o.part<Label>() : nullptr;
+    const bool relays = (img && !img->pointerTo.empty()) || (lab && !lab->pointerTo.empty());
+    if (!relays && o.behaviours().empty() && !o.part<Button>()) return false;
+    if (d.kind == DrawItem::ImageQuad && d.color.a <= 0.01f) return false;
+    return true;
+}
+
+std::string nameOf(const DrawItem& d) { return d.object ? "\"" + d.object->name() + "\"" : "(unnamed)"; }
+
+std::string boxText(const Box& b) {
+    std::ostringstream s;
+    s << "[" << std::lround(b.x0) << "," << std::lround(b.y0) << " .. " << std::lround(b.x1) << "," << std::lround(b.y1)
+      << "]";
+    return s.str();
+}
+
+}  // namespace
+
+std::optional<Box> textBox(const DrawItem& d) {
+    if (d.kind != DrawItem::Text || !d.label || d.label->text.empty()) return std::nullopt;
+    const Label& l = *d.label;
+    const float pxf = l.fontSize * std::fabs(d.unitPixels);
+    if (pxf < 1) return std::nullopt;
+    const int px = static_cast<int>(std::lround(pxf));
+    auto pxOf = [&](float size) { return std::clamp(static_cast<int>(std::lround(static_cast<float>(px) * size)), 4, 400); };
+    const RichText rich = parseRichText(l.text);
+    const MeasureText measure = [&](std::string_view t, float size) -> float {
+        TTF_Font* f = fonts().get(pxOf(size), l.bold);
+        if (!f || t.empty()) return 0;
+        int w = 0, h = 0;
+        TTF_SizeUTF8(f, std::string(t).c_str(), &w, &h);
+        return static_cast<float>(w);
+    };
+    const float wrap = std::fabs(d.w) >= 2 ? std::ceil(std::fabs(d.w)) : 0;
+    const auto lines = layoutRichText(rich, wrap, measure);
+    float width = 0, height = 0;
+    bool ink = false;
+    for (const auto& line : lines) {
+        float lh = 0;
+        if (line.runs.empty()) {
+            if (TTF_Font* f = fonts().get(pxOf(line.size), l.bold)) lh = static_cast<float>(TTF_FontLineSkip(f));
+        }
+        for (const auto& r : line.runs) {
+            if (TTF_Font* f = fonts().get(pxOf(r.size), l.bold)) lh = std::max(lh, static_cast<float>(TTF_FontLineSkip(f)));
+            if (r.text.find_first_not_of(' ') != std::string::npos) ink = true;
+        }
+        width = std::max(width, std::ceil(line.width));
+        height += lh;
+    }
+    if (!ink || width <= 0 || height <= 0) return std::nullopt;
+    const float boxW = std::fabs(d.w);
+    float x = d.cx - width * 0.5f;
+    if (l.align == TextAlign::Left) x = d.cx - boxW * 0.5f;
+    else if (l.align == TextAlign::Right) x = d.cx + boxW * 0.5f - width;
+    return Box{x, d.cy - height * 0.5f, x + width, d.cy + height * 0.5f};
+}
+
+Frame frameOf(const Runtime& rt) {
+    Frame f;
+    const Screen& s = const_cast<Runtime&>(rt).screen();
+    f.windowW = s.windowWidth();
+    f.windowH = s.windowHeight();
+    f.viewTop = s.viewTop();
+    f.viewW = s.width();
+    f.viewH = s.height();
+    f.world = viewInfo(rt.scene(), f.viewW, f.viewH).camera != nullptr;
+    // The scene's items; the banner from the overlay the frontends draw.
+    std::vector<DrawItem> all;
+    rt.drawList(all);
+    for (const DrawItem& d : all) {
+        if (d.overlay == DrawItem::Overlay::None) f.items.push_back(d);
+        else if (d.overlay == DrawItem::Overlay::Banner && !f.banner) {
+            const Box b = itemBox(d);
+            f.banner = BannerArea{b.x0, b.y0, b.w(), b.h()};
+        }
+    }
+    return f;
+}
+
+std::vector<std::string> check(const Runtime& rt, const Frame& f) {
+    std::vector<std::string> out;
+    const Box view{0, static_cast<float>(f.viewTop), static_cast<float>(f.viewW), static_cast<float>(f.viewTop + f.viewH)};
+    const float tol = 1.0f;  // pixels of rounding
+    auto inside = [&](const Box& b) {
+        return b.x0 >= view.x0 - tol && b.y0 >= view.y0 - tol && b.x1 <= view.x1 + tol && b.y1 <= view.y1 + tol;
+    };
+    auto onView = [&](const Box& b) { return overlaps(b, view, 0); };
+    std::optional<Box> banner;
+    if (f.banner) banner = Box{f.banner->x, f.banner->y, f.banner->x + f.banner->w, f.banner->y + f.banner->h};
+
+    struct Control {
+        const DrawItem* item;
+        Box box;
+        const SceneObject* owner;
+    };
+    std::vector<Control> controls;
+    for (const DrawItem& d : f.items) {
+        if (d.color.a <= 0.01f && d.kind == DrawItem::Text) continue;
+        if (auto t = textBox(d)) {
+            const Box b = *t;
+            if (onView(b) && !inside(b)) out.push_back("label " + nameOf(d) + " partly outside the view: " + boxText(b));
+            if (banner && overlaps(b, *banner, 0)) out.push_back("label " + nameOf(d) + " under the banner: " + boxText(b));
+        }
+        if (isControl(d)) {
+            Box b = itemBox(d);
+            if (d.kind == DrawItem::Bar) {
+                b.x0 -= d.touchPadX; b.x1 += d.touchPadX; b.y0 -= d.touchPadY; b.y1 += d.touchPadY;
+            }
+            if (onView(b) && !inside(b)) out.push_back("control " + nameOf(d) + " partly outside the view: " + boxText(b));
+            if (banner && overlaps(b, *banner, 0)) out.push_back("control " + nameOf(d) + " under the banner: " + boxText(b));
+            // Only controls the player can reach: the one hit at its own centre.
+            const Vec2 centre{d.cx, d.cy};
+            const SceneObject* owner = rt.hitTest(centre);
+            const SceneObject* self = d.object;
+            const Image* img = d.kind == DrawItem::ImageQuad ? self->part<Image>() : nullptr;
+            if (img && !img->pointerTo.empty()) self = rt.scene().find(img->pointerTo);
+            if (owner && owner == self) controls.push_back({&d, b, owner});
+        }
+    }
+    for (std::size_t i = 0; i < controls.size(); ++i)
+        for (std::size_t j = i + 1; j < controls.size(); ++j) {
+            if (controls[i].owner == controls[j].owner) continue;
+            if (overlaps(controls[i].box, controls[j].box, 1.0f))
+                out.push_back("controls " + nameOf(*controls[i].item) + " and " + nameOf(*controls[j].item) + " overlap: " +
+                              boxText(controls[i].box) + " and " + boxText(controls[j].box));
+        }
+
+    if (f.world) {
+        // Every 8th pixel of the view must lie on stage art (or a solid cover).
+        std::vector<Box> backs;
+        for (const DrawItem& d : f.items)
+            if (isBackdrop(d)) backs.push_back(itemBox(d));
+        int gaps = 0;
+        Box first{};
+        for (float y = view.y0 + 2; y < view.y1 - 1; y += 8)
+            for (float x = view.x0 + 2; x < view.x1 - 1; x += 8) {
+                bool covered = false;
+                for (const Box& b : backs)
+                    if (x >= b.x0 && x <= b.x1 && y >= b.y0 && y <= b.y1) { covered = true; break; }
+                if (!covered) {
+                    if (!gaps) first = {x, y, x, y};
+                    first = {std::min(first.x0, x), std::min(first.y0, y), std::max(first.x1, x), std::max(first.y1, y)};
+                    ++gaps;
+                }
+            }
+        if (gaps) {
+            std::ostringstream s;
+            s << "the stage art leaves the view bare: " << gaps << " sample points within " << boxText(first);
+            out.push_back(s.str());
+        }
+    }
+    return out;
+}
+
+}  // namespace quorest::test::layout

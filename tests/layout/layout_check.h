@@ -1,0 +1,44 @@
+#pragma once
+// Checks a frame's shared draw list the way a player looks at the screen:
+// everything to read or touch whole inside the view, no two controls on top of
+// each other, nothing to read or touch under the banner, and the stage art
+// covering the view wherever the scene has a world camera.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ads/banner_area.h"
+#include "platform/view/draw_list.h"
+
+namespace quorest {
+class Runtime;
+}
+
+namespace quorest::test::layout {
+
+// A rectangle in window pixels.
+struct Box {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    float w() const { return x1 - x0; }
+    float h() const { return y1 - y0; }
+};
+
+// Where a label's text is drawn, measured with the window's fonts (DejaVu
+// Sans) and laid out as the window lays it out; nothing for an empty text.
+std::optional<Box> textBox(const DrawItem& d);
+
+struct Frame {
+    std::vector<DrawItem> items;  // the scene's draw items, window pixels
+    int windowW = 0, windowH = 0;
+    int viewTop = 0, viewW = 0, viewH = 0;
+    std::optional<BannerArea> banner;  // where the banner is drawn, when one shows
+    bool world = false;                // the scene has a world camera: the stage art must cover the view
+};
+
+// The frame a runtime shows now.
+Frame frameOf(const Runtime& rt);
+
+// One line per problem found ("" when none), naming the objects.
+std::vector<std::string> check(const Runtime& rt, const Frame& f);
+
+}  // namespace quorest::test::layout
