@@ -164,6 +164,7 @@ void Runtime::runSetUps() {
         b->setUpDone_ = true;
         b->setUp();
     }
+    if (!due.empty()) scene_->ridersMoved();  // set-ups may place riders (notes into their columns)
 }
 
 void Runtime::runFixedStep() {

@@ -128,6 +128,7 @@ void Scene::markRemoved(SceneObject& obj) {
 void Scene::remove(SceneObject& obj) {
     if (obj.removed_) return;
     markRemoved(obj);
+    SceneObject::activityChanged();
     if (obj.parent_) {
         auto& sib = obj.parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), &obj), sib.end());

@@ -73,6 +73,11 @@ public:
     // Incremented whenever objects or behaviours are added or removed, so
     // iteration can notice structural changes.
     unsigned generation() const { return generation_; }
+    // Riders (SceneObject::rides) may have been moved against their parents:
+    // set-ups run, or code that moves a rider says so. The contact pass then
+    // reads their boxes again.
+    void ridersMoved() { ++riderEpoch_; }
+    unsigned riderEpoch() const { return riderEpoch_; }
 
 private:
     void markRemoved(SceneObject& obj);
@@ -90,6 +95,7 @@ private:
     bool walking_ = false;
     std::vector<std::unique_ptr<SceneObject>> incoming_;
     std::vector<std::unique_ptr<Behaviour>> incomingBehaviours_;
+    unsigned riderEpoch_ = 0;
 };
 
 }  // namespace quorest

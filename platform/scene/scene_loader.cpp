@@ -293,6 +293,7 @@ void buildChart(Ctx& cx, SceneObject& carrier, const json& j, const std::string&
         const float y = static_cast<float>(yd);
         SceneObject& note = cx.scene.createObject("Note", &carrier);
         note.setTag(tag);
+        note.setRides(true);  // fixed against its carrier once set up
         note.localPosition = {0, y, 0};
         note.size = noteSize;
         auto& img = note.addPart<Image>();

@@ -16,7 +16,13 @@ SceneObject::SceneObject(Scene& scene, std::string name)
     : scene_(&scene), id_(nextObjectId()), name_(std::move(name)) {}
 SceneObject::~SceneObject() = default;
 
-bool SceneObject::activeInTree() const {
+void SceneObject::setActive(bool a) {
+    if (a == active_) return;
+    active_ = a;
+    activityChanged();
+}
+
+bool SceneObject::walkActive() const {
     for (const SceneObject* o = this; o; o = o->parent_)
         if (!o->active_ || o->removed_) return false;
     return true;

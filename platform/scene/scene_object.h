@@ -4,6 +4,7 @@
 //
 // Hidden means scale (0,0,0): the object stays active and keeps running, but it
 // can neither be hit by a pointer nor touch a trigger area.
+#include <atomic>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -31,9 +32,22 @@ public:
     void setTag(std::string tag) { tag_ = std::move(tag); }
 
     // Active flag of this object alone; activeInTree() also looks at the parents.
+    // The answer of activeInTree() is kept until any object's activity changes
+    // (an active flag set to another value, a removal), so the frame's many
+    // asks do not walk the parents each time.
     bool active() const { return active_; }
-    void setActive(bool a) { active_ = a; }
-    bool activeInTree() const;
+    void setActive(bool a);
+    bool activeInTree() const {
+        const unsigned long long e = activityEpoch();
+        if (activeSeen_ != e) {
+            activeInTree_ = walkActive();
+            activeSeen_ = e;
+        }
+        return activeInTree_;
+    }
+    // Counts changes of activity anywhere (every scene of the process).
+    static unsigned long long activityEpoch() { return activityEpoch_.load(std::memory_order_relaxed); }
+    static void activityChanged() { activityEpoch_.fetch_add(1, std::memory_order_relaxed); }
 
     // Removed objects get no callbacks and are gone from lookups at once.
     bool removed() const { return removed_; }
@@ -65,9 +79,12 @@ public:
 
     Scene& scene() const { return *scene_; }
 
-    // Scratch slot for the platform's per-step passes over scene order (the
-    // contact pass keeps each object's index there to reach its parent's results).
-    mutable int passIndex = -1;
+    // A rider is fixed against its parent once its scene is set up: its local
+    // position, scale and trigger area do not change (a chart's notes ride their
+    // carrier). The contact pass keeps riders' boxes in the parent's units and
+    // reads them again only when the scene's objects change (see Contacts).
+    bool rides() const { return rides_; }
+    void setRides(bool r) { rides_ = r; }
 
     // Parts: one of each kind per object.
     template <class P>
@@ -108,6 +125,11 @@ private:
     bool active_ = true;
     bool removed_ = false;
     bool survives_ = false;
+    bool rides_ = false;
+    mutable bool activeInTree_ = false;
+    mutable unsigned long long activeSeen_ = 0;
+    static inline std::atomic<unsigned long long> activityEpoch_{1};  // activity epoch of activeInTree_ (0: never)
+    bool walkActive() const;
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Part>> parts_;
