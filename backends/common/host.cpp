@@ -129,6 +129,7 @@ bool Host::overlayCovers() const {
 
 void Host::routeToOverlay(FrameInput& in) {
     using Overlay = DrawItem::Overlay;
+    if (in.events.empty()) return;  // nothing to route (most frames)
     const std::vector<DrawItem> items = overlay();
     if (items.empty() && coveredFingers_.empty()) return;
     const bool covers = std::any_of(items.begin(), items.end(), [](const DrawItem& d) { return d.overlay == Overlay::Cover; });
@@ -201,9 +202,9 @@ bool Host::frame() {
     }
     const double delta = frameDelta(recorded);
 
-    const double t0 = threadCpu();
+    const double t0 = timeFrames_ ? threadCpu() : 0;
     rt_->frame(delta, in.events, frontend_.presenter());
-    runSeconds_ = threadCpu() - t0;
+    if (timeFrames_) runSeconds_ = threadCpu() - t0;
     lastDelta_ = delta;
 
     if (recorder_) {

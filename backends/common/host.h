@@ -66,7 +66,9 @@ public:
     const std::vector<std::string>& scenesVisited() const { return visited_; }
 
     // The last frame: its delta, whether the sound clock gave it, and the CPU
-    // seconds the runtime's frame took (this thread, picture copy included).
+    // seconds the runtime's frame took (this thread, picture copy included;
+    // measured only when asked, as reading the thread's clock is a system call).
+    void timeFrames(bool on) { timeFrames_ = on; }
     double lastDelta() const { return lastDelta_; }
     bool deltaFromDevice() const { return fromDevice_; }
     double lastRunSeconds() const { return runSeconds_; }
@@ -99,6 +101,7 @@ private:
     std::vector<int> coveredFingers_;  // fingers that went down on an ad card
     double lastDelta_ = 0, runSeconds_ = 0;
     bool fromDevice_ = false;
+    bool timeFrames_ = false;
     bool finished_ = false;
 };
 

@@ -65,6 +65,7 @@ WindowGame::WindowGame(const ComponentRegistry& registry, WindowSettings setting
     // The sound device first: whether it opened decides how sound time runs.
     if (s_.audio && s_.fixedFps <= 0) audio_ = std::make_unique<AudioDevice>(s_.audioFrames);
     host_ = std::make_unique<common::Host>(registry, s_, *this, std::move(replay));
+    host_->timeFrames(true);  // lastFrame() reports the parts' CPU times
 }
 
 common::ScreenSize WindowGame::screenSize() const {
