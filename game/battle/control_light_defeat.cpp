@@ -111,15 +111,18 @@ void ControlLight::recordResult() {
     // spectator play: no stars, so nothing opens and no high score counts it.
     const bool watched = CDK->DoHard == 6 || spectatorPlayed;
     const int stars = watched ? 4 : SoStar;
-    if (n >= 1 && n <= 3) {
+    if (levels_.find(n)) {
         const float player = std::trunc(Diem_Player);
         const float enemy = std::trunc(Diem_Enemy);
-        float* playerField[] = {&DiemPLAYER_LV1, &DiemPLAYER_LV2, &DiemPLAYER_LV3};
-        float* enemyField[] = {&DiemENEMY_LV1, &DiemENEMY_LV2, &DiemENEMY_LV3};
-        int* starField[] = {&SAO_LV1, &SAO_LV2, &SAO_LV3};
-        *playerField[n - 1] = player;
-        *enemyField[n - 1] = enemy;
-        *starField[n - 1] = stars;
+        // The conductor keeps fields for the first three levels; the keys hold every level's.
+        if (n <= 3) {
+            float* playerField[] = {&DiemPLAYER_LV1, &DiemPLAYER_LV2, &DiemPLAYER_LV3};
+            float* enemyField[] = {&DiemENEMY_LV1, &DiemENEMY_LV2, &DiemENEMY_LV3};
+            int* starField[] = {&SAO_LV1, &SAO_LV2, &SAO_LV3};
+            *playerField[n - 1] = player;
+            *enemyField[n - 1] = enemy;
+            *starField[n - 1] = stars;
+        }
         s.setFloat(keys::enemyScoreKey(n), enemy);
         s.setFloat(keys::playerScoreKey(n), player);
         s.setInt(keys::levelStarsKey(n), stars);

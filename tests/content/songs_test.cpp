@@ -74,9 +74,15 @@ std::vector<Level> readLevels() {
         lv.introTurn = play.at("intro").at("turn");
         if (lv.introTurn == 0) lv.introTurn = 2;
         const auto& song = j.at("song");
+        // A clip is a song clip's name or a path "sounds/NAME.wav": the sound NAME.
+        auto soundOf = [](std::string clip) {
+            if (clip.rfind("sounds/", 0) == 0 && clip.size() > 11 && clip.substr(clip.size() - 4) == ".wav")
+                clip = clip.substr(7, clip.size() - 11);
+            return clip;
+        };
         for (const char* key : {"music", "body", "djtable"})
-            if (!song.at(key).get<std::string>().empty()) lv.tracks.push_back(song.at(key));
-        lv.playerVoice = song.at(play.at("playerVoice") == "djtable" ? "djtable" : "body");
+            if (!song.at(key).get<std::string>().empty()) lv.tracks.push_back(soundOf(song.at(key)));
+        lv.playerVoice = soundOf(song.at(play.at("playerVoice") == "djtable" ? "djtable" : "body"));
         // A track that keeps sounding in the centre turns carries both voices.
         lv.voiceAlone = !play.at("voiceKeptInCentre").get<bool>();
         out.push_back(lv);
@@ -180,7 +186,15 @@ TEST(Songgen, TwoRunsWriteTheSameBytes) {
     for (const auto& e : fs::recursive_directory_iterator(b))
         if (e.is_regular_file() && e.path().filename() != "log.txt") filesB.insert(fs::relative(e.path(), b).string());
     EXPECT_EQ(files, filesB);
-    EXPECT_EQ(files.size(), kSounds.size() + 2 * levels().size());  // and two charts a level
+    // The sounds of the table and of every level's song, and two charts a level.
+    std::set<std::string> expected;
+    for (const auto& name : kSounds) expected.insert("sounds/" + name + ".wav");
+    for (const auto& lv : levels()) {
+        for (const auto& track : lv.tracks) expected.insert("sounds/" + track + ".wav");
+        for (const char* side : {"opponent", "player"})
+            expected.insert("charts/level" + std::to_string(lv.number) + "_" + side + ".json");
+    }
+    EXPECT_EQ(files, expected);
     for (const auto& f : files) EXPECT_TRUE(sameBytes(fs::path(a) / f, fs::path(b) / f)) << f << " differs";
     fs::remove_all(a);
     fs::remove_all(b);
