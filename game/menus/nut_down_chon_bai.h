@@ -1,7 +1,7 @@
 #pragma once
 // The level list's down arrow, on "ChonBaiDown". A click plays the up arrow's
-// NutXuong on the up arrow's source, steps the up arrow's Choose back
-// (3 -> 2 -> 1 -> 3) and makes the level selection take it.
+// NutXuong on the up arrow's source, steps the up arrow's Choose back (before
+// level 1: the table's last) and makes the level selection take it.
 #include "platform/scene/behaviour.h"
 
 namespace quorest {

@@ -1,9 +1,9 @@
 #pragma once
 // The level list's up arrow, on "ChonBaiUp", and the owner of the selection:
-// Choose (1..3) and the selection marker "ManChon", which lands on the chosen
-// level's row in the fixed step after a change. A click plays NutLen on this
-// arrow's audio source, advances Choose (1 -> 2 -> 3 -> 1) and makes the level
-// selection take it.
+// Choose (a level of the table) and the selection marker "ManChon", which
+// lands on the chosen level's row in the fixed step after a change. A click
+// plays NutLen on this arrow's audio source, advances Choose (after the last
+// level: 1) and makes the level selection take it.
 #include "platform/scene/behaviour.h"
 
 namespace quorest {
