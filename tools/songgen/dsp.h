@@ -10,7 +10,7 @@
 namespace songgen {
 
 constexpr int kRate = 48000;
-constexpr double kBeat = 0.67;  // one battle-clock tick, one beat
+constexpr double kBeat = 0.67;  // one battle-clock tick (a battle song's tempo is a ratio of it)
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kTwoPi = 2.0 * kPi;
 

@@ -141,7 +141,7 @@ Stereo renderVoice(const Score& s, Side side) {
         sn.midi = n.midi;
         if (prev && std::fabs(prev->beat + prev->length - n.beat) < 1e-6 && n.syllable.find_first_of("aeiou") == 0)
             sn.fromMidi = prev->midi + v.transpose;
-        sn.velocity = 1.0;
+        sn.velocity = n.velocity;
         singNote(out, v, sn, seedOf(v.name.c_str(), ++k));
         prev = &n;
     }
@@ -228,11 +228,11 @@ std::string chartJson(const Score& s, Side side, SongReport& rep) {
 
 void busiest(const Score& s, SongReport& rep) {
     std::vector<double> edges{0};
-    for (const auto& c : s.cues) edges.push_back(c.tick - s.startTick);
+    for (const auto& c : s.cues) edges.push_back(s.beatOfTick(c.tick));
     edges.push_back(rep.musicSeconds / s.beatSeconds);
     for (size_t i = 0; i + 1 < edges.size(); ++i) {
         const double a = edges[i], b = edges[i + 1];
-        if (b - a < 4) continue;  // a turn of under four beats is a pickup, not a section
+        if (s.seconds(b - a) < 4 * kBeat) continue;  // a turn of under four ticks is a pickup, not a section
         int count = 0;
         for (const auto& v : s.voices)
             if (v.beat >= a - 1e-9 && v.beat < b - 1e-9)
@@ -241,7 +241,7 @@ void busiest(const Score& s, SongReport& rep) {
         if (rate > rep.busiestRate) {
             rep.busiestRate = rate;
             std::ostringstream w;
-            w << "ticks " << s.startTick + a << "-" << s.startTick + b << " (turn " << s.turnAt(a) << ")";
+            w << "ticks " << std::lround(s.tickAt(a)) << "-" << std::lround(s.tickAt(b)) << " (turn " << s.turnAt(a) << ")";
             rep.busiestWhere = w.str();
         }
     }

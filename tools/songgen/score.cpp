@@ -386,7 +386,7 @@ const char* laneName(int lane) {
 int Score::turnAt(double beat) const {
     int turn = introTurn;
     for (const auto& c : cues)
-        if (startTick + beat >= c.tick - kEps) turn = c.turn;
+        if (tickAt(beat) >= c.tick - kEps) turn = c.turn;
     return turn;
 }
 
@@ -407,7 +407,7 @@ Score loadScore(const std::string& path) {
         }
         throw std::runtime_error(path + ":" + std::to_string(line) + ":" + std::to_string(col) + ": bad JSON: " + e.what());
     }
-    cx.allowKeys(j, {"title", "level", "loop", "beat", "beatsPerBar", "startTick", "endTick", "introTurn", "cues",
+    cx.allowKeys(j, {"title", "level", "loop", "beat", "tempo", "beatsPerBar", "startTick", "endTick", "introTurn", "cues",
                      "chart", "voices", "laneClips", "sounds", "mix", "tracks", "patterns", "phrases", "arrangement",
                      "lead", "vocals", "comment"},
                  "");
@@ -417,9 +417,20 @@ Score loadScore(const std::string& path) {
     s.level = cx.integer(j, "level", "", 0);
     s.loop = cx.boolean(j, "loop", "", false);
     s.beatSeconds = cx.num(j, "beat", "", kBeat);
-    if (s.level != 0 && std::fabs(s.beatSeconds - kBeat) > 1e-12)
-        cx.fail("/beat", "battle songs keep one beat per clock tick (0.67 s)");
-    if (s.beatSeconds < 0.2 || s.beatSeconds > 2) cx.fail("/beat", "expected 0.2 to 2 seconds");
+    if (s.level != 0 && j.contains("beat"))
+        cx.fail("/beat", "battle songs give their tempo as /tempo, beats in clock ticks");
+    if (j.contains("tempo")) {
+        // so many beats in so many ticks of the 0.67 s clock: the turn cues, which
+        // fall on ticks, then fall on the song's grid
+        const auto& t = j["tempo"];
+        cx.allowKeys(t, {"beats", "ticks"}, "/tempo");
+        s.tempoBeats = cx.integer(t, "beats", "/tempo", 1, true);
+        s.tempoTicks = cx.integer(t, "ticks", "/tempo", 1, true);
+        if (s.tempoBeats < 1 || s.tempoBeats > 8) cx.fail("/tempo/beats", "expected 1 to 8");
+        if (s.tempoTicks < 1 || s.tempoTicks > 8) cx.fail("/tempo/ticks", "expected 1 to 8");
+        s.beatSeconds = kBeat * s.tempoTicks / s.tempoBeats;
+    }
+    if (s.beatSeconds < 0.2 || s.beatSeconds > 2) cx.fail(j.contains("tempo") ? "/tempo" : "/beat", "expected a beat of 0.2 to 2 seconds");
     s.beatsPerBar = cx.integer(j, "beatsPerBar", "", 4);
     if (s.beatsPerBar < 2 || s.beatsPerBar > 8) cx.fail("/beatsPerBar", "expected 2 to 8");
     if (s.level < 0 || s.level > 3) cx.fail("/level", "expected 1, 2 or 3 (or 0 for a menu loop)");
@@ -570,6 +581,7 @@ Score loadScore(const std::string& path) {
         const bool ending = cx.boolean(sec, "end", w, false);
         if (ending && si + 1 != arr.size()) cx.fail(w + "/end", "only the last section can be the ending");
         const double vel = cx.num(sec, "velocity", w, 1.0);
+        s.sections.push_back({cx.str(sec, "name", w, "section " + std::to_string(si + 1)), t0, len});
         // chords
         std::vector<ChordSpan> local;
         if (sec.contains("chords")) {
@@ -773,13 +785,15 @@ Score loadScore(const std::string& path) {
         for (size_t i = 0; i < j["vocals"].size(); ++i) {
             const auto& pl = j["vocals"][i];
             const std::string w = "/vocals/" + std::to_string(i);
-            cx.allowKeys(pl, {"side", "at", "phrase", "transpose", "lyrics"}, w);
+            cx.allowKeys(pl, {"side", "at", "phrase", "transpose", "lyrics", "velocity"}, w);
             const std::string side = cx.str(pl, "side", w, "", true);
             if (side != "player" && side != "opponent") cx.fail(w + "/side", "expected player or opponent");
             const Side sd = side == "player" ? Side::Player : Side::Opponent;
             if (s.voice[static_cast<int>(sd)].empty()) cx.fail(w + "/side", "no voice for this side in /voices");
             const double at = cx.num(pl, "at", w, 0, true);
             const int tr = cx.integer(pl, "transpose", w, 0);
+            const double vvel = cx.num(pl, "velocity", w, 1.0);
+            if (vvel <= 0 || vvel > 1) cx.fail(w + "/velocity", "expected above 0, up to 1");
             const std::string name = cx.str(pl, "phrase", w, "", true);
             Phrase ph = phraseByName(name, w + "/phrase", true);
             if (pl.contains("lyrics")) {
@@ -799,6 +813,7 @@ Score loadScore(const std::string& path) {
                 v.beat = at + n.at;
                 v.length = n.len;
                 v.midi = n.midi + tr;
+                v.velocity = vvel;
                 v.lanes = n.lanes;
                 v.side = sd;
                 v.origin = w + " (phrase \"" + name + "\", token " + std::to_string(n.index) + ")";
@@ -891,7 +906,7 @@ void checkNotes(const Score& s, double musicSeconds) {
         const int turn = s.turnAt(v.beat);
         if (!sideMaySing(v.side, turn)) {
             std::ostringstream m;
-            m << "a " << side << " note at beat " << v.beat << " (tick " << s.startTick + v.beat
+            m << "a " << side << " note at beat " << v.beat << " (tick " << s.tickAt(v.beat)
               << ") falls in turn " << turn << ", where the " << side << " does not sing";
             fail(s.path, v.origin, m.str());
         }
@@ -899,6 +914,17 @@ void checkNotes(const Score& s, double musicSeconds) {
             std::ostringstream m;
             m << "overlaps the " << side << "'s previous note " << prev[sd]->origin << "; one voice sings one note at a time";
             fail(s.path, v.origin, m.str());
+        }
+        if (v.side == Side::Player) {
+            // one finger at a time: no two lanes at once, nor within a chord's gap
+            if (v.lanes & (v.lanes - 1))
+                fail(s.path, v.origin, "a player note in two lanes at once is a chord, which one finger cannot play");
+            if (prev[sd] && t - s.seconds(prev[sd]->beat) < kChordGap - 1e-9 && prev[sd]->lanes != v.lanes) {
+                std::ostringstream m;
+                m << "only " << t - s.seconds(prev[sd]->beat) << " s after the player's note " << prev[sd]->origin
+                  << " in another lane: a chord, which one finger cannot play (keep " << kChordGap << " s)";
+                fail(s.path, v.origin, m.str());
+            }
         }
         prev[sd] = &v;
         for (int l = 0; l < 4; ++l) {

@@ -17,6 +17,7 @@ bool sideMaySing(Side side, int turn);
 
 struct VoiceNote {
     double beat = 0, length = 0;  // beats from the music's start
+    double velocity = 1.0;        // loudness of the sung note, 0..1
     int midi = 60;
     std::string syllable;
     int lanes = 0;  // bit per Lane
@@ -62,6 +63,12 @@ struct ChartPlan {
     double opponentStart = 0, playerStart = 0, rise = 0, target = 0;
 };
 
+// A section of the arrangement, for the report.
+struct Section {
+    std::string name;
+    double beat = 0, beats = 0;
+};
+
 struct Mix {
     double drums = 0.8, bass = 0.7, pad = 0.35, keys = 0.45, arp = 0.3, lead = 0.45, reverb = 0.22;
     double voice = 1.0, voiceReverb = 0.18, voiceEcho = 0.0;
@@ -73,6 +80,7 @@ struct Score {
     int level = 0;      // 1..3 for battle songs, 0 for menu loops
     bool loop = false;
     double beatSeconds = kBeat;
+    int tempoBeats = 1, tempoTicks = 1;  // battle songs: so many beats in so many clock ticks
     int beatsPerBar = 4;
     int startTick = 0, endTick = 0;
     int introTurn = 0;  // turn before the first cue
@@ -88,12 +96,16 @@ struct Score {
     std::vector<DrumHit> drums;
     std::vector<ToneEvent> bass, pad, keys, arp, lead;
     std::vector<VoiceNote> voices;  // both sides, sorted by time
+    std::vector<Section> sections;
     double musicBeats = 0;          // where the arrangement ends
     double endHoldBeats = 0;        // length of the final chord, when the song ends on one
 
     double seconds(double beat) const { return beat * beatSeconds; }
+    // The battle clock's tick (fractional) at a beat, and the beat of a tick.
+    double tickAt(double beat) const { return startTick + seconds(beat) / kBeat; }
+    double beatOfTick(double tick) const { return (tick - startTick) * kBeat / beatSeconds; }
     // Seconds the music may last: from the start tick to the end tick.
-    double availableSeconds() const { return (endTick - startTick) * beatSeconds; }
+    double availableSeconds() const { return (endTick - startTick) * kBeat; }
     int turnAt(double beat) const;
 };
 
@@ -110,6 +122,9 @@ constexpr double kMinLaneGap = 0.3;
 constexpr double kFirstNoteAt = 0.5;
 // Half of the hit window: a note enters its target this long before its time.
 constexpr double kHalfWindow = 0.135;
+// Two player notes in two lanes closer than this are a chord: one finger at a
+// time cannot play it on a phone, so the player's side has none.
+constexpr double kChordGap = 0.1;
 
 const char* laneName(int lane);
 

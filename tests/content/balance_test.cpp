@@ -1,0 +1,61 @@
+// Balance, measured by the balance tool's scripted player on the real
+// battles: nobody wins by not playing, and a fair player gets through the
+// first song at the normal difficulty.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "tests/support/paths.h"
+#include "tools/balance/play.h"
+#include "tools/balance/players.h"
+
+using namespace quorest::balance;
+
+namespace {
+
+Roots roots() { return {quorest::test::contentDir(), quorest::test::generatedDir()}; }
+
+PlayResult play(int level, int difficulty, double share) {
+    const auto times = playerNoteTimes(roots().generated, level);
+    return playLevel(roots(), level, difficulty, planHits(times, share, Model::Even));
+}
+
+}  // namespace
+
+TEST(Balance, AnIdlePlayerIsDefeatedOnEveryLevelAtDifficultiesOneToFive) {
+    for (int level = 1; level <= 3; ++level)
+        for (int d = 1; d <= 5; ++d) {
+            const PlayResult r = play(level, d, 0.0);
+            EXPECT_TRUE(r.defeated) << "level " << level << ", difficulty " << d << ": health at the end " << r.endHealth
+                                    << ", lowest " << r.minHealth;
+            EXPECT_EQ(r.hits, 0);
+        }
+}
+
+TEST(Balance, APlayerHittingSeventyPercentSurvivesLevelOneAtDifficultyFive) {
+    const PlayResult r = play(1, 5, 0.7);
+    EXPECT_FALSE(r.defeated) << "defeated at tick " << r.endTick;
+    EXPECT_EQ(r.notes, static_cast<int>(playerNoteTimes(roots().generated, 1).size()));
+    EXPECT_EQ(r.hits, 35);
+    EXPECT_EQ(r.misses, 15);
+    EXPECT_GT(r.minHealth, 10.0);
+    EXPECT_GE(r.stars, 1);
+}
+
+TEST(BalancePlayers, PlansHitTheAskedShareAndQuickNotesGoFirst) {
+    const std::vector<double> times = {1.0, 2.0, 2.2, 3.0, 3.1, 4.0, 5.0, 6.0, 7.0, 8.0};
+    for (double share : {0.0, 0.3, 0.7, 1.0})
+        for (Model m : {Model::Even, Model::QuickFirst}) {
+            const auto plan = planHits(times, share, m);
+            EXPECT_EQ(std::count(plan.begin(), plan.end(), true), std::lround(share * 10)) << share << modelName(m);
+        }
+    // 80 %: the two notes closest after their predecessors (3.1 and 2.2) are missed
+    const auto quick = planHits(times, 0.8, Model::QuickFirst);
+    EXPECT_FALSE(quick[4]);
+    EXPECT_FALSE(quick[2]);
+    EXPECT_TRUE(quick[0]);
+    // even at 50 %: every other note
+    const auto even = planHits(times, 0.5, Model::Even);
+    for (std::size_t i = 0; i < even.size(); ++i) EXPECT_EQ(even[i], i % 2 == 1) << i;
+}

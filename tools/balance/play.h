@@ -1,0 +1,36 @@
+#pragma once
+// One battle played headless by a scripted player: the game's own battle
+// scene, lanes and rules, with a bot that presses a lane's button when the
+// lane raises its hit permission for a note the plan hits.
+#include <string>
+#include <vector>
+
+namespace quorest::balance {
+
+struct Roots {
+    std::string content;    // the source content folder
+    std::string generated;  // the build's generated content (sounds, charts)
+};
+
+struct HealthPoint {
+    int tick;       // battle clock, ticks since 0:00
+    double health;  // the player's share of all points, percent
+};
+
+struct PlayResult {
+    int level = 0, difficulty = 0;
+    int notes = 0;                     // player notes that reached their targets
+    int hits = 0, misses = 0;
+    bool defeated = false;
+    int endTick = 0;                   // clock when the battle ended (defeat or song end)
+    double minHealth = 50, endHealth = 50;
+    int stars = 0;                     // stars recorded at the song's end (0 after a defeat)
+    std::vector<HealthPoint> curve;    // one point per clock tick of the song
+};
+
+// Plays level `level` at `difficulty`; `hits[k]` says whether the k-th player
+// note to reach its target is hit (notes past the plan's end are missed).
+// `seed` drives the game's random draws (the opponent's misses).
+PlayResult playLevel(const Roots& roots, int level, int difficulty, const std::vector<bool>& hits, unsigned seed = 1);
+
+}  // namespace quorest::balance

@@ -1,0 +1,55 @@
+#include "tools/balance/players.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <numeric>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+namespace quorest::balance {
+
+std::vector<double> playerNoteTimes(const std::string& generatedDir, int level) {
+    const std::string path = generatedDir + "/charts/level" + std::to_string(level) + "_player.json";
+    std::ifstream in(path);
+    if (!in) throw std::runtime_error(path + ": cannot read the chart");
+    std::vector<double> times;
+    try {
+        const auto chart = nlohmann::json::parse(in);
+        for (const auto& n : chart.at("notes")) times.push_back(n.at("t").get<double>());
+    } catch (const nlohmann::json::exception& e) {
+        throw std::runtime_error(path + ": " + e.what());
+    }
+    std::sort(times.begin(), times.end());
+    return times;
+}
+
+const char* modelName(Model m) { return m == Model::Even ? "even" : "quick notes missed first"; }
+
+std::vector<bool> planHits(const std::vector<double>& noteTimes, double share, Model model) {
+    const std::size_t n = noteTimes.size();
+    share = std::clamp(share, 0.0, 1.0);
+    const auto hits = static_cast<std::size_t>(std::lround(share * static_cast<double>(n)));
+    std::vector<bool> plan(n, false);
+    if (model == Model::Even) {
+        // the k-th hit goes to note floor((k + 0.5) * n / hits): spread like a steady hand
+        for (std::size_t k = 0; k < hits; ++k)
+            plan[std::min(n - 1, static_cast<std::size_t>((static_cast<double>(k) + 0.5) * static_cast<double>(n) /
+                                                           static_cast<double>(hits)))] = true;
+        return plan;
+    }
+    // the notes with the shortest gap after the note before them are missed first;
+    // among equal gaps the later note goes first (a tiring player)
+    std::vector<std::size_t> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    auto gap = [&](std::size_t i) { return i == 0 ? 1e9 : noteTimes[i] - noteTimes[i - 1]; };
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const double ga = std::round(gap(a) * 1000), gb = std::round(gap(b) * 1000);
+        return ga != gb ? ga < gb : a > b;
+    });
+    for (std::size_t k = n - hits; k < n; ++k) plan[order[k]] = true;
+    return plan;
+}
+
+}  // namespace quorest::balance
