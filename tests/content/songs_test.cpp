@@ -3,6 +3,7 @@
 // and the charts land on their beats inside the right turns.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -37,12 +38,15 @@ const std::vector<std::string> kSounds = {
     "Level3_MusicVocal_2", "Lirabel_Vocal_L", "Lirabel_Vocal_R", "Lirabel_Vocal_U", "Lirabel_Vocal_D",
     "MissVoice",       "StarSound",       "Thua_Sound",      "Thua_Sound_1",    "Skarnoth_Speak",
     "title_music",     "title_start",     "menu_music",      "menu_list_music", "confirm",
-    "blip_up",         "blip_down",       "difficulty_tick", "results_open",    "score_tick"};
+    "blip_up",         "blip_down",       "difficulty_tick", "results_open",    "score_tick",
+    "results_music",   "defeat_sting"};
 
 // What the battle knows of each level, read from content/levels.json: the
 // charts and sounds songgen writes from the scores must fit it.
 struct Level {
     int number;
+    double beat;  // seconds: each song its own tempo, a ratio of the clock tick
+    int playerNotes;  // the accuracy rule's divisor: accuracy reads as the share of notes hit
     int startTick, endTick;
     double opponentStart, playerStart, rise;
     int introTurn;  // the turn before the first cue
@@ -68,6 +72,12 @@ std::vector<Level> readLevels() {
         lv.opponentStart = car.at("opponentStart");
         lv.playerStart = car.at("playerStart");
         lv.rise = car.at("rise");
+        lv.playerNotes = j.at("accuracyDivisor");
+        // the song's tempo, so many beats in so many clock ticks (a tick a beat when not given)
+        std::ifstream score(contentDir() + "/songs/level" + std::to_string(lv.number) + ".json");
+        const auto s = nlohmann::json::parse(score);
+        lv.beat = s.contains("tempo") ? kTick * s["tempo"].at("ticks").get<double>() / s["tempo"].at("beats").get<double>()
+                                      : kTick;
         const auto& play = j.at("play");
         // Before the first cue the camera's intro sets the turn; where it sets
         // none (the tutorial's warm-up) the player sings.
@@ -270,6 +280,7 @@ TEST(Sounds, EffectsHaveTheirLengths) {
     const std::map<std::string, std::pair<double, double>> lengths = {
         {"Skarnoth_Speak", {0.03, 0.08}}, {"score_tick", {0.01, 0.05}}, {"MissVoice", {0.15, 0.6}},
         {"Thua_Sound", {1.8, 3.2}},       {"Thua_Sound_1", {1.8, 3.2}}, {"title_music", {18, 22}},
+        {"defeat_sting", {0.8, 1.6}},     {"results_music", {12, 24}},
         {"Audio_GO", {0.3, 1.5}},         {"blip_up", {0.03, 0.2}},     {"Lirabel_Vocal_L", {0.4, 1.2}}};
     for (const auto& [name, range] : lengths) {
         const auto& w = readSound(generatedDir(), name);
@@ -299,7 +310,7 @@ TEST(Songs, MusicFitsBetweenStartAndEndTickAndPlaysOnTheBeat) {
         EXPECT_GT(music.seconds(), window - 5.0);  // the song fills its window
         // an ending, not a cut: the last second is much quieter than the song
         EXPECT_LT(rmsBetween(music, music.seconds() - 0.3, music.seconds()) * 10, rmsBetween(music, 0, music.seconds()));
-        EXPECT_GT(songgen::beatContrast(music, kTick, 0, music.seconds()), 2.0);
+        EXPECT_GT(songgen::beatContrast(music, lv.beat, 0, music.seconds()), 2.0);
     }
 }
 
@@ -330,7 +341,7 @@ TEST(Charts, NotesArriveOnTimeInTheirTurnsAndLanesStayApart) {
                 EXPECT_LE(std::fabs(arrival - n.t), 0.01) << "note at " << n.t;
                 EXPECT_GT(n.t, 0.0);
                 EXPECT_LE(n.t + 0.135, music) << "note after the music";
-                const double beats = n.t / kTick * 24;  // on the song's grid (down to 1/24 beat)
+                const double beats = n.t / lv.beat * 24;  // on the song's grid (down to 1/24 beat)
                 EXPECT_NEAR(beats, std::round(beats), 0.02) << "note at " << n.t;
                 EXPECT_TRUE(maySing(player, turnAt(lv, n.t)))
                     << "note at " << n.t << " s (tick " << lv.startTick + n.t / kTick << ") in turn "
@@ -341,6 +352,33 @@ TEST(Charts, NotesArriveOnTimeInTheirTurnsAndLanesStayApart) {
                 lastInLane[n.tag] = n.t;
             }
         }
+    }
+}
+
+TEST(Charts, ThePlayerHasTheRulesNumberOfNotesAndNoChord) {
+    // a chord: two notes in two lanes closer than one finger moves (the one-touch guard drops the second)
+    for (const auto& lv : levels()) {
+        SCOPED_TRACE("level " + std::to_string(lv.number));
+        auto notes = notesOf(readChart(lv.number, "player"));
+        EXPECT_EQ(static_cast<int>(notes.size()), lv.playerNotes);
+        std::sort(notes.begin(), notes.end(), [](const Note& a, const Note& b) { return a.t < b.t; });
+        for (size_t i = 1; i < notes.size(); ++i)
+            EXPECT_GE(notes[i].t - notes[i - 1].t, 0.1 - 1e-9)
+                << notes[i - 1].tag << " at " << notes[i - 1].t << " and " << notes[i].tag << " at " << notes[i].t;
+    }
+}
+
+TEST(Songs, TheChorusIsClearlyLouderThanTheVerse) {
+    // RMS of the band over a verse and over a chorus, by the arrangement's times
+    struct Span {
+        const char* track;
+        double verseFrom, verseTo, chorusFrom, chorusTo;  // seconds
+    };
+    for (const Span& s : {Span{"HUONGDAN", 10.7, 32.2, 48.2, 59.0}, Span{"Pendulo", 7.1, 35.7, 42.9, 57.2},
+                          Span{"Level3_Music", 5.4, 40.2, 77.7, 120.6}}) {
+        const auto& w = readSound(generatedDir(), s.track);
+        const double verse = rmsBetween(w, s.verseFrom, s.verseTo), chorus = rmsBetween(w, s.chorusFrom, s.chorusTo);
+        EXPECT_GT(20 * std::log10(chorus / verse), 1.5) << s.track;
     }
 }
 

@@ -100,6 +100,21 @@ Buffer fallingBells() {
     return out;
 }
 
+// A short sting for the moment of defeat: a low hit and a falling minor
+// chord, done in a second, so the defeat jingle or silence can follow.
+Buffer defeatSting() {
+    Buffer out;
+    renderDrum(out, Drum::Kick, 0.0, 1.0, "heavy", seedOf("defeat_sting_kick"));
+    renderDrum(out, Drum::TomLow, 0.0, 0.7, "heavy", seedOf("defeat_sting_tom"));
+    const double chord[3] = {62, 65, 69};  // D minor, bent down a semitone as it fades
+    for (int i = 0; i < 3; ++i) renderLead(out, Tone{0.02 * i, 0.75, chord[i], 0.6}, "brass", seedOf("defeat_sting", i));
+    for (double m : {38.0, 50.0}) renderPad(out, Tone{0.0, 0.9, m, 0.5}, "dark", seedOf("defeat_sting_pad", int(m)));
+    renderBass(out, Tone{0.0, 0.8, 26, 0.8}, "reese");
+    addReverb(out, 0.3, 0.5, 0.9);
+    cutAt(out, 1.3, 0.35);
+    return out;
+}
+
 Buffer skarnothSpeak() {
     VoiceProfile v = voiceByName("skarnoth");
     v.pulseWidth = 0.6;
@@ -187,7 +202,8 @@ const std::vector<std::string>& expectedSounds() {
         "Level3_MusicVocal_2", "Lirabel_Vocal_L", "Lirabel_Vocal_R", "Lirabel_Vocal_U", "Lirabel_Vocal_D",
         "MissVoice",       "StarSound",       "Thua_Sound",     "Thua_Sound_1",   "Skarnoth_Speak",
         "title_music",     "title_start",     "menu_music",     "menu_list_music", "confirm",
-        "blip_up",         "blip_down",       "difficulty_tick", "results_open",  "score_tick"};
+        "blip_up",         "blip_down",       "difficulty_tick", "results_open",  "score_tick",
+        "results_music",   "defeat_sting"};
     return names;
 }
 
@@ -206,6 +222,7 @@ std::vector<SoundOut> renderEffects() {
         {"StarSound", -3.0, starSound},
         {"Thua_Sound", -2.0, sadTrombone},
         {"Thua_Sound_1", -2.0, fallingBells},
+        {"defeat_sting", -2.0, defeatSting},
         {"Skarnoth_Speak", -4.0, skarnothSpeak},
         {"title_start", -2.0, titleStart},
         {"confirm", -4.0, confirmSound},

@@ -85,8 +85,14 @@ int generateAll(const fs::path& scores, const fs::path& outDir, const std::strin
     const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     for (const auto& r : results) {
         const auto& p = r.report;
+        auto sections = [&p] {
+            for (const auto& sec : p.sections)
+                std::printf("songgen:     %-22s %6.1f-%6.1f s  rms %6.1f dBFS\n", sec.name.c_str(), sec.from, sec.to,
+                            sec.rmsDb);
+        };
         if (p.level == 0) {
-            std::printf("songgen: %-16s loop %.2f s\n", p.title.c_str(), p.musicSeconds);
+            std::printf("songgen: %-16s loop %.2f s, %.1f beats a minute\n", p.title.c_str(), p.musicSeconds,
+                        60.0 / p.beatSeconds);
             continue;
         }
         std::printf(
@@ -94,6 +100,8 @@ int generateAll(const fs::path& scores, const fs::path& outDir, const std::strin
             "%s; largest arrival error %.2g s\n",
             p.level, p.title.c_str(), p.musicSeconds, p.availableSeconds, p.notes[0], p.notes[1], p.busiestRate,
             p.busiestWhere.c_str(), p.maxArrivalError);
+        std::printf("songgen:   %.1f beats a minute\n", 60.0 / p.beatSeconds);
+        sections();
     }
     std::printf("songgen: %zu sounds, %zu charts in %.2f s\n", sounds.size(), levels.size() * 2, secs);
     if (!stamp.empty()) writeText(stamp, "done\n");

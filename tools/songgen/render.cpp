@@ -247,6 +247,22 @@ void busiest(const Score& s, SongReport& rep) {
     }
 }
 
+// RMS of each section of the arrangement in the first track, at the level it is written.
+void sectionLevels(const Score& s, const Stereo& sum, double peakDb, SongReport& rep) {
+    const float p = sum.peak();
+    if (p <= 0) return;
+    const double gain = std::pow(10.0, peakDb / 20.0) / p;
+    for (const auto& sec : s.sections) {
+        const double from = s.seconds(sec.beat), to = s.seconds(sec.beat + sec.beats);
+        const size_t a = std::min(sum.size(), static_cast<size_t>(toSample(from)));
+        const size_t b = std::min(sum.size(), static_cast<size_t>(toSample(to)));
+        double e = 0;
+        for (size_t i = a; i < b; ++i) e += double(sum.l[i]) * sum.l[i] + double(sum.r[i]) * sum.r[i];
+        const double rms = b > a ? std::sqrt(e / (2.0 * double(b - a))) * gain : 0.0;
+        rep.sections.push_back({sec.name, from, to, rms > 0 ? 20.0 * std::log10(rms) : -120.0});
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -297,6 +313,7 @@ SongResult renderSong(const Score& s) {
     r.report.title = s.title;
     r.report.level = s.level;
     r.report.availableSeconds = s.availableSeconds();
+    r.report.beatSeconds = s.beatSeconds;
 
     // the notes' turns and lanes are checked before any rendering, the music's length after it
     if (s.level > 0) checkNotes(s, s.availableSeconds());
@@ -346,6 +363,7 @@ SongResult renderSong(const Score& s) {
             throw std::runtime_error(s.path + ": /tracks: " + m.str());
         }
         if (sum.peak() <= 0) throw std::runtime_error(s.path + ": /tracks: " + o.name + " is silent");
+        if (r.sounds.empty()) sectionLevels(s, sum, o.peakDb, r.report);
         o.audio = std::move(sum.l);
         o.right = std::move(sum.r);
         r.sounds.push_back(std::move(o));

@@ -29,6 +29,13 @@ struct SongReport {
     double busiestRate = 0;         // chart notes per second in the busiest turn
     std::string busiestWhere;
     double maxArrivalError = 0;     // seconds, from the written heights
+    double beatSeconds = 0;
+    struct SectionLevel {
+        std::string name;
+        double from = 0, to = 0;  // seconds
+        double rmsDb = 0;         // of the first track, as written (normalised)
+    };
+    std::vector<SectionLevel> sections;
 };
 
 struct SongResult {
