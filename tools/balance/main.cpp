@@ -59,7 +59,7 @@ int table(const Roots& roots) {
     std::printf("|---|---|---|---|---|---|---|---|\n");
     for (int level = 1; level <= 3; ++level) {
         const auto notes = playerNoteTimes(roots.generated, level).size();
-        for (int d = 1; d <= 5; ++d) {
+        for (int d = firstDifficulty(level); d <= 5; ++d) {
             const PlayResult idle = play(roots, level, d, 0.0, Model::Even);
             const PlayResult p70 = play(roots, level, d, 0.7, Model::Even);
             const int even = survivalShare(roots, level, d, Model::Even);

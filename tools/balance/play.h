@@ -28,6 +28,10 @@ struct PlayResult {
     std::vector<HealthPoint> curve;    // one point per clock tick of the song
 };
 
+// The easiest difficulty the level menu offers on a level: the tutorial is
+// played at 5 (or watched at 6) only.
+inline int firstDifficulty(int level) { return level == 1 ? 5 : 1; }
+
 // Plays level `level` at `difficulty`; `hits[k]` says whether the k-th player
 // note to reach its target is hit (notes past the plan's end are missed).
 // `seed` drives the game's random draws (the opponent's misses).
