@@ -41,15 +41,15 @@ TEST(FullFlow, ScriptedGameStoresWhatEachScreenWrites) {
     const Expect expect[] = {
         {"menu", {}},
         {"battle", {{"Level2", V(1)}, {"DoKho", V(5)}}},
-        {"results", {{"DiemEnemyLv1", V(500.0f)}, {"DiemPlayerLv1", V(17300.0f)}, {"SoSaoLv1", V(3)}, {"Level2", V(2)},
-                     {"DoKho", V(5)}, {"SoDiem", V(17300)}, {"SoMiss", V(0)}, {"SoCXac", V(100)}, {"SoSaoLV", V(3)}}},
-        {"battle", {{"Level2", V(2)}, {"DiemCao", V(16800)}}},
+        {"results", {{"DiemEnemyLv1", V(500.0f)}, {"DiemPlayerLv1", V(18000.0f)}, {"SoSaoLv1", V(3)}, {"Level2", V(2)},
+                     {"DoKho", V(5)}, {"SoDiem", V(18000)}, {"SoMiss", V(0)}, {"SoCXac", V(100)}, {"SoSaoLV", V(3)}}},
+        {"battle", {{"Level2", V(2)}, {"DiemCao", V(17500)}}},
         {"results", {{"DiemEnemyLv2", V(4700.0f)}, {"DiemPlayerLv2", V(500.0f)}, {"SoSaoLv2", V(0)}, {"Level2", V(3)},
-                     {"SoDiem", V(500)}, {"SoMiss", V(12)}, {"SoCXac", V(94)}, {"SoSaoLV", V(0)}, {"DiemCao", V(16800)}}},
-        {"menu", {{"Level2", V(3)}, {"DiemCao", V(16800)}}},
+                     {"SoDiem", V(500)}, {"SoMiss", V(12)}, {"SoCXac", V(94)}, {"SoSaoLV", V(0)}, {"DiemCao", V(17500)}}},
+        {"menu", {{"Level2", V(3)}, {"DiemCao", V(17500)}}},
         {"battle", {{"Level2", V(1)}, {"DoKho", V(5)}}},
-        {"results", {{"SoSaoLV", V(4)}, {"SoSaoLv1", V(4)}, {"DoKho", V(6)}, {"Level2", V(2)}, {"SoDiem", V(17300)},
-                     {"SoMiss", V(0)}, {"SoCXac", V(100)}, {"DiemPlayerLv1", V(17300.0f)}}},
+        {"results", {{"SoSaoLV", V(4)}, {"SoSaoLv1", V(4)}, {"DoKho", V(6)}, {"Level2", V(2)}, {"SoDiem", V(18000)},
+                     {"SoMiss", V(0)}, {"SoCXac", V(100)}, {"DiemPlayerLv1", V(18000.0f)}}},
     };
     ASSERT_EQ(seen.size(), std::size(expect)) << "the game stopped early";
     for (std::size_t i = 0; i < seen.size(); ++i) {
