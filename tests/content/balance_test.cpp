@@ -43,6 +43,24 @@ TEST(Balance, APlayerHittingSeventyPercentSurvivesLevelOneAtDifficultyFive) {
     EXPECT_GE(r.stars, 1);
 }
 
+TEST(Balance, EachLevelAsksForQuickerTapsThanTheOneBefore) {
+    // the slowest player who still hits 70 % of the notes: the tap gap he needs
+    double before = 10;
+    for (int level = 1; level <= 3; ++level) {
+        const double gap = gapForShare(playerNoteTimes(roots().generated, level), 0.7);
+        EXPECT_LT(gap, before) << "level " << level;
+        before = gap;
+    }
+}
+
+TEST(BalancePlayers, APlayerWhoTapsSlowlyHitsOnlyTheNotesHeReaches) {
+    const std::vector<double> times = {1.0, 1.2, 1.4, 1.6, 2.0, 3.0};
+    EXPECT_EQ(planReach(times, 0.3), (std::vector<bool>{true, false, true, false, true, true}));
+    EXPECT_EQ(planReach(times, 0.1), std::vector<bool>(6, true));
+    EXPECT_DOUBLE_EQ(gapForShare(times, 1.0), 0.2);
+    EXPECT_DOUBLE_EQ(gapForShare(times, 0.5), 1.0);  // 1.0, 2.0, 3.0
+}
+
 TEST(BalancePlayers, PlansHitTheAskedShareAndQuickNotesGoFirst) {
     const std::vector<double> times = {1.0, 2.0, 2.2, 3.0, 3.1, 4.0, 5.0, 6.0, 7.0, 8.0};
     for (double share : {0.0, 0.3, 0.7, 1.0})

@@ -2,9 +2,10 @@
 // scripted player, and prints the health, result and stars of each battle.
 //
 //   balance                         the table of docs/balance.md (markdown)
-//   balance --level N --difficulty D [--share S] [--model even|quick] [--curve]
+//   balance --level N --difficulty D [--share S] [--model even|quick] [--gap SECONDS] [--curve]
 //                                   one battle; --curve prints the health per clock tick
 //   --content DIR --generated DIR   content folders (default: this build's)
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -20,7 +21,7 @@ namespace {
 
 int usage() {
     std::cerr << "usage: balance [--content DIR --generated DIR]\n"
-                 "       balance --level N --difficulty D [--share S] [--model even|quick] [--curve]\n";
+                 "       balance --level N --difficulty D [--share S | --gap SECONDS] [--model even|quick] [--curve]\n";
     return 2;
 }
 
@@ -40,32 +41,23 @@ PlayResult play(const Roots& roots, int level, int difficulty, double share, Mod
     return r;
 }
 
-// The lowest share, in steps of 1 %, with which the player survives (binary
-// search: a larger share never survives worse).
-int survivalShare(const Roots& roots, int level, int difficulty, Model model) {
-    int lo = 0, hi = 100;  // lo dies (idle), hi survives
-    if (play(roots, level, difficulty, 1.0, model).defeated) return -1;
-    while (hi - lo > 1) {
-        const int mid = (lo + hi) / 2;
-        if (play(roots, level, difficulty, mid / 100.0, model).defeated) lo = mid;
-        else hi = mid;
-    }
-    return hi;
-}
-
 int table(const Roots& roots) {
-    std::printf("| Level | Difficulty | Notes | Idle | 70 %% even: result | min / end health | Survives from (even) | "
-                "Survives from (quick notes missed first) |\n");
-    std::printf("|---|---|---|---|---|---|---|---|\n");
+    constexpr double kGap = 0.3;  // a player who taps at most once every 0.3 s
+    std::printf("| Level | Notes | Taps every ... s for 70 %% | Difficulty | Idle | 70 %% of the notes | min / end health | "
+                "Tapping every 0.3 s: hits | result | min / end health |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
     for (int level = 1; level <= 3; ++level) {
-        const auto notes = playerNoteTimes(roots.generated, level).size();
+        const auto times = playerNoteTimes(roots.generated, level);
+        const auto reach = planReach(times, kGap);
+        const double reachShare = double(std::count(reach.begin(), reach.end(), true)) / double(times.size());
         for (int d = firstDifficulty(level); d <= 5; ++d) {
             const PlayResult idle = play(roots, level, d, 0.0, Model::Even);
             const PlayResult p70 = play(roots, level, d, 0.7, Model::Even);
-            const int even = survivalShare(roots, level, d, Model::Even);
-            const int quick = survivalShare(roots, level, d, Model::QuickFirst);
-            std::printf("| %d | %d | %zu | %s | %s | %.0f / %.0f | %d %% | %d %% |\n", level, d, notes,
-                        outcome(idle).c_str(), outcome(p70).c_str(), p70.minHealth, p70.endHealth, even, quick);
+            const PlayResult slow = playLevel(roots, level, d, reach);
+            std::printf("| %d | %zu | %.3f | %d | %s | %s | %.0f / %.0f | %.0f %% | %s | %.0f / %.0f |\n", level,
+                        times.size(), gapForShare(times, 0.7), d, outcome(idle).c_str(), outcome(p70).c_str(),
+                        p70.minHealth, p70.endHealth, reachShare * 100, outcome(slow).c_str(), slow.minHealth,
+                        slow.endHealth);
             std::fflush(stdout);
         }
     }
@@ -77,7 +69,7 @@ int table(const Roots& roots) {
 int main(int argc, char** argv) {
     Roots roots{QUOREST_CONTENT_DIR, QUOREST_GENERATED_DIR};
     int level = 0, difficulty = 5;
-    double share = 0;
+    double share = 0, gap = 0;
     bool curve = false;
     Model model = Model::Even;
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -88,6 +80,7 @@ int main(int argc, char** argv) {
         else if (args[i] == "--level" && more) level = std::atoi(args[++i].c_str());
         else if (args[i] == "--difficulty" && more) difficulty = std::atoi(args[++i].c_str());
         else if (args[i] == "--share" && more) share = std::atof(args[++i].c_str());
+        else if (args[i] == "--gap" && more) gap = std::atof(args[++i].c_str());
         else if (args[i] == "--model" && more) {
             const std::string m = args[++i];
             if (m == "even") model = Model::Even;
@@ -99,7 +92,9 @@ int main(int argc, char** argv) {
     try {
         if (level == 0) return table(roots);
         if (level < 1 || level > 3 || difficulty < 1 || difficulty > 6 || share < 0 || share > 1) return usage();
-        const PlayResult r = play(roots, level, difficulty, share, model);
+        const PlayResult r = gap > 0 ? playLevel(roots, level, difficulty, planReach(playerNoteTimes(roots.generated, level), gap))
+                                     : play(roots, level, difficulty, share, model);
+        if (gap > 0) std::printf("a player tapping at most every %.3f s: ", gap);
         std::printf("level %d, difficulty %d, %s player hitting %.0f %%: %d notes, %d hits, %d misses; %s; health min "
                     "%.1f, end %.1f\n",
                     level, difficulty, modelName(model), share * 100, r.notes, r.hits, r.misses, outcome(r).c_str(),

@@ -52,4 +52,24 @@ std::vector<bool> planHits(const std::vector<double>& noteTimes, double share, M
     return plan;
 }
 
+std::vector<bool> planReach(const std::vector<double>& noteTimes, double gap) {
+    std::vector<bool> plan(noteTimes.size(), false);
+    double last = -1e9;
+    for (std::size_t i = 0; i < noteTimes.size(); ++i)
+        if (noteTimes[i] - last >= gap - 1e-9) {
+            plan[i] = true;
+            last = noteTimes[i];
+        }
+    return plan;
+}
+
+double gapForShare(const std::vector<double>& noteTimes, double share) {
+    const double need = share * static_cast<double>(noteTimes.size());
+    for (int ms = 2000; ms > 0; ms -= 5) {
+        const auto plan = planReach(noteTimes, ms / 1000.0);
+        if (static_cast<double>(std::count(plan.begin(), plan.end(), true)) >= need - 1e-9) return ms / 1000.0;
+    }
+    return 0;
+}
+
 }  // namespace quorest::balance

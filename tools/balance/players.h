@@ -21,4 +21,12 @@ const char* modelName(Model m);
 // One entry per note, true for a hit; exactly round(share * n) hits.
 std::vector<bool> planHits(const std::vector<double>& noteTimes, double share, Model model);
 
+// A player who cannot tap again sooner than `gap` seconds after a tap: hits
+// every note that comes at least `gap` after the last note hit.
+std::vector<bool> planReach(const std::vector<double>& noteTimes, double gap);
+
+// The slowest such player (largest gap, in steps of 5 ms) who still hits at
+// least `share` of the notes: how quick a level asks the player to be.
+double gapForShare(const std::vector<double>& noteTimes, double share);
+
 }  // namespace quorest::balance
