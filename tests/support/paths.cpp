@@ -1,5 +1,7 @@
 #include "tests/support/paths.h"
 
+#include <gtest/gtest.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -19,12 +21,16 @@ std::string fixture(const std::string& name) { return sourceDir() + "/tests/fixt
 namespace {
 
 // The folders this test process made; removed when it exits, so a whole
-// suite run leaves nothing in the temporary folder. QUOREST_KEEP_TEMP=1 keeps
-// them for a look after a failure.
+// suite run leaves nothing in the temporary folder. They stay when a test of
+// the process failed (failure messages point into them), and always with
+// QUOREST_KEEP_TEMP=1.
 class TempFolders {
 public:
+    // The test framework's singleton made first, so that it outlives this one.
+    TempFolders() { (void)::testing::UnitTest::GetInstance(); }
     ~TempFolders() {
         if (const char* keep = std::getenv("QUOREST_KEEP_TEMP"); keep && *keep && *keep != '0') return;
+        if (::testing::UnitTest::GetInstance()->Failed()) return;
         std::lock_guard<std::mutex> l(m_);
         for (auto& p : made_) {
             std::error_code ec;
