@@ -24,8 +24,8 @@ PlayResult play(int level, int difficulty, double share) {
 }  // namespace
 
 TEST(Balance, AnIdlePlayerIsDefeatedOnEveryLevelAtDifficultiesOneToFive) {
-    for (int level = 1; level <= 3; ++level)
-        for (int d = firstDifficulty(level); d <= 5; ++d) {
+    for (int level = 1; level <= levelCount(roots()); ++level)
+        for (int d = firstDifficulty(roots(), level); d <= 5; ++d) {
             const PlayResult r = play(level, d, 0.0);
             EXPECT_TRUE(r.defeated) << "level " << level << ", difficulty " << d << ": health at the end " << r.endHealth
                                     << ", lowest " << r.minHealth;
@@ -46,7 +46,7 @@ TEST(Balance, APlayerHittingSeventyPercentSurvivesLevelOneAtDifficultyFive) {
 TEST(Balance, EachLevelAsksForQuickerTapsThanTheOneBefore) {
     // the slowest player who still hits 70 % of the notes: the tap gap he needs
     double before = 10;
-    for (int level = 1; level <= 3; ++level) {
+    for (int level = 1; level <= levelCount(roots()); ++level) {
         const double gap = gapForShare(playerNoteTimes(roots().generated, level), 0.7);
         EXPECT_LT(gap, before) << "level " << level;
         before = gap;

@@ -42,15 +42,15 @@ PlayResult play(const Roots& roots, int level, int difficulty, double share, Mod
 }
 
 int table(const Roots& roots) {
-    constexpr double kGap = 0.3;  // a player who taps at most once every 0.3 s
+    constexpr double kGap = 0.35;  // a beginner, who taps at most once every 0.35 s
     std::printf("| Level | Notes | Taps every ... s for 70 %% | Difficulty | Idle | 70 %% of the notes | min / end health | "
-                "Tapping every 0.3 s: hits | result | min / end health |\n");
+                "Tapping every 0.35 s: hits | result | min / end health |\n");
     std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
-    for (int level = 1; level <= 3; ++level) {
+    for (int level = 1; level <= levelCount(roots); ++level) {
         const auto times = playerNoteTimes(roots.generated, level);
         const auto reach = planReach(times, kGap);
         const double reachShare = double(std::count(reach.begin(), reach.end(), true)) / double(times.size());
-        for (int d = firstDifficulty(level); d <= 5; ++d) {
+        for (int d = firstDifficulty(roots, level); d <= 5; ++d) {
             const PlayResult idle = play(roots, level, d, 0.0, Model::Even);
             const PlayResult p70 = play(roots, level, d, 0.7, Model::Even);
             const PlayResult slow = playLevel(roots, level, d, reach);
@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
     }
     try {
         if (level == 0) return table(roots);
-        if (level < 1 || level > 3 || difficulty < 1 || difficulty > 6 || share < 0 || share > 1) return usage();
+        if (level < 1 || level > levelCount(roots) || difficulty < 1 || difficulty > 6 || share < 0 || share > 1) return usage();
         const PlayResult r = gap > 0 ? playLevel(roots, level, difficulty, planReach(playerNoteTimes(roots.generated, level), gap))
                                      : play(roots, level, difficulty, share, model);
         if (gap > 0) std::printf("a player tapping at most every %.3f s: ", gap);

@@ -10,6 +10,7 @@
 #include "game/lanes/input_buttons.h"
 #include "game/lanes/player_lanes.h"
 #include "game/register.h"
+#include "game/state/level_table.h"
 #include "platform/scene/registry.h"
 
 namespace quorest::balance {
@@ -65,7 +66,28 @@ double healthOf(const game::ControlLight& c) {
     return all > 0 ? double(c.Diem_Player) / all * 100.0 : 50.0;
 }
 
+const game::LevelTable& table(const Roots& roots) {
+    static std::string path;
+    static game::LevelTable t;
+    if (path != roots.content + "/levels.json") {
+        path = roots.content + "/levels.json";
+        t = game::LevelTable::readFile(path);
+    }
+    return t;
+}
+
 }  // namespace
+
+int levelCount(const Roots& roots) {
+    int n = 0;
+    while (table(roots).find(n + 1)) ++n;
+    return n;
+}
+
+int firstDifficulty(const Roots& roots, int level) {
+    const game::LevelFacts* f = table(roots).find(level);
+    return f && f->tutorialDifficulties ? 5 : 1;
+}
 
 PlayResult playLevel(const Roots& roots, int level, int difficulty, const std::vector<bool>& hits, unsigned seed) {
     headless::SimOptions o;

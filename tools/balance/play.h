@@ -28,9 +28,11 @@ struct PlayResult {
     std::vector<HealthPoint> curve;    // one point per clock tick of the song
 };
 
-// The easiest difficulty the level menu offers on a level: the tutorial is
-// played at 5 (or watched at 6) only.
-inline int firstDifficulty(int level) { return level == 1 ? 5 : 1; }
+// The levels of the game's level table (content/levels.json).
+int levelCount(const Roots& roots);
+// The easiest difficulty the level menu offers on a level: 5 on a level held
+// to the tutorial's difficulties (5 and 6), else 1.
+int firstDifficulty(const Roots& roots, int level);
 
 // Plays level `level` at `difficulty`; `hits[k]` says whether the k-th player
 // note to reach its target is hit (notes past the plan's end are missed).
