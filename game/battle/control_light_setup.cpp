@@ -341,7 +341,8 @@ void ControlLight::screenChanged() {
     if (VS_Chet_1) {
         MainCam->halfHeight = camera;
         hideForDefeat();
-    } else if (MiniMap_Scale && (Level == 2 || Level == 3)) {
+    } else if (const LevelFacts* lv = levelFacts();
+               MiniMap_Scale && lv && lv->breath != LevelFacts::Breath::None) {  // a level that breathes
         MainCam->halfHeight = camera + shift;
         if (Cam_SizeTT != 1) Cam_Size += shift;
     }
