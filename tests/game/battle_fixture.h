@@ -38,14 +38,17 @@ inline void writeTone(const std::string& file, double seconds) {
 }
 
 // A content folder holding "battle_test_build.json", the battle scene with
-// fixture charts, and tones of known length under the battle's sound names
-// (songs 6 s, everything else 1 s), written once per test run.
+// fixture charts where the fixtures have one (tests/fixtures/charts; other
+// levels keep their generated charts), and tones of known length under the
+// battle's sound names (every level's song tracks 6 s, everything else 1 s),
+// written once per test run.
 inline const std::string& fixtureContentRoot() {
     static const std::string root = [] {
         const std::string dir = tempDir("battle-content");
-        for (const char* song : {"HUONGDAN", "vs_voice_1", "Pendulo", "Pendulo_Vocal", "Level3_Music",
-                                 "Level3_MusicVocal_1", "Level3_MusicVocal_2"})
-            writeTone(dir + "/sounds/" + song + ".wav", 6);
+        for (const auto& lv : levelTable().all())
+            for (const std::string* clip : {&lv.musicClip, &lv.bodyClip, &lv.djtableClip})
+                if (!clip->empty())
+                    writeTone(dir + "/" + (clip->find('/') == std::string::npos ? "sounds/" + *clip + ".wav" : *clip), 6);
         for (const char* sound : {"Audio_3", "Audio_2", "Audio_1", "Audio_GO", "MissVoice", "StarSound", "Thua_Sound",
                                   "Thua_Sound_1", "Lirabel_Vocal_L", "Lirabel_Vocal_R", "Lirabel_Vocal_U",
                                   "Lirabel_Vocal_D", "Skarnoth_Speak"})
@@ -55,8 +58,11 @@ inline const std::string& fixtureContentRoot() {
         ss << in.rdbuf();
         std::string scene = ss.str();
         const std::string from = "\"charts/level", to = "\"fixtures/charts/battle_level";
-        for (std::size_t p = scene.find(from); p != std::string::npos; p = scene.find(from, p + to.size()))
-            scene.replace(p, from.size(), to);
+        for (std::size_t p = scene.find(from); p != std::string::npos; p = scene.find(from, p + 1)) {
+            const std::size_t end = scene.find('"', p + 1);
+            const std::string chart = scene.substr(p + from.size(), end - p - from.size());  // "1_opponent.json"
+            if (std::filesystem::exists(fixture("charts/battle_level" + chart))) scene.replace(p, from.size(), to);
+        }
         std::filesystem::create_directories(dir + "/scenes");
         std::ofstream(dir + "/scenes/battle_fixture_charts.json") << scene;
         std::ofstream(dir + "/battle_test_build.json") << R"({ "scenes": [
