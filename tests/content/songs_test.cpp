@@ -249,6 +249,21 @@ TEST(Songgen, RefusesScoresThatBreakTheTimelineNamingThePlace) {
              a.insert(a.end() - 1, nlohmann::json::object({{"bars", 3}, {"chords", "F"}, {"pad", 0.5}}));
          },
          {"level1.json", "/arrangement", "must end by the end tick"}},
+        {"a player chord",
+         [](nlohmann::json& j) {
+             j["phrases"]["both"] = {{"grid", 0.5}, {"notes", "C4lr"}};
+             j["vocals"].push_back({{"side", "player"}, {"at", 12}, {"phrase", "both"}});
+         },
+         {"level1.json", "\"both\"", "chord", "one finger"}},
+        {"two player notes in two lanes 0.08 s apart",
+         [](nlohmann::json& j) {
+             j["phrases"]["flam"] = {{"grid", 0.125}, {"notes", "C4l D4r"}};
+             j["vocals"].push_back({{"side", "player"}, {"at", 12}, {"phrase", "flam"}});
+         },
+         {"level1.json", "\"flam\"", "chord", "0.1 s"}},
+        {"a tempo out of range",
+         [](nlohmann::json& j) { j["tempo"] = {{"beats", 9}, {"ticks", 2}}; },
+         {"level1.json", "/tempo/beats", "expected 1 to 8"}},
         {"a token that is no pitch",
          [](nlohmann::json& j) { j["phrases"]["o1"]["notes"] = "C5 H5"; },
          {"level1.json", "/phrases/o1/notes", "token 2", "expected a pitch"}},
