@@ -114,11 +114,8 @@ double Host::nextPeriod() const {
 }
 
 std::vector<DrawItem> Host::overlay() const {
-    ViewInfo view;
-    view.screenW = rt_->screen().windowWidth();
-    view.screenH = rt_->screen().windowHeight();
     std::vector<DrawItem> items;
-    rt_->ads().overlay(view, items);
+    rt_->overlay(items);
     return items;
 }
 

@@ -81,7 +81,7 @@ void Picture::present(Runtime& rt) {
                 }
                 s.text.bold = l.bold;
                 s.text.align = l.align;
-                s.text.wrap = std::fabs(d.w) >= 2 ? static_cast<int>(std::ceil(std::fabs(d.w))) : 0;
+                s.text.wrap = static_cast<int>(d.wrapWidth);
                 break;
             }
         }

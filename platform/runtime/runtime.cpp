@@ -331,15 +331,20 @@ void Runtime::frame(double delta, const std::vector<InputEvent>& input, Presente
 void Runtime::drawList(std::vector<DrawItem>& out) const {
     out.clear();
     if (!scene_) return;
-    // The scene in the game's view, placed in the window; the ads over the window.
+    // The scene in the game's view, placed in the window; the overlay over the window.
     const ViewInfo view = viewInfo(*scene_, screen_.width(), screen_.height());
     buildDrawList(*scene_, view, out);
     if (const float top = static_cast<float>(screen_.viewTop()); top != 0)
         for (DrawItem& d : out) d.cy += top;
-    ViewInfo window = view;
+    overlay(out);
+}
+
+void Runtime::overlay(std::vector<DrawItem>& out) const {
+    ViewInfo window;
     window.screenW = screen_.windowWidth();
     window.screenH = screen_.windowHeight();
     ads_->overlay(window, out);
+    portrait_.overlay(window.screenW, window.screenH, out);
 }
 
 SceneObject* Runtime::hitTest(Vec2 p) const {

@@ -23,6 +23,7 @@
 #include "platform/time/game_time.h"
 #include "platform/time/sequence.h"
 #include "platform/time/timers.h"
+#include "platform/view/portrait_notice.h"
 #include "platform/view/screen.h"
 
 namespace quorest {
@@ -94,9 +95,12 @@ public:
     AdService& ads() { return *ads_; }
     void setAdService(std::unique_ptr<AdService> ads);
 
-    // What the frame shows: the scene's draw list, then the overlay items of
-    // what is drawn over the game (the ads), for the screen's size.
+    // What the frame shows, in window pixels: the scene's draw list in the
+    // game's view, then the overlay items over the window (overlay()).
     void drawList(std::vector<DrawItem>& out) const;
+    // What is drawn over the game, appended: the ads, and the portrait notice
+    // while the window is upright.
+    void overlay(std::vector<DrawItem>& out) const;
     // Topmost pointer-receiving UI object under a screen point; none where
     // an overlay that takes presses (an ad card) lies over it.
     SceneObject* hitTest(Vec2 screen) const;
@@ -136,6 +140,7 @@ private:
     Random random_;
     SceneSwitcher switcher_;
     std::unique_ptr<AdService> ads_;
+    PortraitNotice portrait_;
     std::unique_ptr<Scene> scene_;
     bool busy_ = false;
     std::optional<std::string> pendingStart_;  // a startScene() asked while busy

@@ -149,15 +149,16 @@ void buildPart(Ctx& cx, SceneObject& obj, const std::string& kind, const json& j
         if (j.contains("color")) p.color = color(cx, j["color"], where + "/color");
         if (j.contains("order")) p.order = order(cx, j["order"], where + "/order");
     } else if (kind == "Image") {
-        keys(cx, j, where, {"sprite", "color", "receivesPointer", "preserveAspect", "pointerTo"});
+        keys(cx, j, where, {"sprite", "color", "receivesPointer", "preserveAspect", "cover", "pointerTo"});
         auto& p = obj.addPart<Image>();
         if (j.contains("sprite")) p.sprite = spriteAt(cx, j["sprite"], where + "/sprite");
         if (j.contains("color")) p.color = color(cx, j["color"], where + "/color");
         if (j.contains("receivesPointer")) p.receivesPointer = flag(cx, j["receivesPointer"], where + "/receivesPointer");
         if (j.contains("preserveAspect")) p.preserveAspect = flag(cx, j["preserveAspect"], where + "/preserveAspect");
+        if (j.contains("cover")) p.cover = flag(cx, j["cover"], where + "/cover");
         if (j.contains("pointerTo")) p.pointerTo = text(cx, j["pointerTo"], where + "/pointerTo");
     } else if (kind == "Label") {
-        keys(cx, j, where, {"text", "fontSize", "color", "outline", "outlineWidth", "align", "bold", "receivesPointer", "pointerTo"});
+        keys(cx, j, where, {"text", "fontSize", "color", "outline", "outlineWidth", "align", "bold", "wrap", "receivesPointer", "pointerTo"});
         auto& p = obj.addPart<Label>();
         if (j.contains("text")) p.text = text(cx, j["text"], where + "/text");
         if (j.contains("fontSize")) p.fontSize = num(cx, j["fontSize"], where + "/fontSize");
@@ -165,6 +166,7 @@ void buildPart(Ctx& cx, SceneObject& obj, const std::string& kind, const json& j
         if (j.contains("outline")) p.outline = color32(cx, j["outline"], where + "/outline");
         if (j.contains("outlineWidth")) p.outlineWidth = num(cx, j["outlineWidth"], where + "/outlineWidth");
         if (j.contains("bold")) p.bold = flag(cx, j["bold"], where + "/bold");
+        if (j.contains("wrap")) p.wrap = flag(cx, j["wrap"], where + "/wrap");
         if (j.contains("receivesPointer")) p.receivesPointer = flag(cx, j["receivesPointer"], where + "/receivesPointer");
         if (j.contains("pointerTo")) p.pointerTo = text(cx, j["pointerTo"], where + "/pointerTo");
         if (j.contains("align")) {
@@ -204,8 +206,9 @@ void buildPart(Ctx& cx, SceneObject& obj, const std::string& kind, const json& j
         if (j.contains("order")) p.order = order(cx, j["order"], where + "/order");
         if (j.contains("overlay")) p.overlay = flag(cx, j["overlay"], where + "/overlay");
     } else if (kind == "CanvasScaler") {
-        keys(cx, j, where, {"reference", "match"});
+        keys(cx, j, where, {"reference", "match", "safeArea"});
         auto& p = obj.addPart<CanvasScaler>();
+        if (j.contains("safeArea")) p.safeArea = vec2(cx, j["safeArea"], where + "/safeArea");
         if (j.contains("reference")) p.referenceResolution = vec2(cx, j["reference"], where + "/reference");
         if (j.contains("match")) p.match = num(cx, j["match"], where + "/match");
     } else if (kind == "Camera") {

@@ -162,6 +162,16 @@ void buildDrawList(const Scene& scene, const ViewInfo& v, std::vector<DrawItem>&
             b.sprite = frame ? frame : img->sprite;
             b.w = o.size.x * scl.x * sp.scale;
             b.h = o.size.y * scl.y * sp.scale;
+            if (img->cover && canvas && b.w != 0 && b.h != 0) {
+                // From where it stands, far enough to each edge of the view.
+                const float needW = 2 * std::max(cx, static_cast<float>(v.screenW) - cx);
+                const float needH = 2 * std::max(cy, static_cast<float>(v.screenH) - cy);
+                const float f = std::max(needW / std::fabs(b.w), needH / std::fabs(b.h));
+                if (f > 1) {
+                    b.w *= f;
+                    b.h *= f;
+                }
+            }
             b.color = img->color;
             b.color.a *= tint.a;
             b.receivesPointer = img->receivesPointer && canvas;
@@ -178,6 +188,7 @@ void buildDrawList(const Scene& scene, const ViewInfo& v, std::vector<DrawItem>&
             b.color = lab->color;
             b.color.a *= tint.a;
             b.unitPixels = sp.scale * scl.y;
+            b.wrapWidth = lab->wrap && std::fabs(b.w) >= 2 ? std::ceil(std::fabs(b.w)) : 0;
             b.receivesPointer = lab->receivesPointer && canvas;
             k.order = 0;
             k.item = b;

@@ -26,6 +26,7 @@ struct DrawItem {
     const Label* label = nullptr;
     const Slider* slider = nullptr;
     float unitPixels = 1;  // pixels per unit of the item's space (text sizes)
+    float wrapWidth = 0;   // text: lines break at this many pixels (0: they do not)
     bool receivesPointer = false;
     // Pixels added on each side to where a pointer takes hold of the item (a
     // slider's track is taken over its handles' height and half their width).

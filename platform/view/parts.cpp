@@ -19,7 +19,10 @@ float CanvasScaler::scaleFactor(float screenW, float screenH) const {
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screenW <= 0 || screenH <= 0) return 1;
     const float lw = std::log(screenW / referenceResolution.x);
     const float lh = std::log(screenH / referenceResolution.y);
-    return std::exp(lerp(lw, lh, std::clamp(match, 0.0f, 1.0f)));
+    float f = std::exp(lerp(lw, lh, std::clamp(match, 0.0f, 1.0f)));
+    if (safeArea.x > 0) f = std::min(f, screenW / safeArea.x);
+    if (safeArea.y > 0) f = std::min(f, screenH / safeArea.y);
+    return f;
 }
 
 }  // namespace quorest

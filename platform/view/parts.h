@@ -24,6 +24,9 @@ struct Image : Part {
     Color color{1, 1, 1, 1};
     bool receivesPointer = true;
     bool preserveAspect = false;
+    // Grows, keeping its shape, until it covers the whole visible canvas
+    // (a backdrop on a screen of any shape).
+    bool cover = false;
     // Pointers on this element go to the object of this name instead ("" keeps
     // them here): a row's face can act as the control that owns the row.
     std::string pointerTo;
@@ -40,6 +43,9 @@ struct Label : Part {
     float outlineWidth = 2;       // pixels at scale 1
     TextAlign align = TextAlign::Center;
     bool bold = false;
+    // Lines break at the box's width; false keeps each line whole (a label
+    // placed by its left end with a box of no width).
+    bool wrap = true;
     bool receivesPointer = false;
     std::string pointerTo;  // as Image::pointerTo
 };
@@ -82,6 +88,10 @@ struct Canvas : Part {
 struct CanvasScaler : Part {
     Vec2 referenceResolution{800, 600};
     float match = 0;  // 0: match width, 1: match height
+    // Canvas units that stay whole on screen, whatever its shape: the factor
+    // shrinks until this area fits (0: no such area). Scene data; what the
+    // game sets at run time (reference, match) does not touch it.
+    Vec2 safeArea{0, 0};
     float scaleFactor(float screenW, float screenH) const;
 };
 

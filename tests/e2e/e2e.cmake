@@ -16,7 +16,10 @@ set(QUOREST_E2E_ENV "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
 add_executable(window_tests ${QUOREST_E2E_DIR}/key_bindings_test.cpp ${QUOREST_E2E_DIR}/window_test.cpp)
 add_executable(e2e_tests ${QUOREST_E2E_DIR}/sound_test.cpp ${QUOREST_E2E_DIR}/play_test.cpp)
 add_executable(png_check ${QUOREST_E2E_DIR}/png_check.cpp)
-foreach(t window_tests e2e_tests)
+# The layout tour in the window: a picture of every scene's sights per screen shape.
+add_executable(layout_shots_tests ${QUOREST_E2E_DIR}/layout_shots_test.cpp)
+target_link_libraries(layout_shots_tests PRIVATE quorest_layout_tour)
+foreach(t window_tests e2e_tests layout_shots_tests)
   target_link_libraries(${t} PRIVATE quorest_sdl quorest_test_support GTest::gtest_main quorest_warnings)
   target_compile_definitions(${t} PRIVATE QUOREST_BINARY_DIR="${CMAKE_BINARY_DIR}")
   set_target_properties(${t} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QUOREST_E2E_OUT})
@@ -25,6 +28,7 @@ target_link_libraries(png_check PRIVATE SDL2::SDL2 SDL2_image::SDL2_image quores
 set_target_properties(png_check PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QUOREST_E2E_OUT})
 if(TARGET quorest_generated_content)
   add_dependencies(e2e_tests quorest_generated_content)
+  add_dependencies(layout_shots_tests quorest_generated_content)
 endif()
 
 gtest_discover_tests(window_tests DISCOVERY_TIMEOUT 60
@@ -33,6 +37,8 @@ gtest_discover_tests(window_tests DISCOVERY_TIMEOUT 60
 # tests do not starve its frames.
 gtest_discover_tests(e2e_tests DISCOVERY_TIMEOUT 60
   PROPERTIES LABELS e2e RUN_SERIAL TRUE ENVIRONMENT "${QUOREST_E2E_ENV}")
+gtest_discover_tests(layout_shots_tests DISCOVERY_TIMEOUT 60
+  PROPERTIES LABELS e2e TIMEOUT 600 ENVIRONMENT "${QUOREST_E2E_ENV}")
 
 # One picture per scene. Each run starts from its own empty store; --set fills
 # in what the scene reads (the battle's level, a recorded result).

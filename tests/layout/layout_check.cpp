@@ -111,7 +111,7 @@ std::optional<Box> textBox(const DrawItem& d) {
         TTF_SizeUTF8(f, std::string(t).c_str(), &w, &h);
         return static_cast<float>(w);
     };
-    const float wrap = std::fabs(d.w) >= 2 ? std::ceil(std::fabs(d.w)) : 0;
+    const float wrap = d.wrapWidth;
     const auto lines = layoutRichText(rich, wrap, measure);
     float width = 0, height = 0;
     bool ink = false;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/ads/local_ad_service.h"
 #include "platform/runtime/runtime.h"
@@ -116,4 +117,32 @@ TEST(ViewRefit, TheBannerAResizeAndFullScreenEachRefitAtOnce) {
     auto changed = std::find(journal().begin(), journal().end(), "BottomBar:screenChanged(2340x930)");
     auto frame = std::find(journal().begin(), journal().end(), "BottomBar:frame");
     EXPECT_LT(changed, frame);
+}
+
+TEST(PortraitNotice, AnUprightWindowShowsTheNoticeOverTheGameUntilItTurnsSideways) {
+    auto o = platformOptions();
+    o.width = 720;
+    o.height = 1280;
+    auto g = startFixture("view.json", o);
+    g->frame();
+    auto notice = [&] {
+        std::vector<DrawItem> list;
+        g->runtime().drawList(list);
+        for (const DrawItem& d : list)
+            if (d.overlay == DrawItem::Overlay::Cover && d.label) return std::optional<std::string>(d.label->text);
+        return std::optional<std::string>();
+    };
+    EXPECT_EQ(notice(), std::optional<std::string>("turn your device sideways"));
+    // Presses meet the notice, not the game under it.
+    journal().clear();
+    g->tap("BottomBar");
+    g->frame();
+    EXPECT_EQ(std::count(journal().begin(), journal().end(), "BottomBar:pointerDown"), 0);
+
+    g->frontend().resize(1280, 720);
+    g->frame();
+    EXPECT_EQ(notice(), std::nullopt);
+    g->tap("BottomBar");
+    g->frame();
+    EXPECT_EQ(std::count(journal().begin(), journal().end(), "BottomBar:pointerDown"), 1);
 }

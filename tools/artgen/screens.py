@@ -112,7 +112,7 @@ def slider_knob():
 # ---- title --------------------------------------------------------------------
 
 def title_picture():
-    d = stage.map_1()
+    d = stage.map_1(0, 0)  # the picture alone: the title screen shows it whole
     lc = stage.light()
     # light cones from above, toward the hero
     for x, ang in ((480, -22), (1120, 22)):
@@ -164,10 +164,21 @@ def leaves(frame):
     d = Doc(1600, 900)
     rng = random.Random(21)
     cols = ["#ff9f1c", "#ff5f2e", "#ffd23f", "#ff4fa3", "#c45cff"]
-    for i in range(26):
+    # The faces on the title screen (the hero of the title picture, and "NV"),
+    # in sheet pixels; the layer drifts 30 px across and 60 px up and down,
+    # so no leaf comes nearer a face than its own size allows.
+    faces = [(800, 400), (1230, 440)]
+
+    def clear_of_faces(x, y):
+        return all(abs(x - fx) > 215 or abs(y - fy) > 250 for fx, fy in faces)
+
+    i = 0
+    while i < 26:
         x, y = rng.uniform(40, 1560), rng.uniform(30, 870)
         a = rng.uniform(0, 360) + (40 if frame else 0)
         s = rng.uniform(1.5, 2.6)
+        if not (clear_of_faces(x, y) and clear_of_faces(x + 20 * math.sin(i), y + 30)):
+            continue
         if frame:
             x += 20 * math.sin(i)
             y += 30
@@ -175,6 +186,7 @@ def leaves(frame):
         leaf = (path("M0 -26 C18 -14 18 12 0 26 C-18 12 -18 -14 0 -26 Z", fill=c, sw=4)
                 + line([(0, -22), (0, 30)], INK, 3))
         d.add(g(leaf, transform=f"translate({f(x)} {f(y)}) rotate({f(a)}) scale({f(s)} {f(s * (0.8 if frame else 1))})"))
+        i += 1
     return d
 
 

@@ -16,45 +16,56 @@ def stars_field(rng, w, h, n, maxr=2.6):
     return out
 
 
-def map_1():
-    w, h = 1600, 900
+# Margin of stage art around the 1600 x 900 picture on every side, so the
+# stage still covers the screen at the widest camera positions (level 3's
+# opponent, the camera's breath) and on 4:3 screens. The picture in the middle
+# stays where it was: the sprite is drawn centred on its object.
+MAP_MARGIN_X, MAP_MARGIN_Y = 320, 320
+
+
+def map_1(mx=MAP_MARGIN_X, my=MAP_MARGIN_Y):
+    w, h = 1600 + 2 * mx, 900 + 2 * my
     d = Doc(w, h)
     rng = random.Random(11)
-    sky = d.linear([(0, "#140a33"), (0.6, "#2d1660"), (1, "#4a1f7a")])
+    # the sky's gradient over the picture's own wall height, and its colours past it
+    sky = d.linear([(0, "#140a33"), (0.6, "#2d1660"), (1, "#4a1f7a")], 0, my, 0, my + 900, user=True)
     d.add(rect(0, 0, w, h, sky, stroke=None))
     # back wall: a grid of LED panels glowing faintly in the lane colours
     cols = list(LANE.values())
-    for row in range(6):
-        for col in range(16):
-            x, y = 20 + col * 98, 30 + row * 86
+    rows_above = (my + 30) // 86 + 1 if my else 0
+    cols_left = (mx + 20) // 98 + 1 if mx else 0
+    for row in range(-rows_above, 6):
+        for col in range(-cols_left, 16 + cols_left):
+            x, y = mx + 20 + col * 98, my + 30 + row * 86
             c = cols[(row * 3 + col) % 4]
             d.add(rect(x, y, 88, 76, "#21124a", rx=10, stroke="#0d0622", sw=4))
             d.add(rect(x + 10, y + 10, 68, 56, c, rx=8, stroke=None, opacity=round(0.10 + 0.18 * rng.random(), 2)))
     # a big glowing ring on the wall behind the singers
-    d.add(circle(800, 300, 230, "none", stroke="#ff4fa3", sw=26, opacity=0.35))
-    d.add(circle(800, 300, 230, "none", stroke="#ffd0f0", sw=6, opacity=0.8))
+    d.add(circle(mx + 800, my + 300, 230, "none", stroke="#ff4fa3", sw=26, opacity=0.35))
+    d.add(circle(mx + 800, my + 300, 230, "none", stroke="#ffd0f0", sw=6, opacity=0.8))
     # wall base and neon strip
-    d.add(rect(0, 540, w, 60, "#1a0d3a", stroke=None))
-    d.add(rect(0, 586, w, 12, "#6bfff0", stroke=None, opacity=0.85))
-    d.add(rect(0, 580, w, 24, "#6bfff0", stroke=None, opacity=0.25))
-    # floor: dark wooden planks in perspective toward the wall
-    floor = d.linear([(0, "#3a1d4f"), (1, "#1c0f2c")])
-    d.add(rect(0, 598, w, h - 598, floor, stroke=None))
-    vx, vy = 800, 250
-    for i in range(-14, 15):
-        xb = 800 + i * 130
-        t = (598 - vy) / (h - vy)
+    d.add(rect(0, my + 540, w, 60, "#1a0d3a", stroke=None))
+    d.add(rect(0, my + 586, w, 12, "#6bfff0", stroke=None, opacity=0.85))
+    d.add(rect(0, my + 580, w, 24, "#6bfff0", stroke=None, opacity=0.25))
+    # floor: dark wooden planks in perspective toward the wall, on past the stage lip
+    floor = d.linear([(0, "#3a1d4f"), (1, "#1c0f2c")], 0, my + 598, 0, my + 900, user=True)
+    d.add(rect(0, my + 598, w, h - my - 598, floor, stroke=None))
+    vx, vy = mx + 800, my + 250
+    bottom = my + 900
+    for i in range(-18, 19):
+        xb = mx + 800 + i * 130
+        t = (my + 598 - vy) / (bottom - vy)
         xt = vx + (xb - vx) * t
-        d.add(line([(xt, 598), (xb, h)], "#140a22", 4))
+        d.add(line([(xt, my + 598), (xb, bottom)], "#140a22", 4))
     for y in (640, 700, 780, 880):
-        d.add(line([(0, y), (w, y)], "#140a22", 3, cap="butt"))
+        d.add(line([(0, my + y), (w, my + y)], "#140a22", 3, cap="butt"))
     # light pools on the floor
     for x, c in ((330, "#ff4fa3"), (800, "#ffe98a"), (1270, "#6bfff0")):
-        d.add(ellipse(x, 720, 250, 60, c, stroke=None, opacity=0.16))
-        d.add(ellipse(x, 720, 150, 34, c, stroke=None, opacity=0.18))
-    # stage lip
-    d.add(rect(0, 860, w, 40, "#120822", stroke=None))
-    d.add(rect(0, 856, w, 8, "#ff4fa3", stroke=None, opacity=0.8))
+        d.add(ellipse(mx + x, my + 720, 250, 60, c, stroke=None, opacity=0.16))
+        d.add(ellipse(mx + x, my + 720, 150, 34, c, stroke=None, opacity=0.18))
+    # stage lip, and the dark pit in front of it
+    d.add(rect(0, my + 860, w, h - my - 860, "#120822", stroke=None))
+    d.add(rect(0, my + 856, w, 8, "#ff4fa3", stroke=None, opacity=0.8))
     return d
 
 

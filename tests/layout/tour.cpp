@@ -1,0 +1,129 @@
+#include "tests/layout/tour.h"
+
+#include <sstream>
+#include <stdexcept>
+
+#include "game/battle/control_light.h"
+#include "game/companions/show_text.h"
+#include "game/menus/click_zo.h"
+#include "platform/ads/local_ad_service.h"
+#include "platform/runtime/runtime.h"
+
+namespace quorest::test::layout {
+
+namespace {
+
+template <class T>
+T& component(TourDriver& d, const std::string& object) {
+    SceneObject* o = d.runtime().scene().findAny(object);
+    T* t = o ? o->behaviour<T>() : nullptr;
+    if (!t) throw std::runtime_error("the tour needs a component on \"" + object + "\"");
+    return *t;
+}
+
+bool inBattle(TourDriver& d) { return d.runtime().scene().name() == "battle"; }
+
+}  // namespace
+
+void TourDriver::runSeconds(double s) { runFrames(static_cast<int>(s * fps + 0.5)); }
+
+void TourDriver::runFrames(int n) {
+    for (int i = 0; i < n; ++i) frame();
+}
+
+void showBanner(Runtime& rt) {
+    AdService& ads = rt.ads();
+    ads.initialise("1234567", true);
+    ads.update(LocalAdService::kLoadSeconds + 0.1);
+    ads.setBannerPosition(BannerPosition::BottomCenter);
+    ads.showBanner("Banner_Android");
+}
+
+void tourTitle(TourDriver& d) {
+    d.open("title", {});
+    d.runSeconds(1.1);
+    d.look("title-caption");
+    d.runSeconds(2.5);
+    d.look("title-prompt");
+}
+
+void tourMenu(TourDriver& d) {
+    d.open("menu", {});
+    auto& cz = component<game::ClickZo>(d, "TextTitle");
+    for (int i = 0; i < 400 && cz.GDtran != 1; ++i) d.frame();
+    d.look("menu-title");
+    d.tap("TextTitle");
+    for (int i = 0; i < 1000 && cz.GDtran != 3; ++i) d.frame();
+    d.runFrames(10);
+    d.look("menu-levels");
+    d.tap("TextCaiDat");
+    d.runFrames(5);
+    d.look("menu-options");
+}
+
+void tourBattle(TourDriver& d, int level) {
+    d.open("battle", {{"Level2", std::int32_t{level}}, {"DoKho", std::int32_t{6}}});
+    const std::string name = "level" + std::to_string(level);
+    if (level == 3) {
+        // The dialogue: the opponent's first line, then the player's.
+        d.runSeconds(6);
+        d.look(name + "-dialogue-opponent");
+        for (int page = 1; page < 7; ++page) {
+            d.tap("Dialogue_Tap");
+            d.runSeconds(page == 1 ? 3 : 6);
+            if (page == 1) d.look(name + "-dialogue-player");
+        }
+    }
+    auto& light = component<game::ControlLight>(d, "Light");
+    if (!d.battleAt.empty()) {
+        double now = 0;
+        for (double at : d.battleAt) {
+            d.runSeconds(at - now);
+            now = at;
+            if (!inBattle(d)) return;
+            std::ostringstream where;
+            where << name << "-at-" << static_cast<int>(at) << "s";
+            d.look(where.str());
+        }
+        return;
+    }
+    const int every = static_cast<int>(d.battleEvery * d.fps + 0.5);
+    for (int i = 0; i < 20000 && inBattle(d); ++i) {
+        d.frame();
+        if (i % every == 0 && inBattle(d)) {
+            std::ostringstream where;
+            where << name << " at " << light.Phut << ":" << light.Giay << ", camera x "
+                  << d.runtime().scene().find("Main Camera")->localPosition.x;
+            d.look(where.str());
+        }
+    }
+}
+
+void tourPause(TourDriver& d) {
+    d.open("battle", {{"Level2", std::int32_t{2}}, {"DoKho", std::int32_t{5}}});
+    d.runSeconds(10);
+    d.tap("Pausebutt");
+    d.runFrames(3);
+    d.look("pause");
+    d.tap("Menu_2");
+    d.runFrames(3);
+    d.look("pause-difficulty");
+}
+
+void tourDefeat(TourDriver& d) {
+    d.open("battle", {{"Level2", std::int32_t{1}}, {"DoKho", std::int32_t{5}}});
+    d.runSeconds(10);
+    component<game::ControlLight>(d, "Light").Diem_Enemy = 1.0e6f;
+    d.runSeconds(3);
+    d.look("defeat");
+}
+
+void tourResults(TourDriver& d) {
+    d.open("results", {{"Level2", std::int32_t{2}}, {"SoDiem", std::int32_t{8550}}, {"SoMiss", std::int32_t{3}},
+                       {"SoCXac", std::int32_t{96}}, {"SoSaoLV", std::int32_t{3}}, {"DoKho", std::int32_t{4}},
+                       {"DiemCao", std::int32_t{123450}}});
+    d.runSeconds(4);
+    d.look("results");
+}
+
+}  // namespace quorest::test::layout
