@@ -4,6 +4,8 @@
 # crashing input is kept in <build>/tests/fuzz/artifacts/ and the end of the
 # target's log is printed. Prints the executions of each target.
 #   tests/fuzz/run.sh <build folder> <seconds per target> [target...]
+# QUOREST_FUZZ_RUNS=N stops each target after N executions instead (seconds 0:
+# no time limit; the long checks ask for 1M).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 build="$1"
@@ -18,11 +20,16 @@ run_one() {
   local t="$1" dict="$here/dict/json.dict"
   [ "$t" = settings ] && dict="$here/dict/settings.dict"
   mkdir -p "$out/work/$t"
+  local limit=()
+  [ "$seconds" -gt 0 ] && limit+=(-max_total_time="$seconds")
+  [ -n "${QUOREST_FUZZ_RUNS:-}" ] && limit+=(-runs="$QUOREST_FUZZ_RUNS")
+  local t0=$SECONDS
   ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:${ASAN_OPTIONS:-}" \
   UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:${UBSAN_OPTIONS:-}" \
-    "$out/${t}_fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+    "$out/${t}_fuzzer" "${limit[@]}" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
       -print_final_stats=1 -dict="$dict" -artifact_prefix="$out/artifacts/$t-" \
       "$out/work/$t" "$here/corpus/$t" >"$out/$t.log" 2>&1
+  echo $((SECONDS - t0)) >"$out/$t.seconds"
 }
 
 pids=()
@@ -41,7 +48,7 @@ for i in "${!targets[@]}"; do
   if wait "${pids[$i]}"; then
     runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$out/$t.log" | grep -o '[0-9]*$' || echo '?')
     cov=$(grep -o 'cov: [0-9]*' "$out/$t.log" | tail -1 || true)
-    echo "fuzz: $t: $runs executions in $seconds s, $cov, no crash"
+    echo "fuzz: $t: $runs executions in $(cat "$out/$t.seconds") s, $cov, no crash"
   else
     echo "fuzz: $t: FAILED; the end of $out/$t.log:" >&2
     tail -n 60 "$out/$t.log" >&2
