@@ -1,6 +1,7 @@
 // quorest: the game in a window; `quorest sim`: the same game headless.
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <iostream>
 
 #include "app/options.h"
@@ -37,9 +38,31 @@ sdl::WindowSettings windowSettings(const app::Options& o) {
 }
 #endif
 
+// The report to standard output ("" or "-") or to a file; false, with a
+// message, when it could not all be written (a full disk, /dev/full).
+bool writeReport(const std::string& file, const std::string& text) {
+    const bool toStdout = file.empty() || file == "-";
+    std::FILE* out = toStdout ? stdout : std::fopen(file.c_str(), "w");
+    bool ok = out != nullptr;
+    int error = ok ? 0 : errno;
+    if (ok && (std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fflush(out) != 0)) {
+        ok = false;
+        error = errno;
+    }
+    if (out && !toStdout && std::fclose(out) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok)
+        std::fprintf(stderr, "quorest: cannot write the report to %s: %s\n", toStdout ? "standard output" : file.c_str(),
+                     std::strerror(error));
+    return ok;
+}
+
 int runSim(app::Options& o, const ComponentRegistry& registry) {
     nlohmann::ordered_json report;
     bool replayMatches = true;
+    std::string missedScene;
     if (!o.replay.empty()) {
         // A window recording, replayed with its own deltas and input.
         if (!o.scriptFile.empty() || o.sim_.steps >= 0 || !o.sim_.untilScene.empty() || !o.sim_.sets.empty())
@@ -50,17 +73,13 @@ int runSim(app::Options& o, const ComponentRegistry& registry) {
         if (!o.scriptFile.empty()) o.sim_.script = headless::readScript(o.scriptFile);
         headless::HeadlessGame game(registry, o.sim_);
         report = game.run();
+        if (game.missedUntilScene()) missedScene = o.sim_.untilScene;
     }
-    const std::string text = report.dump(2) + "\n";
-    if (o.reportFile.empty() || o.reportFile == "-") {
-        std::fwrite(text.data(), 1, text.size(), stdout);
-    } else {
-        std::ofstream out(o.reportFile);
-        out << text;
-        if (!out) {
-            std::fprintf(stderr, "quorest: cannot write the report to %s\n", o.reportFile.c_str());
-            return 1;
-        }
+    if (!writeReport(o.reportFile, report.dump(2) + "\n")) return 1;
+    if (!missedScene.empty()) {
+        std::fprintf(stderr, "quorest: scene \"%s\" did not come within %lld fixed steps\n", missedScene.c_str(),
+                     o.sim_.steps < 0 ? 1000000LL : o.sim_.steps);
+        return 1;
     }
     if (!replayMatches) {
         std::fprintf(stderr, "quorest: the replay did not end as the recording did (see \"replay\" in the report)\n");

@@ -1,5 +1,7 @@
 #include "app/options.h"
 
+#include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -33,27 +35,42 @@ std::string usage() {
 
 namespace {
 
-void size(const std::string& s, int& w, int& h) {
-    const auto x = s.find('x');
-    try {
-        if (x == std::string::npos) throw std::invalid_argument(s);
-        w = std::stoi(s.substr(0, x));
-        h = std::stoi(s.substr(x + 1));
-    } catch (const std::exception&) {
-        throw std::runtime_error("expected WIDTHxHEIGHT, got \"" + s + "\"");
-    }
-    if (w < 16 || h < 16 || w > 16384 || h > 16384) throw std::runtime_error("screen size out of range: " + s);
+// A whole number that is all of `s` (no sign for unsigned types, no trailing
+// characters, no white space), within [lo, hi].
+template <typename T>
+bool wholeNumber(const std::string& s, T lo, T hi, T& v) {
+    const char* end = s.data() + s.size();
+    const auto [ptr, ec] = std::from_chars(s.data(), end, v);
+    return ec == std::errc() && ptr == end && !s.empty() && v >= lo && v <= hi;
 }
 
-long long number(const std::string& opt, const std::string& s) {
-    try {
-        std::size_t used = 0;
-        long long v = std::stoll(s, &used);
-        if (used != s.size()) throw std::invalid_argument(s);
-        return v;
-    } catch (const std::exception&) {
-        throw std::runtime_error(opt + " expects a whole number, got \"" + s + "\"");
-    }
+void size(const std::string& opt, const std::string& s, int& w, int& h) {
+    const auto x = s.find('x');
+    if (x == std::string::npos || !wholeNumber(s.substr(0, x), 16, 16384, w) ||
+        !wholeNumber(s.substr(x + 1), 16, 16384, h))
+        throw std::runtime_error(opt + " expects WIDTHxHEIGHT, each 16 to 16384, got \"" + s + "\"");
+}
+
+long long number(const std::string& opt, const std::string& s, long long lo, long long hi) {
+    long long v = 0;
+    if (!wholeNumber(s, lo, hi, v))
+        throw std::runtime_error(opt + " expects a whole number from " + std::to_string(lo) + " to " +
+                                 std::to_string(hi) + ", got \"" + s + "\"");
+    return v;
+}
+
+std::uint64_t seed(const std::string& opt, const std::string& s) {
+    std::uint64_t v = 0;
+    if (!wholeNumber<std::uint64_t>(s, 0, UINT64_MAX, v))
+        throw std::runtime_error(opt + " expects a whole number from 0 to " + std::to_string(UINT64_MAX) + ", got \"" +
+                                 s + "\"");
+    return v;
+}
+
+std::string contentFolder(const std::string& dir) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) throw std::runtime_error("--content: no folder \"" + dir + "\"");
+    return dir;
 }
 
 }  // namespace
@@ -65,24 +82,24 @@ Options parse(int argc, char** argv) {
     if (!a.empty() && a[0] == "sim") { o.sim = true; ++i; }
     std::vector<std::string> content;
     auto value = [&](const std::string& opt) -> std::string {
-        if (i + 1 >= a.size()) throw std::runtime_error(opt + " needs a value");
+        // A value is never an option: "--store --steps 10" lacks the store's path.
+        if (i + 1 >= a.size() || a[i + 1].rfind("--", 0) == 0) throw std::runtime_error(opt + " needs a value");
         return a[++i];
     };
     for (; i < a.size(); ++i) {
         const std::string& s = a[i];
         if (s == "--help" || s == "-h") o.help = true;
         else if (s == "--store") o.sim_.storePath = value(s);
-        else if (s == "--seed") o.sim_.seed = static_cast<std::uint64_t>(number(s, value(s)));
+        else if (s == "--seed") o.sim_.seed = seed(s, value(s));
         else if (s == "--handheld") o.sim_.handheld = true;
-        else if (s == "--content") content.push_back(value(s));
+        else if (s == "--content") content.push_back(contentFolder(value(s)));
         else if (s == "--scene") o.sim_.scene = value(s);
-        else if (o.sim && s == "--screen") size(value(s), o.sim_.width, o.sim_.height);
+        else if (o.sim && s == "--screen") size(s, value(s), o.sim_.width, o.sim_.height);
         else if (s == "--fps") {
-            o.sim_.fps = static_cast<int>(number(s, value(s)));
-            if (o.sim_.fps < 1 || o.sim_.fps > 10000) throw std::runtime_error("--fps out of range");
+            o.sim_.fps = static_cast<int>(number(s, value(s), 1, 10000));
             o.windowFps = o.sim_.fps;
         } else if (o.sim && s == "--script") o.scriptFile = value(s);
-        else if (o.sim && s == "--steps") o.sim_.steps = number(s, value(s));
+        else if (o.sim && s == "--steps") o.sim_.steps = number(s, value(s), 0, INT64_MAX);
         else if (o.sim && s == "--until-scene") o.sim_.untilScene = value(s);
         else if (o.sim && s == "--report") o.reportFile = value(s);
         else if (o.sim && s == "--watch") o.sim_.watch.push_back(value(s));
@@ -113,14 +130,14 @@ Options parse(int argc, char** argv) {
             } catch (const std::out_of_range&) {
                 throw std::runtime_error("--set: value out of range \"" + val + "\"");
             }
-        } else if (!o.sim && s == "--windowed") size(value(s), o.windowW, o.windowH);
+        } else if (!o.sim && s == "--windowed") size(s, value(s), o.windowW, o.windowH);
         else if (!o.sim && s == "--fullscreen") o.fullscreen = true;
         else if (!o.sim && s == "--screenshot") o.screenshot = value(s);
-        else if (!o.sim && s == "--after-steps") o.afterSteps = number(s, value(s));
+        else if (!o.sim && s == "--after-steps") o.afterSteps = number(s, value(s), 0, INT64_MAX);
         else if (!o.sim && s == "--record") o.record = value(s);
         else if (s == "--replay") o.replay = value(s);
         else if (!o.sim && s == "--software") o.software = true;
-        else throw std::runtime_error("unknown option \"" + s + "\"\n" + usage());
+        else throw std::runtime_error("unknown option \"" + s + "\" (quorest --help lists the options)");
     }
     o.sim_.contentRoots = content.empty() ? defaultContentRoots() : content;
     if (o.sim_.storePath.empty() && !o.sim) o.sim_.storePath = SettingsStore::defaultPath();

@@ -20,7 +20,11 @@ void seedStore(SettingsStore& store, const std::vector<std::pair<std::string, Se
 void startFirstScene(Runtime& rt, const std::string& scene, const std::string& buildFile) {
     auto build = buildFile.empty() ? std::nullopt : rt.assets().resolve(buildFile);
     if (!build) {
-        if (scene.empty()) throw SceneError(buildFile + ": build list not found in the content folders");
+        if (scene.empty()) {
+            std::string roots;
+            for (const auto& r : rt.assets().roots()) roots += (roots.empty() ? "" : ", ") + r;
+            throw SceneError(buildFile + ": build list not found in the content folders (" + roots + ")");
+        }
         rt.startScene(scene);
         return;
     }

@@ -1,7 +1,9 @@
 #include "backends/headless/headless_game.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <stdexcept>
 #include <fstream>
 #include <sstream>
 
@@ -14,6 +16,21 @@
 namespace quorest::headless {
 
 using json = nlohmann::ordered_json;
+
+namespace {
+
+// Step counts from the command line go up to the limit of long long: sums and
+// products of them stop there instead of wrapping.
+long long saturatingAdd(long long a, long long b) {
+    long long r = 0;
+    return __builtin_add_overflow(a, b, &r) ? (b > 0 ? LLONG_MAX : LLONG_MIN) : r;
+}
+long long saturatingMul(long long a, long long b) {
+    long long r = 0;
+    return __builtin_mul_overflow(a, b, &r) ? ((a > 0) == (b > 0) ? LLONG_MAX : LLONG_MIN) : r;
+}
+
+}  // namespace
 
 HeadlessGame::HeadlessGame(const ComponentRegistry& registry, SimOptions options,
                            std::optional<record::Recording> replay)
@@ -128,9 +145,10 @@ void HeadlessGame::runFrames(long long n) {
 }
 
 void HeadlessGame::runSteps(long long n) {
-    const long long target = runtime().time().fixedSteps() + n;
+    const long long target = saturatingAdd(runtime().time().fixedSteps(), n);
+    const long long frames = saturatingAdd(saturatingMul(n, 1000), 100000);
     long long guard = 0;
-    while (runtime().time().fixedSteps() < target && guard++ < n * 1000 + 100000) frame();
+    while (runtime().time().fixedSteps() < target && guard++ < frames) frame();
 }
 
 void HeadlessGame::runSeconds(double s) {
@@ -139,11 +157,12 @@ void HeadlessGame::runSeconds(double s) {
 }
 
 bool HeadlessGame::runUntilScene(const std::string& name, long long maxSteps) {
-    const long long limit = runtime().time().fixedSteps() + maxSteps;
+    const long long limit = saturatingAdd(runtime().time().fixedSteps(), maxSteps);
+    const long long maxFrames = saturatingAdd(saturatingMul(maxSteps, 100), 100000);  // paused games run no steps
     long long frames = 0;
     while (runtime().scene().name() != name) {
         if (runtime().time().fixedSteps() >= limit) return false;
-        if (++frames > maxSteps * 100 + 100000) return false;  // paused games run no steps
+        if (++frames > maxFrames) return false;
         frame();
     }
     return true;
@@ -159,8 +178,15 @@ json HeadlessGame::run() {
     long long steps = opt_.steps;
     if (steps < 0 && opt_.untilScene.empty()) steps = 3000;
     if (!opt_.untilScene.empty()) {
+        const std::string& name = opt_.untilScene;
+        const SceneSwitcher& scenes = runtime().scenes();
+        if (!scenes.build().empty() && scenes.indexOf(name) < 0 && runtime().scene().name() != name) {
+            std::string names;
+            for (const auto& e : scenes.build()) names += (names.empty() ? "" : ", ") + e.name;
+            throw std::runtime_error("--until-scene: no scene \"" + name + "\" in the build (" + names + ")");
+        }
         const long long limit = steps < 0 ? 1000000 : steps;
-        runUntilScene(opt_.untilScene, limit);
+        untilSceneMissed_ = !runUntilScene(name, limit);
     } else {
         runSteps(steps);
     }

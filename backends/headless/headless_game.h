@@ -48,7 +48,10 @@ public:
     // Runs until the scene is active; false after maxSteps fixed steps without it.
     bool runUntilScene(const std::string& name, long long maxSteps = 100000);
     // Runs as the options say (a replay: all its frames); returns the report.
+    // Throws std::runtime_error when the scene to wait for is not in the build.
     nlohmann::ordered_json run();
+    // After run(): the scene it was to wait for did not come within its steps.
+    bool missedUntilScene() const { return untilSceneMissed_; }
     nlohmann::ordered_json report() const;
 
     // Input for the next frame, on named objects (centre of what is drawn),
@@ -77,6 +80,7 @@ private:
     std::unique_ptr<NullFrontend> front_;
     std::unique_ptr<common::Host> host_;
     std::size_t scriptPos_ = 0;
+    bool untilSceneMissed_ = false;
     double clock_ = 0;        // runner seconds since the anchor
     long long frameNo_ = 0;   // frames since the anchor
     std::vector<std::string> keyNames_;

@@ -1,8 +1,10 @@
 #include "backends/headless/script.h"
 
-#include <fstream>
+#include <cmath>
 #include <sstream>
 #include <stdexcept>
+
+#include "platform/runtime/file_read.h"
 
 namespace quorest::headless {
 
@@ -37,7 +39,8 @@ std::vector<ScriptAction> parseScript(const std::string& text, const std::string
                 std::string num = first;
                 if (!num.empty() && num.back() == 's') num.pop_back();
                 a.seconds = std::stod(num, &used);
-                if (used != num.size() || a.seconds < 0) fail("bad time \"" + first + "\"");
+                if (used != num.size() || !(a.seconds >= 0) || !std::isfinite(a.seconds))
+                    fail("bad time \"" + first + "\"");
             }
         } catch (const std::invalid_argument&) {
             fail("a line starts with a time (\"2.5s\" or \"120f\") or \"scene NAME\", not \"" + first + "\"");
@@ -75,11 +78,11 @@ std::vector<ScriptAction> parseScript(const std::string& text, const std::string
 }
 
 std::vector<ScriptAction> readScript(const std::string& file) {
-    std::ifstream in(file);
-    if (!in) throw std::runtime_error(file + ": cannot read the script");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parseScript(ss.str(), file);
+    // A pipe is a script too (a shell's `<(...)`); a folder or a stream without end is not.
+    std::string error;
+    const auto text = readWholeFile(file, error, {16u << 20, false});
+    if (!text) throw std::runtime_error(file + ": cannot read the script: " + error);
+    return parseScript(*text, file);
 }
 
 }  // namespace quorest::headless

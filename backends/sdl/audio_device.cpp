@@ -4,6 +4,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "backends/sdl/stderr_capture.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/mixer.h"
 
@@ -15,6 +16,9 @@ double AudioDevice::now() {
 }
 
 AudioDevice::AudioDevice(int requestFrames) {
+    // Without a sound card the sound library prints its own errors, many lines
+    // of them; the game's one warning (error()) says it instead.
+    StderrCapture noise;
     if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error_ = std::string("no sound system: ") + SDL_GetError();
         return;
@@ -37,6 +41,7 @@ AudioDevice::AudioDevice(int requestFrames) {
         error_ = std::string("no sound device: ") + SDL_GetError();
         return;
     }
+    noise.passOn();
     scratch_.resize(static_cast<std::size_t>(spec_.samples) * 2);
 }
 

@@ -7,10 +7,12 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <stdexcept>
 
+#include "backends/sdl/stderr_capture.h"
 
 namespace quorest::sdl {
 
@@ -44,9 +46,22 @@ WindowGame::WindowGame(const ComponentRegistry& registry, WindowSettings setting
     // Touches arrive as finger events; the mouse events SDL makes from them are dropped below.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-        throw std::runtime_error(std::string("cannot start the window system: ") + SDL_GetError() +
-                                 " (without a display, set SDL_VIDEODRIVER=offscreen or use xvfb-run)");
+    {
+        // Without a display SDL falls back to drawing off screen, and the game
+        // would run where nobody sees it: that is asked for by name or refused.
+        StderrCapture noise;
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+            throw std::runtime_error(std::string("cannot start the window system: ") + SDL_GetError() +
+                                     " (without a display, set SDL_VIDEODRIVER=offscreen or use xvfb-run)");
+        const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        const char* asked = std::getenv("SDL_VIDEODRIVER");
+        if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+            SDL_Quit();
+            throw std::runtime_error("no display to open the window on (DISPLAY and WAYLAND_DISPLAY name none that "
+                                     "answers); set SDL_VIDEODRIVER=offscreen to run without one, or use quorest sim");
+        }
+        noise.passOn();
+    }
     IMG_Init(0);
 
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;

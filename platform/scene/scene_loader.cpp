@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <set>
 #include <sstream>
@@ -12,6 +11,7 @@
 #include "platform/anim/animation.h"
 #include "platform/audio/audio_source.h"
 #include "platform/contact/trigger_area.h"
+#include "platform/runtime/file_read.h"
 #include "platform/runtime/runtime.h"
 #include "platform/view/parts.h"
 
@@ -257,11 +257,10 @@ void buildChart(Ctx& cx, SceneObject& carrier, const json& j, const std::string&
         cx.fail(where + "/file", "chart \"" + path + "\" is not a content path (they are relative to the content folders)");
     auto file = cx.rt.assets().resolve(path);
     if (!file) cx.fail(where + "/file", "chart \"" + path + "\" not found in the content folders");
-    std::ifstream in(*file);
-    if (!in) throw SceneError(*file + ": cannot read the chart (named at " + where + "/file in " + cx.file + ")");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    json chart = parseFile(*file, ss.str());
+    std::string error;
+    const auto bytes = readWholeFile(*file, error);
+    if (!bytes) throw SceneError(*file + ": cannot read the chart: " + error + " (named at " + where + "/file in " + cx.file + ")");
+    json chart = parseFile(*file, *bytes);
     auto chartFail = [&](const std::string& at, const std::string& what) {
         throw SceneError(*file + ": at " + at + ": " + what + " (chart of \"" + carrier.name() + "\" in " + cx.file + ")");
     };
@@ -358,11 +357,10 @@ void buildObject(Ctx& cx, const json& j, SceneObject* parent, const std::string&
 std::unique_ptr<Scene> SceneLoader::load(const std::string& fileOrPath, const std::string& sceneName, int buildIndex) {
     auto file = rt_.assets().resolve(fileOrPath);
     if (!file) throw SceneError(fileOrPath + ": scene file not found");
-    std::ifstream in(*file);
-    if (!in) throw SceneError(*file + ": cannot read the scene file");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    json j = parseFile(*file, ss.str());
+    std::string error;
+    const auto bytes = readWholeFile(*file, error);
+    if (!bytes) throw SceneError(*file + ": cannot read the scene file: " + error);
+    json j = parseFile(*file, *bytes);
     auto scene = std::make_unique<Scene>(sceneName, buildIndex, *file);
     Ctx cx{*file, rt_, *scene, {}, {}};
     if (!j.is_object()) cx.fail("", "expected an object with a list \"objects\"");

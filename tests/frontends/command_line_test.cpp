@@ -1,0 +1,99 @@
+// The command line as a user meets it: each bad option, file or output gives
+// one line naming what is wrong and a failed exit, never a run that goes on
+// with something else or a silent success.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/paths.h"
+#include "tests/support/run_program.h"
+
+namespace quorest::test {
+namespace {
+
+struct Case {
+    const char* name;
+    std::vector<std::string> args;  // "{dir}" stands for a temporary folder of the case
+    std::string error;              // the one line on standard error after "quorest: "; "" for none
+    int status = 1;
+    std::string stdoutTo = "/dev/null";
+    long fileSizeLimit = -1;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+std::string fill(std::string s, const std::string& dir) {
+    for (auto at = s.find("{dir}"); at != std::string::npos; at = s.find("{dir}")) s.replace(at, 5, dir);
+    return s;
+}
+
+class CommandLine : public ::testing::TestWithParam<Case> {};
+
+TEST_P(CommandLine, OneLineAndTheExitStatus) {
+    const Case& c = GetParam();
+    const std::string dir = tempDir("command-line");
+    std::ofstream(dir + "/nan.txt") << "nan tap TouchArea\n";
+    std::ofstream(dir + "/to-menu.txt") << "3.5s tap TouchArea\n";  // the title takes taps from 3 s
+    std::filesystem::create_directories(dir + "/empty");
+    std::vector<std::string> args;
+    for (const auto& a : c.args) args.push_back(fill(a, dir));
+    ProgramSetup setup;
+    setup.stdoutTo = fill(c.stdoutTo, dir);
+    setup.fileSizeLimit = c.fileSizeLimit;
+    const ProgramRun run = runProgram(quorestProgram(), args, setup);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.err, c.error.empty() ? "" : "quorest: " + fill(c.error, dir) + "\n");
+    std::filesystem::remove_all(dir);
+}
+
+const std::string kSteps = "--steps expects a whole number from 0 to 9223372036854775807, got ";
+
+INSTANTIATE_TEST_SUITE_P(
+    Quorest, CommandLine,
+    ::testing::Values(
+        // Numbers: the whole text, within range, no wrapping.
+        Case{"StepsBeyondTheLimit", {"sim", "--steps", "9223372036854775808"}, kSteps + "\"9223372036854775808\""},
+        Case{"StepsNegative", {"sim", "--steps", "-5"}, kSteps + "\"-5\""},
+        Case{"StepsAtTheLimitStillCount",
+             {"sim", "--quiet", "--steps", "9223372036854775807", "--script", "{dir}/to-menu.txt", "--until-scene", "menu"},
+             "", 0},
+        Case{"FpsBeyondAnInt", {"sim", "--fps", "4294967356"}, "--fps expects a whole number from 1 to 10000, got \"4294967356\""},
+        Case{"ScreenWithJunk", {"sim", "--screen", "800x600junk"},
+             "--screen expects WIDTHxHEIGHT, each 16 to 16384, got \"800x600junk\""},
+        Case{"WindowSizeWithJunk", {"--windowed", "1280x720 "},
+             "--windowed expects WIDTHxHEIGHT, each 16 to 16384, got \"1280x720 \""},
+        Case{"SeedsUpTo2To64", {"sim", "--quiet", "--steps", "1", "--seed", "18446744073709551615"}, "", 0},
+        Case{"SeedNegative", {"sim", "--seed", "-1"},
+             "--seed expects a whole number from 0 to 18446744073709551615, got \"-1\""},
+        // A missing value is not taken from the next option.
+        Case{"ValueMissingBeforeAnOption", {"sim", "--store", "--steps", "10"}, "--store needs a value"},
+        Case{"ValueMissingAtTheEnd", {"sim", "--report"}, "--report needs a value"},
+        Case{"UnknownOption", {"sim", "--stpes", "10"}, "unknown option \"--stpes\" (quorest --help lists the options)"},
+        // A scene waited for must come.
+        Case{"UntilSceneNotInTheBuild", {"sim", "--until-scene", "nowhere"},
+             "--until-scene: no scene \"nowhere\" in the build (title, menu, battle, results)"},
+        Case{"UntilSceneThatNeverComes", {"sim", "--quiet", "--until-scene", "menu", "--steps", "50"},
+             "scene \"menu\" did not come within 50 fixed steps"},
+        // Scripts and scenes: bounded reads, no time that never comes.
+        Case{"ScriptTimeNaN", {"sim", "--script", "{dir}/nan.txt"}, "{dir}/nan.txt:1: bad time \"nan\""},
+        Case{"ScriptFolder", {"sim", "--script", "{dir}"}, "{dir}: cannot read the script: is a folder"},
+        Case{"ScriptWithoutEnd", {"sim", "--script", "/dev/zero"}, "/dev/zero: cannot read the script: larger than 16 MiB"},
+        Case{"SceneDevice", {"sim", "--scene", "/dev/zero"}, "/dev/zero: cannot read the scene file: not a regular file"},
+        // Content folders are named when they are wrong.
+        Case{"ContentFolderMissing", {"sim", "--content", "{dir}/none"}, "--content: no folder \"{dir}/none\""},
+        Case{"ContentFolderWithoutTheGame", {"sim", "--content", "{dir}/empty"},
+             "build.json: build list not found in the content folders ({dir}/empty)"},
+        // A report that cannot be written all fails the run.
+        Case{"ReportToAFullDevice", {"sim", "--steps", "1", "--report", "/dev/full"},
+             "cannot write the report to /dev/full: No space left on device"},
+        Case{"ReportOnAFullDisk", {"sim", "--steps", "1", "--report", "{dir}/report.json"},
+             "cannot write the report to {dir}/report.json: File too large", 1, "/dev/null", 200},
+        Case{"ReportToAFullStandardOutput", {"sim", "--steps", "1"},
+             "cannot write the report to standard output: No space left on device", 1, "/dev/full"}),
+    [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+}  // namespace
+}  // namespace quorest::test

@@ -1,0 +1,26 @@
+#pragma once
+// Runs a built program as a user would, from a test: its exit status and what
+// it wrote to standard error. A run that hangs is killed after a minute.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace quorest::test {
+
+struct ProgramRun {
+    int status = -1;  // exit status; 128 + N when killed by signal N
+    std::string err;  // standard error
+};
+
+struct ProgramSetup {
+    std::string stdoutTo = "/dev/null";        // a file (or device) for standard output
+    std::vector<std::string> unsetEnv;          // variables the program must not see
+    std::vector<std::pair<std::string, std::string>> setEnv;
+    long fileSizeLimit = -1;                    // bytes: a disk that fills up (writes beyond fail)
+};
+
+ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args, const ProgramSetup& setup = {});
+// The built `quorest` program.
+std::string quorestProgram();
+
+}  // namespace quorest::test
