@@ -10,7 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/runtime/file_read.h"
 #include "platform/runtime/log.h"
+#include "platform/runtime/svg_check.h"
 
 namespace quorest {
 
@@ -55,11 +57,10 @@ bool sizeOf(const std::string& text, float& v) {
 }  // namespace
 
 bool readSvgSize(const std::string& file, float& w, float& h, std::string& error) {
-    std::ifstream in(file);
-    if (!in) { error = "cannot open"; return false; }
-    std::string head(4096, '\0');
-    in.read(head.data(), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<std::size_t>(in.gcount()));
+    std::string readError;
+    const auto whole = readWholeFile(file, readError, {4u << 20, true});
+    if (!whole) { error = readError; return false; }
+    const std::string head = whole->substr(0, 4096);
     const auto svg = head.find("<svg");
     if (svg == std::string::npos) { error = "not an SVG file (no <svg> element)"; return false; }
     const auto end = head.find('>', svg);
@@ -91,12 +92,17 @@ bool readSvgSize(const std::string& file, float& w, float& h, std::string& error
         while (e < text.size() && (std::isdigit(static_cast<unsigned char>(text[e])) || text[e] == '.')) ++e;
         return e > p && sizeOf(text.substr(p, e - p), v);
     };
+    // Past its size, the rest of the file must be a whole document too.
+    auto wholeDocument = [&] {
+        error = svgStructureError(*whole);
+        return error.empty();
+    };
     std::string ws, hs, vb;
     float fw = 0, fh = 0;
     if (attrValue("width", ws) && attrValue("height", hs) && leadingSize(ws, fw) && leadingSize(hs, fh)) {
         w = fw;
         h = fh;
-        return true;
+        return wholeDocument();
     }
     if (attrValue("viewBox", vb)) {
         for (char& c : vb)
@@ -107,7 +113,7 @@ bool readSvgSize(const std::string& file, float& w, float& h, std::string& error
         if ((parts >> x >> y >> vw >> vh) && leadingSize(vw, fvw) && leadingSize(vh, fvh)) {
             w = fvw;
             h = fvh;
-            return true;
+            return wholeDocument();
         }
         error = "the <svg> element's viewBox has no usable size";
         return false;

@@ -180,6 +180,14 @@ public:
             {"art whose size is no number", kNoteArt,
              [](auto& t, auto& p) { t.replace(p, "<svg width=\".\" height=\"..\" viewBox=\"0 0 . .\"></svg>\n"); },
              "no usable size"},
+            {"art with garbage after a valid first line", kNoteArt,
+             [](auto& t, auto& p) {
+                 const std::string art = readBytes(t.original(p));
+                 t.replace(p, art.substr(0, art.find('\n') + 1) + "\x01\x7f##\xff garbage <<\n");
+             },
+             "not a well-formed SVG"},
+            {"art cut short after its <svg> element", kPoseArt,
+             [](auto& t, auto& p) { t.cut(p, readBytes(t.original(p)).size() / 2); }, "not a well-formed SVG"},
             {"art larger than any float", kNoteArt,
              [](auto& t, auto& p) { t.replace(p, "<svg width=\"" + std::string(60, '9') + "\" height=\"1\"></svg>\n"); },
              "no width/height or viewBox"},

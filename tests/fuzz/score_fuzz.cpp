@@ -2,21 +2,13 @@
 // score reader and checked against its own timeline. A bad score must be
 // refused with a std::runtime_error naming the file and the place; no other
 // exception may escape, and nothing may crash.
-//
-// One escape is known and reported to songgen's owner rather than fixed here:
-// loadScore() turns only the JSON library's parse errors into its own error,
-// so a number too large for a double ("1e400") escapes as the library's
-// out_of_range (406) and the message does not name the score. It is let
-// through (once noted on standard error) so the fuzzing goes on past it.
 #include <cstdint>
-#include <cstdio>
 #include <exception>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <typeinfo>
 
-#include <nlohmann/json.hpp>
 
 #include "tests/fuzz/fuzz_support.h"
 #include "tools/songgen/score.h"
@@ -34,12 +26,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         quorest::fuzz::note(e.what());
         check(std::string_view(e.what()).find("score.json") != std::string_view::npos,
               std::string("a score error that does not name the file: ") + e.what());
-    } catch (const nlohmann::json::out_of_range& e) {
-        if (e.id != 406)
-            quorest::fuzz::fail(std::string("the score reader let a JSON range error escape: ") + e.what());
-        static bool noted = false;
-        if (!noted) std::fprintf(stderr, "score fuzz: known songgen issue, let through: %s\n", e.what());
-        noted = true;
     } catch (const std::exception& e) {
         quorest::fuzz::fail(std::string("the score reader let another exception escape (") + typeid(e).name() +
                             "): " + e.what());

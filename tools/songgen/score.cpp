@@ -406,6 +406,8 @@ Score loadScore(const std::string& path) {
             else col++;
         }
         throw std::runtime_error(path + ":" + std::to_string(line) + ":" + std::to_string(col) + ": bad JSON: " + e.what());
+    } catch (const json::out_of_range& e) {
+        throw std::runtime_error(path + ": bad JSON: " + e.what());  // a number beyond a double (1e400)
     }
     cx.allowKeys(j, {"title", "level", "loop", "beat", "tempo", "beatsPerBar", "startTick", "endTick", "introTurn", "cues",
                      "chart", "voices", "laneClips", "sounds", "mix", "tracks", "patterns", "phrases", "arrangement",
