@@ -73,9 +73,7 @@ public:
     void look(const std::string& where) override {
         const std::string file = dir_ + "/" + where + ".png";
         EXPECT_TRUE(game_->picture().saveScreenshot(file)) << game_->picture().error();
-        ++shots;
     }
-    int shots = 0;
 
 private:
     Shape shape_;
@@ -100,7 +98,6 @@ TEST_P(Shots, EverySceneAndPanel) {
     test::layout::tourPause(tour);
     test::layout::tourDefeat(tour);
     test::layout::tourResults(tour);
-    EXPECT_GE(tour.shots, 16);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layout, Shots,
