@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "game/battle/battle_load_plan.h"
 #include "game/battle/control_light.h"
 #include "game/menus/chinh_do_kho.h"
 #include "platform/audio/audio_source.h"
@@ -144,6 +145,8 @@ void registerControlLight(ComponentRegistry& registry) { registerConductor(regis
 void registerBattle(ComponentRegistry& registry) {
     registerControlLight(registry);
     registerChinhDoKho(registry);
+    // Each battle reads only the level being played.
+    registry.setLoadPlanner([](Runtime& rt) { return battleLoadPlan(rt); });
 }
 
 }  // namespace quorest::game

@@ -1,10 +1,12 @@
 #pragma once
 // A sound clip: PCM at 48 kHz, 1 or 2 channels. Clips read from files keep
-// their 16-bit samples (half the memory of floats: the songs are long);
-// clips made in code may use floats in -1..1 instead.
+// their 16-bit samples in the mapped file (half the memory of floats, and
+// only the pages played are read); clips made in code may use floats in -1..1.
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "platform/audio/pcm_samples.h"
 
 namespace quorest {
 
@@ -12,9 +14,10 @@ struct AudioClip {
     static constexpr int kRate = 48000;
     std::string path;          // content path
     int channels = 1;
-    std::vector<std::int16_t> pcm;  // interleaved, from a file
+    PcmSamples pcm;                 // interleaved, from a file
     std::vector<float> samples;     // interleaved, made in code (used when pcm is empty)
     bool placeholder = false;       // the file was missing: silence
+    bool leftOut = false;           // not read for this scene (another level's): silence
 
     std::size_t sampleCount() const { return pcm.empty() ? samples.size() : pcm.size(); }
     long long frames() const { return channels ? static_cast<long long>(sampleCount()) / channels : 0; }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
+#include "platform/audio/mapped_file.h"
 
 namespace quorest {
 
@@ -23,15 +24,14 @@ void put16(std::vector<unsigned char>& v, std::uint16_t x) {
 }  // namespace
 
 bool readWav(const std::string& file, AudioClip& out, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) { error = "cannot open"; return false; }
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (size < 0) { error = "cannot read"; return false; }
-    std::vector<unsigned char> d(static_cast<std::size_t>(size));
-    in.read(reinterpret_cast<char*>(d.data()), size);
-    if (in.gcount() != size) { error = "cannot read the whole file"; return false; }
+    auto mapped = mapFile(file, error);
+    if (!mapped) return false;
+    struct Bytes {
+        const unsigned char* p;
+        std::size_t n;
+        std::size_t size() const { return n; }
+        const unsigned char* data() const { return p; }
+    } d{mapped->data, mapped->size};
     if (d.size() < 12 || std::memcmp(d.data(), "RIFF", 4) != 0 || std::memcmp(d.data() + 8, "WAVE", 4) != 0) {
         error = "not a WAV file (no RIFF/WAVE header)";
         return false;
@@ -63,8 +63,14 @@ bool readWav(const std::string& file, AudioClip& out, std::string& error) {
     out.channels = channels;
     const std::size_t n = dataSize / 2;
     out.samples.clear();
-    out.pcm.resize(n);
-    std::memcpy(out.pcm.data(), data, n * 2);  // little-endian host, as the file
+    if (reinterpret_cast<std::uintptr_t>(data) % alignof(std::int16_t) == 0) {
+        // Little-endian host, as the file: the samples are used where they lie.
+        out.pcm.view(std::move(mapped), reinterpret_cast<const std::int16_t*>(data), n);
+    } else {
+        std::vector<std::int16_t> copy(n);
+        std::memcpy(copy.data(), data, n * 2);
+        out.pcm.assign(std::move(copy));
+    }
     return true;
 }
 

@@ -148,9 +148,10 @@ const Sprite* Assets::sprite(const std::string& path) {
 
 const AudioClip* Assets::clip(const std::string& path) {
     auto it = clips_.find(path);
-    if (it != clips_.end()) return it->second.get();
-    auto c = std::make_unique<AudioClip>();
+    if (it != clips_.end() && !it->second->leftOut) return it->second.get();
+    AudioClip* c = it != clips_.end() ? it->second.get() : clips_.emplace(path, std::make_unique<AudioClip>()).first->second.get();
     c->path = path;
+    c->leftOut = false;
     auto file = contentFile(*this, path);
     std::string error;
     if (!file) {
@@ -162,9 +163,16 @@ const AudioClip* Assets::clip(const std::string& path) {
         c->pcm.clear();
         log_.warning(*file + ": " + error + "; it will be silent");
     }
-    const AudioClip* out = c.get();
-    clips_.emplace(path, std::move(c));
-    return out;
+    return c;
+}
+
+const AudioClip* Assets::leftOutClip(const std::string& path) {
+    auto it = clips_.find(path);
+    if (it != clips_.end()) return it->second.get();
+    auto c = std::make_unique<AudioClip>();
+    c->path = path;
+    c->leftOut = true;
+    return clips_.emplace(path, std::move(c)).first->second.get();
 }
 
 namespace {

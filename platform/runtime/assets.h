@@ -35,6 +35,9 @@ public:
 
     const Sprite* sprite(const std::string& path);
     const AudioClip* clip(const std::string& path);
+    // The clip of `path` without reading it (silent, `leftOut`) unless it is
+    // read already; a later clip(path) reads it into the same clip.
+    const AudioClip* leftOutClip(const std::string& path);
     const AnimController* controller(const std::string& path);  // throws ContentError
 
     const std::map<std::string, std::unique_ptr<Sprite>>& sprites() const { return sprites_; }

@@ -40,7 +40,7 @@ std::string writeSprite(const Sprite*& dst, const json& v, FieldContext& cx) {
 std::string writeClip(const AudioClip*& dst, const json& v, FieldContext& cx) {
     if (v.is_null()) { dst = nullptr; return ""; }
     if (!v.is_string()) return "expected a sound path";
-    dst = cx.assets.clip(v.get<std::string>());
+    dst = cx.leaveOutClip ? cx.assets.leftOutClip(v.get<std::string>()) : cx.assets.clip(v.get<std::string>());
     return "";
 }
 

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/scene/behaviour.h"
+#include "platform/scene/load_plan.h"
 #include "platform/scene/math.h"
 
 namespace quorest {
@@ -29,6 +30,8 @@ struct FieldContext {
     Assets& assets;
     // Resolves an object name (object fields are bound after the scene is built).
     std::function<SceneObject*(const std::string&)> object;
+    // A sound field this load leaves out: it gets a silent clip, nothing read.
+    bool leaveOutClip = false;
 };
 
 enum class FieldKind { Value, Vec3, Color, Sprite, Clip, Controller, Object };
@@ -180,8 +183,13 @@ public:
     const ComponentType* find(const std::string& name) const;
     const std::map<std::string, ComponentType>& types() const { return types_; }
 
+    // What each scene load leaves out (the game's choice; nothing without one).
+    void setLoadPlanner(LoadPlanner planner) { planner_ = std::move(planner); }
+    const LoadPlanner& loadPlanner() const { return planner_; }
+
 private:
     std::map<std::string, ComponentType> types_;
+    LoadPlanner planner_;
 };
 
 }  // namespace quorest

@@ -38,6 +38,7 @@ struct Ctx {
         std::string where;
     };
     std::vector<PendingClick> clicks;
+    LoadPlan plan;  // what this load leaves out
 
     [[noreturn]] void fail(const std::string& where, const std::string& what) const {
         throw SceneError(file + ": at " + (where.empty() ? "/" : where) + ": " + what);
@@ -252,6 +253,7 @@ void buildPart(Ctx& cx, SceneObject& obj, const std::string& kind, const json& j
 void buildChart(Ctx& cx, SceneObject& carrier, const json& j, const std::string& where) {
     keys(cx, j, where, {"file", "sprites", "noteSize"});
     const std::string path = text(cx, j.value("file", json()), where + "/file");
+    if (cx.plan.leavesOutChart(carrier.name())) return;  // the carrier stays, empty
     // Content paths stay inside the content folders (an absolute path could name a FIFO and block).
     if (std::filesystem::path(path).is_absolute())
         cx.fail(where + "/file", "chart \"" + path + "\" is not a content path (they are relative to the content folders)");
@@ -340,6 +342,7 @@ void buildObject(Ctx& cx, const json& j, SceneObject* parent, const std::string&
                     cx.objectFields.push_back({&b, f, fv, bw + "/" + fname});
                     continue;
                 }
+                fcx.leaveOutClip = f->kind == FieldKind::Clip && cx.plan.leavesOutClip(type, fname);
                 std::string err = f->write(b, fv, fcx);
                 if (!err.empty()) cx.fail(bw + "/" + fname, err);
             }
@@ -362,7 +365,8 @@ std::unique_ptr<Scene> SceneLoader::load(const std::string& fileOrPath, const st
     if (!bytes) throw SceneError(*file + ": cannot read the scene file: " + error);
     json j = parseFile(*file, *bytes);
     auto scene = std::make_unique<Scene>(sceneName, buildIndex, *file);
-    Ctx cx{*file, rt_, *scene, {}, {}};
+    Ctx cx{*file, rt_, *scene, {}, {}, {}};
+    if (const auto& planner = rt_.registry().loadPlanner()) cx.plan = planner(rt_);
     if (!j.is_object()) cx.fail("", "expected an object with a list \"objects\"");
     for (auto& [k, v] : j.items())
         if (k != "objects" && k != "comment" && k != "name") cx.fail("/" + k, "unknown scene field \"" + k + "\"");
