@@ -7,6 +7,7 @@
 #include "platform/anim/animation.h"
 #include "platform/audio/audio_source.h"
 #include "platform/time/game_time.h"
+#include "platform/store/float_chars.h"
 #include "platform/view/parts.h"
 
 namespace quorest::game {
@@ -16,7 +17,7 @@ namespace {
 // The shortest decimal text of a float, in plain (not exponent) notation.
 std::string floatText(float v) {
     char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+    auto r = float_chars::writeFixed(buf, buf + sizeof buf, v);
     return std::string(buf, r.ptr);
 }
 

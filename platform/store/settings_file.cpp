@@ -1,6 +1,8 @@
 #include "platform/store/settings_file.h"
 
 #include <charconv>
+
+#include "platform/store/float_chars.h"
 #include <cstdio>
 #include <system_error>
 
@@ -41,7 +43,7 @@ std::string parseLine(std::string_view line, std::string& key, SettingsStore::Va
         value = v;
     } else if (f[0] == "float") {
         float v = 0;
-        const auto r = std::from_chars(first, last, v, std::chars_format::general);
+        const auto r = float_chars::read(first, last, v);
         if (r.ec == std::errc::result_out_of_range)
             return quoted(f[2]) + " is out of range for a 32-bit float";
         if (r.ec != std::errc() || r.ptr != last) return quoted(f[2]) + " is not a number";
@@ -157,7 +159,7 @@ std::string write(const Values& values) {
         } else {
             // Shortest text that reads back to the same bits ("0.1", "1e-08").
             out += "float ";
-            r = std::to_chars(buf, buf + sizeof buf, std::get<float>(value));
+            r = float_chars::write(buf, buf + sizeof buf, std::get<float>(value));
         }
         out += key;
         out += ' ';

@@ -5,7 +5,7 @@
 //       for (int i = 0; i < n; ++i) { ...; co_await waitSeconds(0.04); }
 //   }
 //   start(reveal());   // from a behaviour: runs at once up to the first wait
-#include <coroutine>
+#include "platform/time/coroutine.h"
 #include <exception>
 #include <memory>
 #include <vector>

@@ -1,0 +1,67 @@
+#pragma once
+// The page's side of the web frontend, as C functions the page script
+// (page/library_quorest.js) provides. Everything the game needs from the
+// browser goes through here: the canvas, text, input, sound, the store and
+// the page's own messages.
+#include <cstdint>
+
+extern "C" {
+
+// --- Picture -------------------------------------------------------------
+// The canvas's size in device pixels (the game's screen).
+void qw_canvas_size(int* w, int* h);
+// A sprite's SVG file in the packed content, under a number of our choosing.
+void qw_sprite_add(int id, const char* file);
+// Whether every sprite added so far has been decoded (tests, screenshots).
+int qw_sprites_pending();
+// Draws one frame: `count` commands of kCommandFloats floats each (see canvas_picture.cpp).
+void qw_draw(const float* commands, int count, float r, float g, float b);
+
+// --- Text ----------------------------------------------------------------
+// Width of UTF-8 text at `px` pixels of DejaVu Sans (Bold with `bold`).
+float qw_text_width(const char* text, float px, int bold);
+// Ascent and line height of the font at `px` pixels.
+void qw_font_metrics(float px, int bold, float* ascent, float* lineHeight);
+// A rendered label: begin with its size, draw its runs (baseline at y), end.
+void qw_text_begin(int id, int w, int h);
+void qw_text_run(int id, const char* text, float x, float y, float px, int bold, const float* color,
+                 float outlinePx, const float* outline);
+void qw_text_drop(int id);
+
+// --- Input ---------------------------------------------------------------
+// Takes the input queued since the last call: up to `max` events of 4 numbers
+// each (kind, pointer, x, y) into `out`; returns how many.
+int qw_input_take(float* out, int max);
+// The key names the page reports (one a line), indexed by a key event's pointer.
+const char* qw_key_names();
+// 1 on a phone or tablet (a coarse pointer and a touch screen), or when the page asks for it.
+int qw_handheld();
+
+// --- Sound ---------------------------------------------------------------
+// 0: no sound; 1: waiting for the first tap; 2: running; 3: suspended (page hidden).
+int qw_audio_state();
+// Seconds of our stream heard so far (output latency taken off), or -1.
+double qw_audio_position();
+// Stereo frames handed over but not yet played.
+int qw_audio_queued();
+// Hands over `frames` interleaved stereo frames.
+void qw_audio_push(const float* samples, int frames);
+// The output latency in seconds the browser reports (0 when it does not).
+double qw_audio_latency();
+
+// --- Page ----------------------------------------------------------------
+// Milliseconds of the page's clock.
+double qw_now();
+// 1 while the page is hidden.
+int qw_hidden();
+// Copies every file of the store's folder into the browser's storage, in one transaction.
+void qw_store_persist(const char* folder);
+// Shows a message over the game (an error it cannot go on from).
+void qw_fatal(const char* message);
+// Shows or hides a short notice (loading).
+void qw_notice(const char* message);
+// Tells the page a frame is on the canvas (first picture, tests).
+void qw_frame_done(int frame, const char* scene, double scriptMs);
+// The next song file the page has decoded into the content folders, or 0.
+int qw_songs_pending();
+}

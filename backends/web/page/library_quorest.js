@@ -1,0 +1,47 @@
+// The C functions of backends/web/browser.h. Each is a thin call into the
+// page's object QW (quorest_page.js), which holds the page's state.
+mergeInto(LibraryManager.library, {
+  qw_canvas_size: function (w, h) {
+    const s = QW.canvasSize();
+    HEAP32[w >> 2] = s[0];
+    HEAP32[h >> 2] = s[1];
+  },
+  qw_sprite_add: function (id, file) { QW.spriteAdd(id, UTF8ToString(file)); },
+  qw_sprites_pending: function () { return QW.spritesPending(); },
+  qw_draw: function (p, n, r, g, b) { QW.draw(HEAPF32.subarray(p >> 2, (p >> 2) + n * 12), n, r, g, b); },
+  qw_text_width: function (t, px, bold) { return QW.textWidth(UTF8ToString(t), px, bold); },
+  qw_font_metrics: function (px, bold, ascent, line) {
+    const m = QW.fontMetrics(px, bold);
+    HEAPF32[ascent >> 2] = m[0];
+    HEAPF32[line >> 2] = m[1];
+  },
+  qw_text_begin: function (id, w, h) { QW.textBegin(id, w, h); },
+  qw_text_run: function (id, t, x, y, px, bold, color, outlinePx, outline) {
+    QW.textRun(id, UTF8ToString(t), x, y, px, bold, HEAPF32.subarray(color >> 2, (color >> 2) + 4), outlinePx,
+               HEAPF32.subarray(outline >> 2, (outline >> 2) + 4));
+  },
+  qw_text_drop: function (id) { QW.textDrop(id); },
+  qw_input_take: function (out, max) { return QW.inputTake(HEAPF32.subarray(out >> 2, (out >> 2) + max * 4), max); },
+  qw_key_names: function () {
+    if (!QW.keyNamesPtr) {
+      const s = QW.keyNames().join('\n');
+      const n = lengthBytesUTF8(s) + 1;
+      QW.keyNamesPtr = _malloc(n);
+      stringToUTF8(s, QW.keyNamesPtr, n);
+    }
+    return QW.keyNamesPtr;
+  },
+  qw_handheld: function () { return QW.handheld() ? 1 : 0; },
+  qw_audio_state: function () { return QW.audio.state(); },
+  qw_audio_position: function () { return QW.audio.position(); },
+  qw_audio_queued: function () { return QW.audio.queued(); },
+  qw_audio_push: function (p, frames) { QW.audio.push(HEAPF32.subarray(p >> 2, (p >> 2) + frames * 2), frames); },
+  qw_audio_latency: function () { return QW.audio.latency(); },
+  qw_now: function () { return performance.now(); },
+  qw_hidden: function () { return document.hidden ? 1 : 0; },
+  qw_store_persist: function (folder) { QW.store.persist(UTF8ToString(folder)); },
+  qw_fatal: function (m) { QW.fatal(UTF8ToString(m)); },
+  qw_notice: function (m) { QW.notice(UTF8ToString(m)); },
+  qw_frame_done: function (frame, scene, ms) { QW.frameDone(frame, UTF8ToString(scene), ms); },
+  qw_songs_pending: function () { return QW.songs.pending(); },
+});

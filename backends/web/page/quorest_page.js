@@ -1,0 +1,506 @@
+// The page's side of the game: canvas drawing, text, pointer and key input,
+// Web Audio, the store in IndexedDB, songs fetched in the background, page
+// life (full screen, hidden page) and messages. Runs before the compiled game
+// (emcc --pre-js); the C side reaches it through library_quorest.js.
+// (No destructuring in for-of loops: emscripten's minifier mangles them.)
+var QW = (function () {
+  'use strict';
+  const params = new URLSearchParams(location.search);
+  const canvas = document.getElementById('game');
+  const ctx = canvas.getContext('2d', { alpha: false });
+  const measureCtx = document.createElement('canvas').getContext('2d');
+  const FONT = '"DejaVu Sans", sans-serif';
+  const RATE = 48000;
+  let frameCount = 0;
+  let stopped = false;
+
+  // ---- messages ---------------------------------------------------------
+  function fatal(message) {
+    stopped = true;
+    const box = document.getElementById('message');
+    box.textContent = '';
+    const h = document.createElement('h1');
+    h.textContent = 'The game cannot go on';
+    const p = document.createElement('pre');
+    p.textContent = message;
+    box.append(h, p);
+    box.hidden = false;
+    QW.error = message;
+    console.error('quorest: ' + message);
+  }
+  function notice(message) {
+    const n = document.getElementById('notice');
+    n.textContent = message;
+    n.hidden = !message;
+  }
+
+  // ---- canvas -----------------------------------------------------------
+  function fitCanvas() {
+    const dpr = window.devicePixelRatio || 1;
+    const w = Math.max(1, Math.round(canvas.clientWidth * dpr));
+    const h = Math.max(1, Math.round(canvas.clientHeight * dpr));
+    if (canvas.width !== w || canvas.height !== h) {
+      canvas.width = w;
+      canvas.height = h;
+    }
+  }
+  function canvasSize() {
+    fitCanvas();
+    return [canvas.width, canvas.height];
+  }
+
+  // ---- sprites: SVG rasterised by the browser at the size drawn ----------
+  // Each sprite keeps pictures at sizes rounded up to quarter-octave steps, so
+  // a sprite that pulses or zooms reuses a few pictures instead of making one
+  // a frame; a picture not drawn for a while is dropped.
+  const sprites = new Map();
+  let pendingSprites = 0;
+  let checker = null;
+  function placeholder() {
+    if (!checker) {
+      checker = document.createElement('canvas');
+      checker.width = checker.height = 16;
+      const c = checker.getContext('2d');
+      c.fillStyle = '#ff00ff'; c.fillRect(0, 0, 16, 16);
+      c.fillStyle = '#000000'; c.fillRect(0, 0, 8, 8); c.fillRect(8, 8, 8, 8);
+    }
+    return checker;
+  }
+  function spriteAdd(id, file) {
+    const s = { img: null, ready: false, failed: !file, pictures: new Map() };
+    sprites.set(id, s);
+    if (!file) return;
+    let bytes;
+    try { bytes = FS.readFile(file); } catch (e) { s.failed = true; return; }
+    const url = URL.createObjectURL(new Blob([bytes], { type: 'image/svg+xml' }));
+    const img = new Image();
+    pendingSprites++;
+    img.onload = () => { s.img = img; s.ready = true; pendingSprites--; };
+    img.onerror = () => { s.failed = true; pendingSprites--; console.warn('quorest: cannot draw ' + file); };
+    img.src = url;
+  }
+  function bucket(v) {
+    const b = Math.pow(2, Math.ceil(Math.log2(Math.max(1, v)) * 4) / 4);
+    return Math.min(4096, Math.ceil(b));
+  }
+  function picture(s, w, h, r, g, b) {
+    if (s.failed) return placeholder();
+    if (!s.ready) return null;
+    const bw = bucket(w), bh = bucket(h);
+    const tinted = r < 0.999 || g < 0.999 || b < 0.999;
+    const key = tinted ? bw + 'x' + bh + ':' + Math.round(r * 255) + ',' + Math.round(g * 255) + ',' + Math.round(b * 255)
+                       : bw + 'x' + bh;
+    let p = s.pictures.get(key);
+    if (!p) {
+      const c = document.createElement('canvas');
+      c.width = bw; c.height = bh;
+      const cc = c.getContext('2d');
+      cc.drawImage(s.img, 0, 0, bw, bh);
+      if (tinted) {
+        // The tint multiplies the colours and keeps the picture's alpha.
+        cc.globalCompositeOperation = 'multiply';
+        cc.fillStyle = 'rgb(' + r * 255 + ',' + g * 255 + ',' + b * 255 + ')';
+        cc.fillRect(0, 0, bw, bh);
+        cc.globalCompositeOperation = 'destination-in';
+        cc.drawImage(s.img, 0, 0, bw, bh);
+      }
+      p = { canvas: c, used: frameCount };
+      s.pictures.set(key, p);
+    }
+    p.used = frameCount;
+    return p.canvas;
+  }
+  function dropUnused() {
+    for (const s of sprites.values())
+      for (const k of Array.from(s.pictures.keys()))
+        if (s.pictures.get(k).used < frameCount - 600) s.pictures.delete(k);
+  }
+
+  // ---- text -------------------------------------------------------------
+  const texts = new Map();
+  function font(px, bold) { return (bold ? 'bold ' : '') + px + 'px ' + FONT; }
+  function textWidth(t, px, bold) {
+    measureCtx.font = font(px, bold);
+    return measureCtx.measureText(t).width;
+  }
+  function fontMetrics(px, bold) {
+    measureCtx.font = font(px, bold);
+    const m = measureCtx.measureText('Hg');
+    const ascent = m.fontBoundingBoxAscent !== undefined ? m.fontBoundingBoxAscent : px * 0.928;
+    const descent = m.fontBoundingBoxDescent !== undefined ? m.fontBoundingBoxDescent : px * 0.236;
+    return [ascent, ascent + descent];
+  }
+  function rgba(c) {
+    return 'rgba(' + Math.round(c[0] * 255) + ',' + Math.round(c[1] * 255) + ',' + Math.round(c[2] * 255) + ',' + c[3] + ')';
+  }
+  function textBegin(id, w, h) {
+    const c = document.createElement('canvas');
+    c.width = w; c.height = h;
+    texts.set(id, c);
+  }
+  function textRun(id, t, x, y, px, bold, color, outlinePx, outline) {
+    const c = texts.get(id);
+    if (!c) return;
+    const cc = c.getContext('2d');
+    cc.font = font(px, bold);
+    cc.textBaseline = 'alphabetic';
+    if (outlinePx > 0 && outline[3] > 0) {
+      cc.strokeStyle = rgba(outline);
+      cc.lineWidth = 2 * outlinePx;
+      cc.lineJoin = 'round';
+      cc.strokeText(t, x, y);
+    }
+    cc.fillStyle = rgba(color);
+    cc.fillText(t, x, y);
+  }
+  function textDrop(id) { texts.delete(id); }
+
+  // ---- drawing a frame ----------------------------------------------------
+  function draw(cmd, n, r, g, b) {
+    fitCanvas();
+    frameCount++;
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.globalAlpha = 1;
+    ctx.fillStyle = 'rgb(' + Math.round(r * 255) + ',' + Math.round(g * 255) + ',' + Math.round(b * 255) + ')';
+    ctx.fillRect(0, 0, canvas.width, canvas.height);
+    ctx.imageSmoothingEnabled = true;
+    for (let i = 0; i < n; i++) {
+      const o = i * 12;
+      const kind = cmd[o], id = cmd[o + 1], x = cmd[o + 2], y = cmd[o + 3], w = cmd[o + 4], h = cmd[o + 5];
+      const a = cmd[o + 9];
+      if (kind === 0) {
+        const s = sprites.get(id);
+        if (!s) continue;
+        const p = picture(s, w, h, cmd[o + 6], cmd[o + 7], cmd[o + 8]);
+        if (!p) continue;
+        ctx.globalAlpha = s.failed ? 1 : a;
+        const flip = cmd[o + 10];
+        if (flip) {
+          const fx = flip & 1, fy = flip & 2;
+          ctx.setTransform(fx ? -1 : 1, 0, 0, fy ? -1 : 1, fx ? x + w : x, fy ? y + h : y);
+          ctx.drawImage(p, 0, 0, w, h);
+          ctx.setTransform(1, 0, 0, 1, 0, 0);
+        } else {
+          ctx.drawImage(p, x, y, w, h);
+        }
+      } else if (kind === 1) {
+        ctx.globalAlpha = 1;
+        ctx.fillStyle = rgba([cmd[o + 6], cmd[o + 7], cmd[o + 8], a]);
+        ctx.fillRect(x, y, w, h);
+      } else if (kind === 2) {
+        const c = texts.get(id);
+        if (!c) continue;
+        ctx.globalAlpha = a;
+        ctx.drawImage(c, x, y);
+      }
+    }
+    ctx.globalAlpha = 1;
+    if (frameCount % 120 === 0) dropUnused();
+  }
+
+  // ---- input --------------------------------------------------------------
+  // Queued as (kind, pointer, x, y): 0-2 mouse move/down/up, 3-5 finger
+  // down/move/up, 6-7 key down/up (pointer: the key's number in keyNames()).
+  const queue = [];
+  const KEYS = { ArrowLeft: 'Left', ArrowRight: 'Right', ArrowUp: 'Up', ArrowDown: 'Down', Space: 'Space',
+                 Enter: 'Return', NumpadEnter: 'Keypad Enter', Escape: 'Escape', Tab: 'Tab', Backspace: 'Backspace' };
+  for (let c = 65; c <= 90; c++) KEYS['Key' + String.fromCharCode(c)] = String.fromCharCode(c);
+  for (let d = 0; d <= 9; d++) { KEYS['Digit' + d] = String(d); KEYS['Numpad' + d] = 'Keypad ' + d; }
+  for (let f = 1; f <= 12; f++) KEYS['F' + f] = 'F' + f;
+  const keyList = Object.values(KEYS);
+  function keyNames() { return keyList; }
+  function toCanvas(e) {
+    const r = canvas.getBoundingClientRect();
+    return [(e.clientX - r.left) * canvas.width / Math.max(1, r.width), (e.clientY - r.top) * canvas.height / Math.max(1, r.height)];
+  }
+  function push(kind, id, p) { if (!stopped) queue.push(kind, id, p[0], p[1]); }
+  function inputTake(out, max) {
+    const n = Math.min(max, queue.length / 4);
+    for (let i = 0; i < n * 4; i++) out[i] = queue[i];
+    queue.splice(0, n * 4);
+    return n;
+  }
+  let firstTouch = true;
+  function onFirstGesture(e) {
+    audio.start();
+    if (firstTouch && e && e.pointerType === 'touch') {
+      firstTouch = false;
+      // Full screen and landscape where the browser allows it.
+      const el = document.documentElement;
+      if (!document.fullscreenElement && el.requestFullscreen) {
+        el.requestFullscreen({ navigationUI: 'hide' }).then(() => {
+          if (screen.orientation && screen.orientation.lock) return screen.orientation.lock('landscape');
+        }).catch(() => {});
+      }
+    }
+  }
+  canvas.addEventListener('pointerdown', (e) => {
+    e.preventDefault();
+    onFirstGesture(e);
+    if (e.pointerType === 'mouse') { if (e.button === 0) push(1, -1, toCanvas(e)); }
+    else push(3, e.pointerId, toCanvas(e));
+  });
+  canvas.addEventListener('pointermove', (e) => {
+    e.preventDefault();
+    for (const ev of (e.getCoalescedEvents ? [e] : [e])) {
+      if (ev.pointerType === 'mouse') push(0, -1, toCanvas(ev));
+      else push(4, ev.pointerId, toCanvas(ev));
+    }
+  });
+  const up = (e) => {
+    e.preventDefault();
+    if (e.pointerType === 'mouse') { if (e.button === 0) push(2, -1, toCanvas(e)); }
+    else push(5, e.pointerId, toCanvas(e));
+  };
+  canvas.addEventListener('pointerup', up);
+  canvas.addEventListener('pointercancel', up);
+  for (const t of ['touchstart', 'touchmove', 'touchend', 'gesturestart', 'contextmenu', 'dblclick'])
+    canvas.addEventListener(t, (e) => e.preventDefault(), { passive: false });
+  window.addEventListener('keydown', (e) => {
+    const name = KEYS[e.code];
+    if (name === undefined) return;
+    e.preventDefault();
+    onFirstGesture(null);
+    if (!e.repeat) queue.push(6, keyList.indexOf(name), 0, 0);
+  });
+  window.addEventListener('keyup', (e) => {
+    const name = KEYS[e.code];
+    if (name === undefined) return;
+    e.preventDefault();
+    queue.push(7, keyList.indexOf(name), 0, 0);
+  });
+  function handheld() {
+    if (params.has('handheld')) return true;
+    const coarse = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
+    return !!coarse && (navigator.maxTouchPoints || 0) > 0;
+  }
+
+  // ---- sound ----------------------------------------------------------------
+  // Our mixer renders on the page's thread a little ahead; the audio thread
+  // (an AudioWorklet, or a ScriptProcessor where worklets are not allowed, as
+  // on a page served over plain http to a phone) plays the queue and tells
+  // how far it got. The position heard is that count run on by the page's
+  // clock since it was told, less the output latency.
+  const audio = (function () {
+    let ac = null, node = null, state = 0, hiddenPause = false;
+    let pushed = 0, consumed = 0, stamp = 0, last = 0;
+    let chunks = [], chunkPos = 0;  // ScriptProcessor's queue
+    const available = !!(window.AudioContext || window.webkitAudioContext);
+    function latency() {
+      if (!ac) return 0;
+      return (ac.outputLatency || 0) + (ac.baseLatency || 0);
+    }
+    function told(frames) {
+      consumed = frames;
+      stamp = performance.now();
+    }
+    function start() {
+      if (!available || ac) return;
+      const AC = window.AudioContext || window.webkitAudioContext;
+      try { ac = new AC({ sampleRate: RATE, latencyHint: 'interactive' }); } catch (e) { ac = new AC(); }
+      if (ac.sampleRate !== RATE) console.warn('quorest: the sound runs at ' + ac.sampleRate + ' Hz; the game mixes at 48000');
+      state = 1;
+      const begin = () => ac.resume().then(() => { state = document.hidden ? 3 : 2; });
+      if (ac.audioWorklet && window.isSecureContext) {
+        ac.audioWorklet.addModule('audio_worklet.js').then(() => {
+          node = new AudioWorkletNode(ac, 'quorest-output', { numberOfInputs: 0, outputChannelCount: [2] });
+          node.port.onmessage = (m) => told(m.data.consumed);
+          node.connect(ac.destination);
+          return begin();
+        }).catch((e) => { console.warn('quorest: no audio worklet (' + e + '); using a script processor'); fallback(); begin(); });
+      } else {
+        fallback();
+        begin();
+      }
+    }
+    function fallback() {
+      if (node) return;
+      node = ac.createScriptProcessor(1024, 0, 2);
+      node.onaudioprocess = (ev) => {
+        const l = ev.outputBuffer.getChannelData(0), r = ev.outputBuffer.getChannelData(1);
+        let i = 0;
+        while (i < l.length && chunks.length) {
+          const c = chunks[0];
+          const n = Math.min(l.length - i, c.length / 2 - chunkPos);
+          for (let k = 0; k < n; k++) { l[i + k] = c[(chunkPos + k) * 2]; r[i + k] = c[(chunkPos + k) * 2 + 1]; }
+          i += n; chunkPos += n;
+          if (chunkPos * 2 >= c.length) { chunks.shift(); chunkPos = 0; }
+        }
+        const played = i;
+        for (; i < l.length; i++) { l[i] = 0; r[i] = 0; }
+        told(consumed + played);
+      };
+      node.connect(ac.destination);
+    }
+    function push(samples, frames) {
+      const copy = new Float32Array(samples);
+      pushed += frames;
+      if (node && node.port && !node.onaudioprocess) node.port.postMessage(copy, [copy.buffer]);
+      else chunks.push(copy);
+    }
+    function queued() { return Math.max(0, pushed - consumed); }
+    function position() {
+      if (state !== 2) return -1;
+      // Run on from the last report, never past what was handed over, never back.
+      const run = Math.min(consumed + 1024, pushed, consumed + (performance.now() - stamp) * RATE / 1000);
+      const p = Math.max(last, run / RATE - latency());
+      last = p;
+      return Math.max(0, p);
+    }
+    document.addEventListener('visibilitychange', () => {
+      if (!ac) return;
+      if (document.hidden) { hiddenPause = true; state = 3; ac.suspend(); }
+      else if (hiddenPause) { hiddenPause = false; ac.resume().then(() => { state = 2; stamp = performance.now(); }); }
+    });
+    return {
+      start, push, queued, position, latency,
+      state: () => (available ? state : 0),
+      info: () => ({ state, pushed, consumed, sampleRate: ac ? ac.sampleRate : 0, latency: latency(),
+                     contextTime: ac ? ac.currentTime : 0, worklet: !!(node && !node.onaudioprocess) }),
+    };
+  })();
+
+  // ---- the store: the store's folder kept in IndexedDB --------------------
+  // The whole folder is written in one transaction, so the browser keeps the
+  // old files or the new ones, never a mix.
+  const store = (function () {
+    const DB = 'quorest', FILES = 'files';
+    let db = null;
+    function open() {
+      return new Promise((resolve) => {
+        if (!window.indexedDB) return resolve(null);
+        let req;
+        try { req = indexedDB.open(DB, 1); } catch (e) { return resolve(null); }
+        req.onupgradeneeded = () => req.result.createObjectStore(FILES);
+        req.onsuccess = () => resolve(req.result);
+        req.onerror = () => resolve(null);
+      });
+    }
+    function load(folder) {
+      return open().then((d) => {
+        db = d;
+        FS.mkdirTree(folder);
+        if (!db) { console.warn('quorest: no IndexedDB here; progress lasts until the page closes'); return; }
+        return new Promise((resolve) => {
+          const tx = db.transaction(FILES, 'readonly');
+          const req = tx.objectStore(FILES).openCursor();
+          req.onsuccess = () => {
+            const c = req.result;
+            if (!c) return resolve();
+            if (typeof c.key === 'string' && c.key.startsWith(folder + '/')) FS.writeFile(c.key, new Uint8Array(c.value));
+            c.continue();
+          };
+          req.onerror = () => resolve();
+        });
+      });
+    }
+    let writes = 0;
+    function persist(folder) {
+      if (!db) return;
+      const files = [];
+      for (const name of FS.readdir(folder)) {
+        if (name === '.' || name === '..') continue;
+        const path = folder + '/' + name;
+        if (!FS.isFile(FS.stat(path).mode)) continue;
+        files.push([path, FS.readFile(path)]);
+      }
+      const tx = db.transaction(FILES, 'readwrite');
+      const os = tx.objectStore(FILES);
+      const range = IDBKeyRange.bound(folder + '/', folder + '/\uffff');
+      os.delete(range);
+      for (const f of files) os.put(f[1].buffer.slice(f[1].byteOffset, f[1].byteOffset + f[1].byteLength), f[0]);
+      tx.oncomplete = () => { writes++; };
+      tx.onerror = () => console.warn('quorest: the progress could not be kept: ' + tx.error);
+    }
+    return { load, persist, writes: () => writes };
+  })();
+
+  // ---- songs: the long sounds, fetched after the first picture -------------
+  const songs = (function () {
+    let list = null, done = 0, failed = [];
+    function start() {
+      return fetch('songs/songs.json').then((r) => r.json()).then((names) => {
+        list = names;
+        let chain = Promise.resolve();
+        for (const name of names) {
+          chain = chain.then(() => fetch('songs/' + name)).then((r) => {
+            if (!r.ok) throw new Error('songs/' + name + ': ' + r.status);
+            return r.arrayBuffer();
+          }).then((buf) => {
+            FS.writeFile('/generated/sounds/' + name, new Uint8Array(buf));
+            done++;
+          }).catch((e) => { failed.push(String(e)); done++; });
+        }
+        return chain;
+      });
+    }
+    return {
+      start,
+      pending: () => (list ? list.length - done : 1),
+      failed: () => failed,
+    };
+  })();
+
+  // ---- page life -------------------------------------------------------------
+  const timing = { start: performance.now(), firstPicture: 0, scripts: [] };
+  function frameDone(frame, scene, ms) {
+    if (!timing.firstPicture && pendingSprites === 0) timing.firstPicture = performance.now();
+    if (timing.scripts.length < 100000) timing.scripts.push(ms);
+    QW.scene = scene;
+  }
+  function args() {
+    const a = [];
+    if (params.has('handheld')) a.push('--handheld');
+    if (params.has('seed')) a.push('--seed', params.get('seed'));
+    if (params.has('scene')) a.push('--scene', params.get('scene'));
+    for (const s of params.getAll('set')) a.push('--set', s);
+    return a;
+  }
+  function loadFonts() {
+    if (!window.FontFace) return Promise.resolve();
+    const faces = [new FontFace('DejaVu Sans', 'url(fonts/DejaVuSans.ttf)', { weight: '400' }),
+                   new FontFace('DejaVu Sans', 'url(fonts/DejaVuSans-Bold.ttf)', { weight: '700' })];
+    return Promise.all(faces.map((f) => f.load().then((l) => document.fonts.add(l))))
+      .catch((e) => console.warn('quorest: the font did not load (' + e + '); text uses a fallback'));
+  }
+
+  window.addEventListener('error', (e) => { if (!stopped) fatal(String(e.message || e)); });
+  window.addEventListener('unhandledrejection', (e) => { if (!stopped) fatal(String(e.reason)); });
+
+  return {
+    canvasSize, spriteAdd, spritesPending: () => pendingSprites, draw, textWidth, fontMetrics, textBegin, textRun, textDrop,
+    inputTake, keyNames, handheld, audio, store, songs, fatal, notice, frameDone, args, loadFonts, timing,
+    error: null, scene: '',
+  };
+})();
+
+var Module = typeof Module !== 'undefined' ? Module : {};
+Module.canvas = document.getElementById('game');
+Module.arguments = QW.args();
+Module.print = (t) => console.log(t);
+Module.printErr = (t) => console.warn(t);
+Module.onAbort = (what) => QW.fatal('the game stopped: ' + what);
+Module.preRun = Module.preRun || [];
+Module.preRun.push(function () {
+  addRunDependency('quorest-page');
+  Promise.all([QW.store.load('/store'), QW.loadFonts()]).then(() => removeRunDependency('quorest-page'),
+    (e) => QW.fatal('the page could not start: ' + e));
+});
+Module.postRun = Module.postRun || [];
+Module.postRun.push(function () {
+  QW.songs.start();
+});
+// Tests and the benchmarks drive the game through this.
+window.quorest = {
+  manual: (on) => Module._qw_set_manual(on ? 1 : 0),
+  step: (frames, delta) => Module._qw_step(frames, delta),
+  state: () => JSON.parse(UTF8ToString(Module._qw_state())),
+  pointOf: (name) => {
+    const p = JSON.parse(withStackSave(() => UTF8ToString(Module._qw_point_of(allocateUTF8OnStack(name)))));
+    if (!p) return null;
+    const r = QW_canvasRect();
+    return [r.left + p[0] * r.width / Module.canvas.width, r.top + p[1] * r.height / Module.canvas.height];
+  },
+  page: QW,
+};
+function QW_canvasRect() { return Module.canvas.getBoundingClientRect(); }

@@ -1,0 +1,273 @@
+#include "backends/web/web_game.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "backends/web/browser.h"
+#include "platform/scene/scene_loader.h"
+#include "platform/view/parts.h"
+
+namespace quorest::web {
+
+namespace {
+
+// Input kinds the page queues (page/library_quorest.js).
+enum PageInput { MouseMoveIn = 0, MouseDownIn, MouseUpIn, FingerDownIn, FingerMoveIn, FingerUpIn, KeyDownIn, KeyUpIn };
+
+constexpr int kAudioLeadFrames = 2048;  // kept queued ahead of the audio thread (about 43 ms)
+constexpr int kAudioChunk = 256;
+
+std::pair<std::string, SettingsStore::Value> parseSet(const std::string& arg) {
+    const auto colon = arg.find(':'), eq = arg.find('=');
+    if (colon == std::string::npos || eq == std::string::npos || eq < colon + 2)
+        throw std::runtime_error("--set " + arg + ": expected int:KEY=V or float:KEY=V");
+    const std::string type = arg.substr(0, colon), key = arg.substr(colon + 1, eq - colon - 1), v = arg.substr(eq + 1);
+    try {
+        std::size_t used = 0;
+        if (type == "int") {
+            const long n = std::stol(v, &used);
+            if (used == v.size()) return {key, static_cast<std::int32_t>(n)};
+        } else if (type == "float") {
+            const float f = std::stof(v, &used);
+            if (used == v.size()) return {key, f};
+        }
+    } catch (const std::exception&) {
+    }
+    throw std::runtime_error("--set " + arg + ": expected int:KEY=V or float:KEY=V");
+}
+
+std::string readAll(const std::string& file) {
+    std::ifstream in(file);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+}  // namespace
+
+WebSettings settingsFromArgs(const std::vector<std::string>& args) {
+    WebSettings s;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size()) throw std::runtime_error(a + " needs a value");
+            return args[++i];
+        };
+        if (a == "--handheld") s.handheld = true;
+        else if (a == "--seed") s.seed = std::stoull(value());
+        else if (a == "--scene") s.scene = value();
+        else if (a == "--set") s.sets.push_back(parseSet(value()));
+        else throw std::runtime_error("unknown page argument " + a);
+    }
+    return s;
+}
+
+WebGame::WebGame(const ComponentRegistry& registry, WebSettings settings) : s_(std::move(settings)), registry_(registry) {
+    RuntimeConfig cfg;
+    cfg.contentRoots = s_.contentRoots;
+    cfg.storePath = s_.storePath;
+    cfg.seed = s_.seed ? s_.seed
+                       : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                             static_cast<std::uint64_t>(qw_now() * 1000.0);
+    int w = 1280, h = 720;
+    qw_canvas_size(&w, &h);
+    cfg.screenWidth = w;
+    cfg.screenHeight = h;
+    cfg.device = (s_.handheld || qw_handheld()) ? DeviceClass::Handheld : DeviceClass::Other;
+    // Sound time follows the audio thread once it runs; until the first tap
+    // starts it, the mixer is advanced with the frames here.
+    cfg.audioFollowsFrames = false;
+    rt_ = std::make_unique<Runtime>(registry_, cfg);
+
+    keyNames_ = splitLines(qw_key_names());
+    if (auto file = rt_->assets().resolve("input.json")) keys_ = WebKeyBindings::parse(readAll(*file), "input.json", keyNames_);
+    else rt_->log().warning("input.json not found in the content folders: no keyboard controls");
+}
+
+void WebGame::start() {
+    for (auto& [k, v] : s_.sets) {
+        if (std::holds_alternative<std::int32_t>(v)) rt_->store().setInt(k, std::get<std::int32_t>(v));
+        else rt_->store().setFloat(k, std::get<float>(v));
+    }
+    if (!s_.sets.empty()) rt_->store().save();
+    auto build = rt_->assets().resolve(s_.buildFile);
+    if (!build) throw SceneError(s_.buildFile + ": build list not found in the content folders");
+    if (s_.scene.empty()) {
+        rt_->startBuild(s_.buildFile);
+    } else {
+        auto j = nlohmann::json::parse(readAll(*build), nullptr, false);
+        std::vector<BuildEntry> entries;
+        if (j.is_object() && j.contains("scenes"))
+            for (auto& e : j["scenes"]) entries.push_back({e.value("name", ""), e.value("file", "")});
+        rt_->scenes().setBuild(entries);
+        rt_->startScene(s_.scene);
+    }
+    // The load may have kept a damaged store aside: the browser's copy follows.
+    persistStore();
+}
+
+int WebGame::fingerNumber(int pageId, bool release) {
+    auto it = fingers_.find(pageId);
+    int n = 0;
+    if (it != fingers_.end()) {
+        n = it->second;
+    } else {
+        // The smallest number no finger on the screen has.
+        for (bool taken = true; taken;) {
+            taken = false;
+            for (auto& [id, m] : fingers_)
+                if (m == n) taken = true;
+            if (taken) ++n;
+        }
+        fingers_[pageId] = n;
+    }
+    if (release) fingers_.erase(pageId);
+    return n;
+}
+
+void WebGame::takeInput(std::vector<InputEvent>& input) {
+    float buf[4 * 64];
+    for (;;) {
+        const int n = qw_input_take(buf, 64);
+        for (int i = 0; i < n; ++i) {
+            const int kind = static_cast<int>(buf[i * 4]);
+            const int id = static_cast<int>(buf[i * 4 + 1]);
+            const Vec2 p{buf[i * 4 + 2], buf[i * 4 + 3]};
+            switch (kind) {
+                case MouseMoveIn: input.push_back({InputEvent::MouseMove, -1, p, ""}); break;
+                case MouseDownIn: input.push_back({InputEvent::MouseDown, -1, p, ""}); break;
+                case MouseUpIn: input.push_back({InputEvent::MouseUp, -1, p, ""}); break;
+                case FingerDownIn:
+                    if (fingers_.count(id)) break;
+                    input.push_back({InputEvent::FingerDown, fingerNumber(id, false), p, ""});
+                    break;
+                case FingerMoveIn:
+                    if (!fingers_.count(id)) break;
+                    input.push_back({InputEvent::FingerMove, fingerNumber(id, false), p, ""});
+                    break;
+                case FingerUpIn:
+                    if (!fingers_.count(id)) break;
+                    input.push_back({InputEvent::FingerUp, fingerNumber(id, true), p, ""});
+                    break;
+                case KeyDownIn: {
+                    if (keysDown_.count(id) || id < 0 || id >= static_cast<int>(keyNames_.size())) break;
+                    for (const std::string& name : keys_.objects(rt_->scene().name(), keyNames_[static_cast<std::size_t>(id)])) {
+                        SceneObject* o = rt_->scene().find(name);
+                        if (!o || o->hidden()) continue;
+                        keysDown_[id] = name;
+                        input.push_back({InputEvent::ObjectDown, 2000 + id, {}, name});
+                        break;
+                    }
+                    break;
+                }
+                case KeyUpIn: {
+                    auto it = keysDown_.find(id);
+                    if (it == keysDown_.end()) break;
+                    input.push_back({InputEvent::ObjectUp, 2000 + id, {}, it->second});
+                    keysDown_.erase(it);
+                    break;
+                }
+                default: break;
+            }
+        }
+        if (n < 64) break;
+    }
+}
+
+double WebGame::nextDelta() {
+    const double wall = qw_now() / 1000.0;
+    double device = -1;
+    if (qw_audio_state() == 2) {
+        const double p = qw_audio_position();
+        if (p >= 0) device = p;
+    }
+    return timer_.next(wall, device);
+}
+
+void WebGame::pumpAudio(double delta) {
+    const int state = qw_audio_state();
+    audioState_ = state;
+    if (state != 2) {
+        // No sound running (before the first tap, hidden page, no Web Audio):
+        // playback advances with the frames, as headless.
+        if (state != 3) rt_->mixer().advance(static_cast<int>(delta * AudioClip::kRate + 0.5));
+        return;
+    }
+    int need = kAudioLeadFrames - qw_audio_queued();
+    if (need <= 0) return;
+    need = (need + kAudioChunk - 1) / kAudioChunk * kAudioChunk;
+    audio_.resize(static_cast<std::size_t>(need) * 2);
+    rt_->mixer().render(audio_.data(), need);
+    qw_audio_push(audio_.data(), need);
+}
+
+void WebGame::persistStore() {
+    if (s_.storePath.empty()) return;
+    if (rt_->store().saves() == savesPersisted_) return;
+    savesPersisted_ = rt_->store().saves();
+    const auto slash = s_.storePath.rfind('/');
+    qw_store_persist(slash == std::string::npos ? "." : s_.storePath.substr(0, slash).c_str());
+}
+
+void WebGame::step(double delta) {
+    const double t0 = qw_now();
+    std::vector<InputEvent> input;
+    takeInput(input);
+    int w = 0, h = 0;
+    qw_canvas_size(&w, &h);
+    if (w > 0 && h > 0) rt_->screen().setSize(w, h);
+    const double d = delta >= 0 ? delta : nextDelta();
+    rt_->frame(d, input, &picture_);
+    pumpAudio(d);
+    persistStore();
+    ++frameNo_;
+    lastScriptMs_ = qw_now() - t0;
+    qw_frame_done(static_cast<int>(frameNo_), rt_->scene().name().c_str(), lastScriptMs_);
+}
+
+std::string WebGame::stateJson() const {
+    nlohmann::ordered_json j;
+    j["scene"] = rt_->scene().name();
+    j["frames"] = frameNo_;
+    j["fixedSteps"] = rt_->time().fixedSteps();
+    j["gameTime"] = rt_->time().now();
+    j["screen"] = {rt_->screen().width(), rt_->screen().height()};
+    j["handheld"] = rt_->pointers().deviceClass() == DeviceClass::Handheld;
+    j["audioState"] = audioState_;
+    j["audioFrames"] = rt_->mixer().framesRendered();
+    j["fromDevice"] = timer_.fromDevice();
+    nlohmann::ordered_json store = nlohmann::ordered_json::object();
+    for (auto& [k, v] : rt_->store().values()) {
+        if (std::holds_alternative<std::int32_t>(v)) store[k] = std::get<std::int32_t>(v);
+        else store[k] = std::get<float>(v);
+    }
+    j["store"] = store;
+    nlohmann::ordered_json labels = nlohmann::ordered_json::object();
+    for (auto& o : rt_->scene().objects())
+        if (const auto* l = o->part<Label>(); l && o->activeInTree()) labels[o->name()] = l->text;
+    j["labels"] = labels;
+    j["drawn"] = picture_.itemsDrawn();
+    return j.dump();
+}
+
+bool WebGame::pointOf(const std::string& name, float& x, float& y) const {
+    const Scene& scene = rt_->scene();
+    std::vector<DrawItem> list;
+    buildDrawList(scene, viewInfo(scene, rt_->screen().width(), rt_->screen().height()), list);
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        if (it->object && it->object->name() == name) {
+            x = it->cx;
+            y = it->cy;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace quorest::web

@@ -1,0 +1,86 @@
+// The game in a browser page. The page (index.html, quorest_page.js) loads the
+// packed content, the store and the font, then calls main(); main starts the
+// game and hands the page's animation frames to it. Bad content stops with a
+// message on the page, never a blank one.
+#include <emscripten/emscripten.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "backends/web/browser.h"
+#include "backends/web/web_game.h"
+#include "game/register.h"
+#include "platform/runtime/assets.h"
+#include "platform/scene/scene_loader.h"
+
+using namespace quorest;
+
+namespace {
+
+std::unique_ptr<ComponentRegistry> registry;
+std::unique_ptr<web::WebGame> theGame;
+bool manual = false;  // tests drive the frames themselves
+bool stopped = false;
+std::string stateText;
+
+void fail(const std::string& what) {
+    stopped = true;
+    qw_fatal(what.c_str());
+}
+
+// Runs `f`, turning any fault into the page's message.
+template <class F>
+void guarded(F&& f) {
+    if (stopped) return;
+    try {
+        f();
+    } catch (const SceneError& e) {
+        fail(e.what());
+    } catch (const SceneDataFault& e) {
+        fail(std::string("fault in the scene data: ") + e.what());
+    } catch (const ContentError& e) {
+        fail(e.what());
+    } catch (const std::exception& e) {
+        fail(e.what());
+    }
+}
+
+void tick() {
+    if (manual || !theGame || qw_hidden()) return;
+    guarded([] { theGame->step(); });
+}
+
+}  // namespace
+
+extern "C" {
+
+// Tests: stop the page's own frames, and run frames of a fixed delta.
+EMSCRIPTEN_KEEPALIVE void qw_set_manual(int on) { manual = on != 0; }
+EMSCRIPTEN_KEEPALIVE int qw_step(int frames, double delta) {
+    for (int i = 0; i < frames && theGame && !stopped; ++i) guarded([&] { theGame->step(delta); });
+    return stopped ? 0 : 1;
+}
+EMSCRIPTEN_KEEPALIVE const char* qw_state() {
+    stateText = theGame ? theGame->stateJson() : "null";
+    return stateText.c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* qw_point_of(const char* name) {
+    float x = 0, y = 0;
+    stateText = theGame && theGame->pointOf(name, x, y) ? "[" + std::to_string(x) + "," + std::to_string(y) + "]" : "null";
+    return stateText.c_str();
+}
+}
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    guarded([&] {
+        registry = std::make_unique<ComponentRegistry>();
+        game::registerAll(*registry);
+        theGame = std::make_unique<web::WebGame>(*registry, web::settingsFromArgs(args));
+        theGame->start();
+    });
+    emscripten_set_main_loop(tick, 0, 0);
+    return 0;
+}
