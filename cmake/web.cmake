@@ -21,3 +21,6 @@ set(QUOREST_WEB_SITE ${CMAKE_BINARY_DIR}/site CACHE PATH "folder of the static s
 # The game reports bad content with exceptions: they must be caught in the browser too.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+# Its clang warns that the experimental coroutine names will go in a later
+# version; they are the only ones its library has (platform/time/coroutine.h).
+add_compile_options(-Wno-deprecated-experimental-coroutine)

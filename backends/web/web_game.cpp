@@ -4,12 +4,14 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
 #include "backends/web/browser.h"
+#include "backends/common/snapshot.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/view/parts.h"
 
@@ -51,8 +53,10 @@ std::string readAll(const std::string& file) {
 
 }  // namespace
 
-WebSettings settingsFromArgs(const std::vector<std::string>& args) {
-    WebSettings s;
+common::HostConfig configFromArgs(const std::vector<std::string>& args) {
+    common::HostConfig s;
+    s.contentRoots = {"/content", "/generated"};
+    s.storePath = "/store/settings";
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&]() -> const std::string& {
@@ -68,48 +72,46 @@ WebSettings settingsFromArgs(const std::vector<std::string>& args) {
     return s;
 }
 
-WebGame::WebGame(const ComponentRegistry& registry, WebSettings settings) : s_(std::move(settings)), registry_(registry) {
-    RuntimeConfig cfg;
-    cfg.contentRoots = s_.contentRoots;
-    cfg.storePath = s_.storePath;
-    cfg.seed = s_.seed ? s_.seed
-                       : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-                             static_cast<std::uint64_t>(qw_now() * 1000.0);
-    int w = 1280, h = 720;
-    qw_canvas_size(&w, &h);
-    cfg.screenWidth = w;
-    cfg.screenHeight = h;
-    cfg.device = (s_.handheld || qw_handheld()) ? DeviceClass::Handheld : DeviceClass::Other;
-    // Sound time follows the audio thread once it runs; until the first tap
-    // starts it, the mixer is advanced with the frames here.
-    cfg.audioFollowsFrames = false;
-    rt_ = std::make_unique<Runtime>(registry_, cfg);
-
+WebGame::WebGame(const ComponentRegistry& registry, common::HostConfig config) {
     keyNames_ = splitLines(qw_key_names());
-    if (auto file = rt_->assets().resolve("input.json")) keys_ = WebKeyBindings::parse(readAll(*file), "input.json", keyNames_);
-    else rt_->log().warning("input.json not found in the content folders: no keyboard controls");
+    const auto slash = config.storePath.rfind('/');
+    if (!config.storePath.empty()) storeFolder_ = slash == std::string::npos ? "." : config.storePath.substr(0, slash);
+    host_ = std::make_unique<common::Host>(registry, std::move(config), *this);
 }
 
-void WebGame::start() {
-    for (auto& [k, v] : s_.sets) {
-        if (std::holds_alternative<std::int32_t>(v)) rt_->store().setInt(k, std::get<std::int32_t>(v));
-        else rt_->store().setFloat(k, std::get<float>(v));
-    }
-    if (!s_.sets.empty()) rt_->store().save();
-    auto build = rt_->assets().resolve(s_.buildFile);
-    if (!build) throw SceneError(s_.buildFile + ": build list not found in the content folders");
-    if (s_.scene.empty()) {
-        rt_->startBuild(s_.buildFile);
-    } else {
-        auto j = nlohmann::json::parse(readAll(*build), nullptr, false);
-        std::vector<BuildEntry> entries;
-        if (j.is_object() && j.contains("scenes"))
-            for (auto& e : j["scenes"]) entries.push_back({e.value("name", ""), e.value("file", "")});
-        rt_->scenes().setBuild(entries);
-        rt_->startScene(s_.scene);
-    }
-    // The load may have kept a damaged store aside: the browser's copy follows.
-    persistStore();
+common::ScreenSize WebGame::screenSize() const {
+    int w = 1280, h = 720;
+    qw_canvas_size(&w, &h);
+    return {w, h};
+}
+
+bool WebGame::handheld() const { return qw_handheld() != 0; }
+
+std::uint64_t WebGame::freshSeed() {
+    return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+           static_cast<std::uint64_t>(qw_now() * 1000.0);
+}
+
+// Sound time follows the audio thread once it runs; until the first tap
+// starts it (or while the page is hidden), endFrame advances the mixer itself.
+bool WebGame::playsSound() const { return qw_audio_state() != 0; }
+
+void WebGame::attach(Runtime& rt) {
+    rt_ = &rt;
+    if (auto file = rt.assets().resolve("input.json")) keys_ = WebKeyBindings::parse(readAll(*file), *file, keyNames_);
+    else rt.log().warning("input.json not found in the content folders: no keyboard controls");
+}
+
+// The load may have kept a damaged store aside: the browser's copy follows.
+void WebGame::begin(Runtime& rt) { persistStore(rt); }
+
+void WebGame::start() { host_->start(); }
+
+double WebGame::now() const { return qw_now() / 1000.0; }
+
+double WebGame::soundPosition(double) {
+    if (qw_audio_state() != 2) return -1;
+    return qw_audio_position();
 }
 
 int WebGame::fingerNumber(int pageId, bool release) {
@@ -131,7 +133,10 @@ int WebGame::fingerNumber(int pageId, bool release) {
     return n;
 }
 
-void WebGame::takeInput(std::vector<InputEvent>& input) {
+bool WebGame::takeInput(common::FrameInput& in) {
+    std::vector<InputEvent>& input = in.events;
+    // No scene starts while songs the page is still fetching are missing.
+    if (rt_) rt_->scenes().hold(qw_songs_pending() > 0);
     float buf[4 * 64];
     for (;;) {
         const int n = qw_input_take(buf, 64);
@@ -178,70 +183,68 @@ void WebGame::takeInput(std::vector<InputEvent>& input) {
         }
         if (n < 64) break;
     }
+    return true;
 }
 
-double WebGame::nextDelta() {
-    const double wall = qw_now() / 1000.0;
-    double device = -1;
-    if (qw_audio_state() == 2) {
-        const double p = qw_audio_position();
-        if (p >= 0) device = p;
-    }
-    return timer_.next(wall, device);
-}
-
-void WebGame::pumpAudio(double delta) {
+void WebGame::pumpAudio(Runtime& rt, double delta) {
     const int state = qw_audio_state();
     audioState_ = state;
     if (state != 2) {
         // No sound running (before the first tap, hidden page, no Web Audio):
         // playback advances with the frames, as headless.
-        if (state != 3) rt_->mixer().advance(static_cast<int>(delta * AudioClip::kRate + 0.5));
+        if (state != 3) {
+            std::lock_guard<std::mutex> lock(rt.mixer().lock());
+            rt.mixer().advance(static_cast<int>(delta * AudioClip::kRate + 0.5));
+        }
         return;
     }
     int need = kAudioLeadFrames - qw_audio_queued();
     if (need <= 0) return;
     need = (need + kAudioChunk - 1) / kAudioChunk * kAudioChunk;
     audio_.resize(static_cast<std::size_t>(need) * 2);
-    rt_->mixer().render(audio_.data(), need);
+    {
+        std::lock_guard<std::mutex> lock(rt.mixer().lock());
+        rt.mixer().render(audio_.data(), need);
+    }
     qw_audio_push(audio_.data(), need);
 }
 
-void WebGame::persistStore() {
-    if (s_.storePath.empty()) return;
-    if (rt_->store().saves() == savesPersisted_) return;
-    savesPersisted_ = rt_->store().saves();
-    const auto slash = s_.storePath.rfind('/');
-    qw_store_persist(slash == std::string::npos ? "." : s_.storePath.substr(0, slash).c_str());
+void WebGame::persistStore(Runtime& rt) {
+    if (storeFolder_.empty() || rt.store().saves() == savesPersisted_) return;
+    savesPersisted_ = rt.store().saves();
+    qw_store_persist(storeFolder_.c_str());
 }
 
 void WebGame::step(double delta) {
-    const double t0 = qw_now();
-    std::vector<InputEvent> input;
-    takeInput(input);
-    int w = 0, h = 0;
-    qw_canvas_size(&w, &h);
-    if (w > 0 && h > 0) rt_->screen().setSize(w, h);
-    const double d = delta >= 0 ? delta : nextDelta();
-    rt_->frame(d, input, &picture_);
-    pumpAudio(d);
-    persistStore();
-    ++frameNo_;
-    lastScriptMs_ = qw_now() - t0;
-    qw_frame_done(static_cast<int>(frameNo_), rt_->scene().name().c_str(), lastScriptMs_);
+    fixedDelta_ = delta;
+    host_->frame();
 }
 
-std::string WebGame::stateJson() const {
+bool WebGame::endFrame(Runtime& rt, double) {
+    pumpAudio(rt, host_->lastDelta());
+    persistStore(rt);
+    const bool waiting = rt.scenes().held() && rt.scenes().pending();
+    if (waiting != noticeShown_) {
+        qw_notice(waiting ? "Loading the songs..." : "");
+        noticeShown_ = waiting;
+    }
+    qw_frame_done(static_cast<int>(host_->frames()), rt.scene().name().c_str(), host_->lastRunSeconds() * 1000.0);
+    return true;
+}
+
+std::string WebGame::stateJson() {
+    Runtime* rt_ = &host_->runtime();
     nlohmann::ordered_json j;
     j["scene"] = rt_->scene().name();
-    j["frames"] = frameNo_;
+    j["frames"] = host_->frames();
     j["fixedSteps"] = rt_->time().fixedSteps();
     j["gameTime"] = rt_->time().now();
     j["screen"] = {rt_->screen().width(), rt_->screen().height()};
     j["handheld"] = rt_->pointers().deviceClass() == DeviceClass::Handheld;
     j["audioState"] = audioState_;
     j["audioFrames"] = rt_->mixer().framesRendered();
-    j["fromDevice"] = timer_.fromDevice();
+    j["fromDevice"] = host_->deltaFromDevice();
+    j["soundPosition"] = qw_audio_state() == 2 ? qw_audio_position() : -1.0;
     nlohmann::ordered_json store = nlohmann::ordered_json::object();
     for (auto& [k, v] : rt_->store().values()) {
         if (std::holds_alternative<std::int32_t>(v)) store[k] = std::get<std::int32_t>(v);
@@ -256,7 +259,8 @@ std::string WebGame::stateJson() const {
     return j.dump();
 }
 
-bool WebGame::pointOf(const std::string& name, float& x, float& y) const {
+bool WebGame::pointOf(const std::string& name, float& x, float& y) {
+    Runtime* rt_ = &host_->runtime();
     const Scene& scene = rt_->scene();
     std::vector<DrawItem> list;
     buildDrawList(scene, viewInfo(scene, rt_->screen().width(), rt_->screen().height()), list);

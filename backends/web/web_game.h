@@ -1,78 +1,82 @@
 #pragma once
-// The game in a browser page: the runtime driven by the page's animation
-// frames, the picture on its canvas, pointer events and keys as input, our
-// mixer feeding Web Audio, and the store kept in the browser's storage.
+// The game in a browser page: the web frontend on the shared host
+// (backends/common/host.h). It gives the host the page's canvas, pointer
+// events and keys, the Web Audio clock and the store kept in the browser;
+// the host runs the frame and takes its timing from the sound clock.
 //
-// One step: the page's queued input becomes the runtime's input events; the
-// screen takes the canvas's size; the frame's delta comes from the audio clock
-// while sound runs (device_clock.h, as in the window), else from the page's
-// clock; the runtime runs the frame and draws it at its step 7; the mixer then
-// tops up what the page's audio thread has queued; a save is copied to the
-// browser's storage.
+// One step (one animation frame of the page): the page's queued input
+// becomes the frame's events; the host takes the frame's delta (from the
+// audio clock while sound runs, as in the window; else the page's clock) and
+// runs the frame, which the picture draws on the canvas at its step 7; then
+// the mixer tops up what the audio thread has queued, and a save is copied
+// into the browser's storage. A scene change waits while songs the page is
+// still fetching are missing.
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "backends/sdl/device_clock.h"
+#include "backends/common/frontend.h"
+#include "backends/common/host.h"
 #include "backends/web/canvas_picture.h"
 #include "backends/web/key_names.h"
-#include "platform/runtime/runtime.h"
 
 namespace quorest::web {
 
-struct WebSettings {
-    std::vector<std::string> contentRoots{"/content", "/generated"};
-    std::string storePath = "/store/settings";
-    std::vector<std::pair<std::string, SettingsStore::Value>> sets;  // written into the store first
-    std::uint64_t seed = 0;   // 0: from the clock
-    bool handheld = false;    // force the handheld device class
-    std::string scene;        // first scene by name; "" starts the build
-    std::string buildFile = "build.json";
-};
+// Reads the page's arguments (from its address: ?handheld&seed=N&scene=NAME&set=int:K=V):
+// --handheld, --seed N, --scene NAME, --set int:K=V, --set float:K=V.
+// Throws std::runtime_error on a bad one.
+common::HostConfig configFromArgs(const std::vector<std::string>& args);
 
-// Reads the page's arguments: --handheld, --seed N, --scene NAME, --set int:K=V,
-// --set float:K=V. Throws std::runtime_error on a bad one.
-WebSettings settingsFromArgs(const std::vector<std::string>& args);
-
-class WebGame {
+class WebGame : public common::Frontend {
 public:
-    WebGame(const ComponentRegistry& registry, WebSettings settings);
+    WebGame(const ComponentRegistry& registry, common::HostConfig config);
 
     void start();
-    // One frame of `delta` seconds (negative: take it from the clocks).
-    void step(double delta = -1);
+    // One frame of `delta` seconds (tests), or of the clocks' time (0).
+    void step(double delta = 0);
 
-    Runtime& runtime() { return *rt_; }
+    Runtime& runtime() { return host_->runtime(); }
+    common::Host& host() { return *host_; }
     CanvasPicture& picture() { return picture_; }
     // The game's state as JSON (tests): scene, frames, fixed steps, game time,
-    // store, labels, sound.
-    std::string stateJson() const;
+    // screen, device class, sound, store, labels.
+    std::string stateJson();
     // Where an object is drawn on the canvas (its centre), for tests; false when it is not.
-    bool pointOf(const std::string& name, float& x, float& y) const;
-    double lastScriptMs() const { return lastScriptMs_; }
+    bool pointOf(const std::string& name, float& x, float& y);
+
+    // The frontend's side of the host (backends/common/frontend.h).
+    common::ScreenSize screenSize() const override;
+    bool handheld() const override;
+    std::uint64_t freshSeed() override;
+    bool playsSound() const override;
+    void attach(Runtime& rt) override;
+    void begin(Runtime& rt) override;
+    bool takeInput(common::FrameInput& in) override;
+    double fixedDelta() const override { return fixedDelta_; }
+    double now() const override;
+    double soundPosition(double now) override;
+    Presenter* presenter() override { return &picture_; }
+    bool endFrame(Runtime& rt, double period) override;
 
 private:
-    void takeInput(std::vector<InputEvent>& input);
     int fingerNumber(int pageId, bool release);
-    double nextDelta();
-    void pumpAudio(double delta);
-    void persistStore();
+    void pumpAudio(Runtime& rt, double delta);
+    void persistStore(Runtime& rt);
 
-    WebSettings s_;
-    const ComponentRegistry& registry_;
-    std::unique_ptr<Runtime> rt_;
+    Runtime* rt_ = nullptr;
     CanvasPicture picture_;
     WebKeyBindings keys_;
     std::vector<std::string> keyNames_;
     std::map<int, std::string> keysDown_;  // key number -> object it pressed
     std::map<int, int> fingers_;           // page pointer id -> finger number
-    sdl::FrameTimer timer_;
     std::vector<float> audio_;
-    long long frameNo_ = 0;
+    std::string storeFolder_;
+    double fixedDelta_ = 0;
     int savesPersisted_ = -1;
     int audioState_ = 0;
-    double lastScriptMs_ = 0;
+    bool noticeShown_ = false;
+    std::unique_ptr<common::Host> host_;  // last: it calls back into the members above
 };
 
 }  // namespace quorest::web

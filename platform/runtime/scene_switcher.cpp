@@ -14,6 +14,7 @@ void SceneSwitcher::load(const std::string& name) {
 }
 
 std::optional<int> SceneSwitcher::takePending() {
+    if (held_) return std::nullopt;
     auto p = pending_;
     pending_.reset();
     return p;

@@ -26,6 +26,10 @@ public:
     // The pending change (build index, or -1 with a file for scenes outside the build).
     bool pending() const { return pending_.has_value(); }
     std::optional<int> takePending();
+    // While held, a requested change waits, still pending, until the hold is
+    // let go (a frontend still fetching what scenes need: the browser's songs).
+    void hold(bool on) { held_ = on; }
+    bool held() const { return held_; }
     int changes() const { return changes_; }
 
     void setActive(int index, std::string name) { activeIndex_ = index; activeName_ = std::move(name); ++changes_; }
@@ -37,6 +41,7 @@ private:
     std::string activeName_;
     std::optional<int> pending_;
     int changes_ = 0;
+    bool held_ = false;
 };
 
 }  // namespace quorest

@@ -23,6 +23,23 @@ TEST(SceneSwitch, RepeatedRequestsGiveOneChangeToTheFirst) {
     EXPECT_EQ(rt.scene().name(), "one");
 }
 
+TEST(SceneSwitch, AHeldChangeWaitsPendingAndHappensOnceLetGo) {
+    auto g = startFixture("one");
+    auto& rt = g->runtime();
+    auto* s = rt.scene().find("Switch")->behaviour<Recorder>();
+    s->requestLoadInFixedStep = true;  // asks for scene 1 on every step
+    const int before = rt.scenes().changes();
+    rt.scenes().hold(true);
+    for (int i = 0; i < 3; ++i) rt.frame(0.1);
+    EXPECT_EQ(rt.scenes().changes(), before);
+    EXPECT_EQ(rt.scenes().activeIndex(), 0);
+    EXPECT_TRUE(rt.scenes().pending());
+    rt.scenes().hold(false);
+    rt.frame(0.1);
+    EXPECT_EQ(rt.scenes().changes(), before + 1);
+    EXPECT_EQ(rt.scenes().activeIndex(), 1);
+}
+
 TEST(SceneSwitch, ChangeTakesEffectAfterTheFrameAndSurvivorsKeepState) {
     auto g = startFixture("one");
     auto& rt = g->runtime();

@@ -415,29 +415,73 @@ var QW = (function () {
     return { load, persist, writes: () => writes };
   })();
 
-  // ---- songs: the long sounds, fetched after the first picture -------------
+  // ---- songs: the long sounds, served as Opus and decoded here ----------
+  // Each is written into the content folders as the 16-bit WAV the game reads.
+  // The first scene's songs come before the game starts; the rest follow its
+  // first picture, one after another. The game holds a scene change while any
+  // is missing (web_game.cpp), so no scene starts without its sounds.
   const songs = (function () {
-    let list = null, done = 0, failed = [];
-    function start() {
-      return fetch('songs/songs.json').then((r) => r.json()).then((names) => {
-        list = names;
-        let chain = Promise.resolve();
-        for (const name of names) {
-          chain = chain.then(() => fetch('songs/' + name)).then((r) => {
-            if (!r.ok) throw new Error('songs/' + name + ': ' + r.status);
-            return r.arrayBuffer();
-          }).then((buf) => {
-            FS.writeFile('/generated/sounds/' + name, new Uint8Array(buf));
-            done++;
-          }).catch((e) => { failed.push(String(e)); done++; });
+    let list = null, done = 0;
+    const failed = [];
+    let bytes = 0;
+    function wav(buffer) {
+      const ch = buffer.numberOfChannels, n = buffer.length;
+      const out = new DataView(new ArrayBuffer(44 + n * ch * 2));
+      const text = (o, t) => { for (let i = 0; i < t.length; i++) out.setUint8(o + i, t.charCodeAt(i)); };
+      text(0, 'RIFF'); out.setUint32(4, 36 + n * ch * 2, true); text(8, 'WAVE');
+      text(12, 'fmt '); out.setUint32(16, 16, true); out.setUint16(20, 1, true); out.setUint16(22, ch, true);
+      out.setUint32(24, buffer.sampleRate, true); out.setUint32(28, buffer.sampleRate * ch * 2, true);
+      out.setUint16(32, ch * 2, true); out.setUint16(34, 16, true);
+      text(36, 'data'); out.setUint32(40, n * ch * 2, true);
+      const chans = [];
+      for (let c = 0; c < ch; c++) chans.push(buffer.getChannelData(c));
+      let o = 44;
+      for (let i = 0; i < n; i++)
+        for (let c = 0; c < ch; c++) {
+          const v = Math.max(-1, Math.min(1, chans[c][i]));
+          out.setInt16(o, Math.round(v * 32767), true);
+          o += 2;
         }
-        return chain;
+      return new Uint8Array(out.buffer);
+    }
+    function one(entry) {
+      return fetch(entry.src).then((r) => {
+        if (!r.ok) throw new Error(entry.src + ': ' + r.status + ' ' + r.statusText);
+        return r.arrayBuffer();
+      }).then((buf) => {
+        bytes += buf.byteLength;
+        const Offline = window.OfflineAudioContext || window.webkitOfflineAudioContext;
+        const decoder = new Offline(2, 1, RATE);
+        return decoder.decodeAudioData(buf);
+      }).then((audioBuffer) => {
+        FS.writeFile('/generated/' + entry.file, wav(audioBuffer));
+      }).catch((e) => {
+        failed.push(entry.src + ': ' + e);
+        console.warn('quorest: song ' + entry.src + ' could not be had (' + e + '); it will be silent');
+      }).then(() => { done++; });
+    }
+    function early() {
+      return fetch('songs/songs.json').then((r) => {
+        if (!r.ok) throw new Error('songs/songs.json: ' + r.status);
+        return r.json();
+      }).then((entries) => {
+        list = entries;
+        // A page started on another scene than the first fetches every song first.
+        const all = params.has('scene');
+        return Promise.all(entries.filter((e) => all || e.early).map(one));
       });
     }
+    function rest() {
+      if (!list) return;
+      let chain = Promise.resolve();
+      for (const e of list.filter((x) => !x.early && !params.has('scene'))) chain = chain.then(() => one(e));
+      return chain;
+    }
     return {
-      start,
+      early, rest,
       pending: () => (list ? list.length - done : 1),
       failed: () => failed,
+      bytes: () => bytes,
     };
   })();
 
@@ -451,6 +495,7 @@ var QW = (function () {
   function args() {
     const a = [];
     if (params.has('handheld')) a.push('--handheld');
+    if (params.has('manual')) a.push('--manual');
     if (params.has('seed')) a.push('--seed', params.get('seed'));
     if (params.has('scene')) a.push('--scene', params.get('scene'));
     for (const s of params.getAll('set')) a.push('--set', s);
@@ -470,7 +515,7 @@ var QW = (function () {
   return {
     canvasSize, spriteAdd, spritesPending: () => pendingSprites, draw, textWidth, fontMetrics, textBegin, textRun, textDrop,
     inputTake, keyNames, handheld, audio, store, songs, fatal, notice, frameDone, args, loadFonts, timing,
-    error: null, scene: '',
+    error: null, scene: '', running: false,
   };
 })();
 
@@ -483,12 +528,13 @@ Module.onAbort = (what) => QW.fatal('the game stopped: ' + what);
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   addRunDependency('quorest-page');
-  Promise.all([QW.store.load('/store'), QW.loadFonts()]).then(() => removeRunDependency('quorest-page'),
+  Promise.all([QW.store.load('/store'), QW.loadFonts(), QW.songs.early()]).then(() => removeRunDependency('quorest-page'),
     (e) => QW.fatal('the page could not start: ' + e));
 });
 Module.postRun = Module.postRun || [];
 Module.postRun.push(function () {
-  QW.songs.start();
+  QW.running = true;
+  QW.songs.rest();
 });
 // Tests and the benchmarks drive the game through this.
 window.quorest = {

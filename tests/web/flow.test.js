@@ -1,0 +1,23 @@
+// Title, menu and level 1 by touch on a phone: a finger taps the title, the
+// menu's title word and the start button, and the battle of level 1 opens.
+'use strict';
+const assert = require('assert');
+const h = require('./harness');
+
+h.run('flow', async (env) => {
+  const page = await h.open(env);  // the phone, from an empty store
+  let s = await h.stepUntil(page, (x) => x.labels.PressEnter === 'TOUCH SCREEN TO BEGIN', 'the title\'s call');
+  assert.strictEqual(s.scene, 'title');
+  await h.tap(page, 'TouchArea');
+  s = await h.stepUntil(page, (x) => x.scene === 'menu', 'the menu');
+
+  await h.step(page, 90);  // the curtain rises
+  await h.tap(page, 'TextTitle');
+  await h.step(page, 360);
+  await h.tap(page, 'ManChonGem');
+  // The battle opens once the songs are in (the page fetches them meanwhile).
+  s = await h.stepUntil(page, (x) => x.scene === 'battle', 'the battle', { maxFrames: 60000 });
+  assert.strictEqual(s.store.Level2, 1, 'level 1 chosen');
+  await h.step(page, 30);
+  assert.ok((await h.state(page)).labels, 'the battle runs');
+});

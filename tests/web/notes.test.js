@@ -1,0 +1,36 @@
+// Level 1 played by touch: a finger taps each player note of the level's
+// chart on its button as the note meets its target, and the song ends on
+// the results with the score of every note hit.
+'use strict';
+const assert = require('assert');
+const h = require('./harness');
+
+const BUTTON = { Arrow_Left_2: 'Key_Left', Arrow_Down_2: 'Key_Down', Arrow_Up_2: 'Key_Up', Arrow_Right_2: 'Key_Right' };
+// A player note of musical time t meets the middle of its target about
+// 5.04 + t seconds after the battle's first frame (levels 1 and 2).
+const LEAD = 5.04;
+
+h.run('notes', async (env) => {
+  const page = await h.open(env, { query: 'scene=battle&set=int:Level2=1&set=int:DoKho=5' });
+  const chart = await page.evaluate(() => JSON.parse(FS.readFile('/generated/charts/level1_player.json', { encoding: 'utf8' })));
+  assert.ok(chart.notes.length >= 20, 'the chart has notes');
+  const start = (await h.state(page)).gameTime;
+  for (const note of chart.notes) {
+    const due = start + LEAD + note.t;
+    let s = await h.state(page);
+    // Frames of 1/60 s up to the note, in one go where it is far.
+    const frames = Math.floor((due - s.gameTime) * 60);
+    if (frames > 0) await h.step(page, frames);
+    s = await h.state(page);
+    assert.strictEqual(s.scene, 'battle', 'note at ' + note.t + ': ' + JSON.stringify(s).slice(0, 900));
+    await h.tap(page, BUTTON[note.tag]);
+    await h.step(page, 2);
+  }
+  const s = await h.stepUntil(page, (x) => x.scene === 'results', 'the results', { maxFrames: 6000, chunk: 30 });
+  const hits = (s.store.SoDiem - 500) / 350;
+  assert.strictEqual(s.store.SoMiss, 0, 'no note missed: ' + JSON.stringify(s.store));
+  assert.strictEqual(hits, chart.notes.length, 'every note hit');
+  await h.step(page, 240);  // the results count up
+  const labels = Object.values((await h.state(page)).labels).join(' | ');
+  assert.ok(labels.includes(String(s.store.SoDiem - 500)), 'the results show the score: ' + labels);
+});
