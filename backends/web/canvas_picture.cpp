@@ -37,7 +37,7 @@ void CanvasPicture::rect(float x, float y, float w, float h, Color c) {
 void CanvasPicture::present(Runtime& rt) {
     const int sw = rt.screen().width(), sh = rt.screen().height();
     const ViewInfo view = viewInfo(rt.scene(), sw, sh);
-    buildDrawList(rt.scene(), view, list_);
+    rt.drawList(list_);
     commands_.clear();
     drawn_ = 0;
     for (const DrawItem& d : list_) {

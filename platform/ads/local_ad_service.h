@@ -51,7 +51,7 @@ public:
 
 private:
     Assets& assets_;
-    Log& log_;
+    [[maybe_unused]] Log& log_;  // kept for the service's messages
     AdListener* listener_ = nullptr;
     bool initialised_ = false;
     bool testMode_ = false;
