@@ -217,6 +217,7 @@ void WebGame::persistStore(Runtime& rt) {
 
 void WebGame::step(double delta) {
     fixedDelta_ = delta;
+    stepStart_ = qw_now();
     host_->frame();
 }
 
@@ -228,7 +229,8 @@ bool WebGame::endFrame(Runtime& rt, double) {
         qw_notice(waiting ? "Loading the songs..." : "");
         noticeShown_ = waiting;
     }
-    qw_frame_done(static_cast<int>(host_->frames()), rt.scene().name().c_str(), host_->lastRunSeconds() * 1000.0);
+    // The frame's script time: input, the runtime's frame, the drawing commands, the sound.
+    qw_frame_done(static_cast<int>(host_->frames()), rt.scene().name().c_str(), qw_now() - stepStart_);
     return true;
 }
 

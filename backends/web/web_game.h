@@ -73,6 +73,7 @@ private:
     std::vector<float> audio_;
     std::string storeFolder_;
     double fixedDelta_ = 0;
+    double stepStart_ = 0;  // page clock, ms
     int savesPersisted_ = -1;
     int audioState_ = 0;
     bool noticeShown_ = false;

@@ -8,7 +8,13 @@ const os = require('os');
 const path = require('path');
 const assert = require('assert');
 const { execFileSync } = require('child_process');
-const puppeteer = require('puppeteer-core');
+let puppeteer;
+try {
+  puppeteer = require('puppeteer-core');
+} catch (e) {
+  console.error('puppeteer-core is not installed in tests/web: run scripts/install-deps.sh --web (npm ci --prefix tests/web)');
+  process.exit(1);
+}
 const { serve } = require('../../backends/web/serve.js');
 
 const SITE = process.env.QUOREST_WEB_SITE || path.join(__dirname, '../../build/web');

@@ -17,16 +17,19 @@ h.run('notes', async (env) => {
   const start = (await h.state(page)).gameTime;
   for (const note of chart.notes) {
     const due = start + LEAD + note.t;
+    // Frames of 1/30 s while the note is far, of 1/60 s for its last tenth of a second.
     let s = await h.state(page);
-    // Frames of 1/60 s up to the note, in one go where it is far.
-    const frames = Math.floor((due - s.gameTime) * 60);
-    if (frames > 0) await h.step(page, frames);
+    const far = Math.floor((due - 0.1 - s.gameTime) * 30);
+    if (far > 0) await h.step(page, far, 1 / 30);
+    s = await h.state(page);
+    const near = Math.floor((due - s.gameTime) * 60);
+    if (near > 0) await h.step(page, near, 1 / 60);
     s = await h.state(page);
     assert.strictEqual(s.scene, 'battle', 'note at ' + note.t + ': ' + JSON.stringify(s).slice(0, 900));
     await h.tap(page, BUTTON[note.tag]);
     await h.step(page, 2);
   }
-  const s = await h.stepUntil(page, (x) => x.scene === 'results', 'the results', { maxFrames: 6000, chunk: 30 });
+  const s = await h.stepUntil(page, (x) => x.scene === 'results', 'the results', { maxFrames: 3000, chunk: 30, delta: 1 / 30 });
   const hits = (s.store.SoDiem - 500) / 350;
   assert.strictEqual(s.store.SoMiss, 0, 'no note missed: ' + JSON.stringify(s.store));
   assert.strictEqual(hits, chart.notes.length, 'every note hit');

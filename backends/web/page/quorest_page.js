@@ -355,6 +355,14 @@ var QW = (function () {
     return {
       start, push, queued, position, latency,
       state: () => (available ? state : 0),
+      // Tests listen to what the game hands the output.
+      listen: () => {
+        if (!ac || !node) return null;
+        const a = ac.createAnalyser();
+        a.fftSize = 2048;
+        node.connect(a);
+        return a;
+      },
       info: () => ({ state, pushed, consumed, sampleRate: ac ? ac.sampleRate : 0, latency: latency(),
                      contextTime: ac ? ac.currentTime : 0, worklet: !!(node && !node.onaudioprocess) }),
     };
