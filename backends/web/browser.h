@@ -14,8 +14,10 @@ void qw_canvas_size(int* w, int* h);
 void qw_sprite_add(int id, const char* file);
 // Whether every sprite added so far has been decoded (tests, screenshots).
 int qw_sprites_pending();
-// Draws one frame: `count` commands of kCommandFloats floats each (see canvas_picture.cpp).
-void qw_draw(const float* commands, int count, float r, float g, float b);
+// Draws one frame: `count` commands of kCommandFloats floats each (see
+// canvas_picture.cpp), the game's view (rows viewTop to viewTop + viewH, in
+// the background colour) clipped, the overlay commands over the whole window.
+void qw_draw(const float* commands, int count, float r, float g, float b, int viewTop, int viewH);
 
 // --- Text ----------------------------------------------------------------
 // Width of UTF-8 text at `px` pixels of DejaVu Sans (Bold with `bold`).

@@ -30,18 +30,22 @@ int CanvasPicture::spriteId(const Sprite& s) {
 
 void CanvasPicture::rect(float x, float y, float w, float h, Color c) {
     if (c.a <= 0) return;
-    commands_.insert(commands_.end(), {static_cast<float>(RectCmd), 0, x, y, w, h, c.r, c.g, c.b, c.a, 0, 0});
+    commands_.insert(commands_.end(), {static_cast<float>(RectCmd), 0, x, y, w, h, c.r, c.g, c.b, c.a, 0, overlay_});
     ++drawn_;
 }
 
 void CanvasPicture::present(Runtime& rt) {
-    const int sw = rt.screen().width(), sh = rt.screen().height();
-    const ViewInfo view = viewInfo(rt.scene(), sw, sh);
+    // The draw list is in window pixels: the game's view (the window less a
+    // banner's band) placed in it, the ads over the whole window.
+    const Screen& screen = rt.screen();
+    const int sw = screen.windowWidth(), sh = screen.windowHeight();
+    const ViewInfo view = viewInfo(rt.scene(), screen.width(), screen.height());
     rt.drawList(list_);
     commands_.clear();
     drawn_ = 0;
     for (const DrawItem& d : list_) {
         if (d.color.a <= 0) continue;
+        overlay_ = d.overlay != DrawItem::Overlay::None ? 1.0f : 0.0f;
         const float aw = std::fabs(d.w), ah = std::fabs(d.h);
         if (aw <= 0 || ah <= 0) continue;
         float x = d.cx - aw * 0.5f, y = d.cy - ah * 0.5f, w = aw, h = ah;
@@ -63,7 +67,7 @@ void CanvasPicture::present(Runtime& rt) {
                 if (offScreen(x, y, w, h, sw, sh)) break;
                 const float flip = static_cast<float>((d.w < 0 ? 1 : 0) | (d.h < 0 ? 2 : 0));
                 commands_.insert(commands_.end(), {static_cast<float>(SpriteCmd), static_cast<float>(spriteId(*d.sprite)), x, y, w, h,
-                                                   d.color.r, d.color.g, d.color.b, d.color.a, flip, 0});
+                                                   d.color.r, d.color.g, d.color.b, d.color.a, flip, overlay_});
                 ++drawn_;
                 break;
             }
@@ -104,14 +108,14 @@ void CanvasPicture::present(Runtime& rt) {
                 const float ty = d.cy - static_cast<float>(r.h) * 0.5f;
                 // Whole pixels: the text is drawn 1:1, as rendered.
                 commands_.insert(commands_.end(), {static_cast<float>(TextCmd), static_cast<float>(r.id), std::round(tx), std::round(ty),
-                                                   static_cast<float>(r.w), static_cast<float>(r.h), 1, 1, 1, d.color.a, 0, 0});
+                                                   static_cast<float>(r.w), static_cast<float>(r.h), 1, 1, 1, d.color.a, 0, overlay_});
                 ++drawn_;
                 break;
             }
         }
     }
     qw_draw(commands_.data(), static_cast<int>(commands_.size() / kCommandFloats), view.background.r, view.background.g,
-            view.background.b);
+            view.background.b, screen.viewTop(), screen.height());
     texts_.endFrame();
 }
 

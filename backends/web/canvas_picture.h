@@ -15,7 +15,8 @@ namespace quorest::web {
 
 class CanvasPicture : public Presenter {
 public:
-    // Floats per drawing command: kind, id, x, y, w, h, r, g, b, a, flip, spare.
+    // Floats per drawing command: kind, id, x, y, w, h, r, g, b, a, flip,
+    // overlay (1: drawn over the whole window, not only the game's view).
     static constexpr int kCommandFloats = 12;
     enum Kind { SpriteCmd = 0, RectCmd = 1, TextCmd = 2 };
 
@@ -35,6 +36,7 @@ private:
     std::vector<float> commands_;
     std::map<const Sprite*, int> spriteIds_;
     int drawn_ = 0;
+    float overlay_ = 0;  // of the item being turned into commands
 };
 
 }  // namespace quorest::web

@@ -241,7 +241,8 @@ std::string WebGame::stateJson() {
     j["frames"] = host_->frames();
     j["fixedSteps"] = rt_->time().fixedSteps();
     j["gameTime"] = rt_->time().now();
-    j["screen"] = {rt_->screen().width(), rt_->screen().height()};
+    j["screen"] = {rt_->screen().windowWidth(), rt_->screen().windowHeight()};
+    j["view"] = {rt_->screen().width(), rt_->screen().height(), rt_->screen().viewTop()};
     j["handheld"] = rt_->pointers().deviceClass() == DeviceClass::Handheld;
     j["audioState"] = audioState_;
     j["audioFrames"] = rt_->mixer().framesRendered();
@@ -263,9 +264,8 @@ std::string WebGame::stateJson() {
 
 bool WebGame::pointOf(const std::string& name, float& x, float& y) {
     Runtime* rt_ = &host_->runtime();
-    const Scene& scene = rt_->scene();
     std::vector<DrawItem> list;
-    buildDrawList(scene, viewInfo(scene, rt_->screen().width(), rt_->screen().height()), list);
+    rt_->drawList(list);  // window pixels, the view placed in them
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
         if (it->object && it->object->name() == name) {
             x = it->cx;

@@ -22,7 +22,7 @@ const SHOTS = process.env.QUOREST_WEB_SHOTS || path.join(os.tmpdir(), 'quorest-w
 
 // A phone held sideways: 2340 x 1080 device pixels at three pixels a point.
 const PHONE = { width: 780, height: 360, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true };
-const DESKTOP = { width: 1280, height: 720, deviceScaleFactor: 1, isMobile: false, hasTouch: false };
+const DESKTOP = { width: 1920, height: 1080, deviceScaleFactor: 1, isMobile: false, hasTouch: false };
 
 function chromium() {
   if (process.env.QUOREST_CHROMIUM) return process.env.QUOREST_CHROMIUM;

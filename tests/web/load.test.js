@@ -28,6 +28,6 @@ h.run('load', async (env) => {
   // A desktop browser: mouse, not handheld, its own size.
   const desk = await h.open(env, { viewport: h.DESKTOP });
   const d = await h.state(desk);
-  assert.deepStrictEqual(d.screen, [1280, 720]);
+  assert.deepStrictEqual(d.screen, [1920, 1080]);
   assert.strictEqual(d.handheld, false);
 });

@@ -1,5 +1,5 @@
 // A picture of every scene, on a phone (2340 x 1080, handheld) and in a 16:9
-// window (1280 x 720): each a real picture (many colours, none over 95 %),
+// window (1920 x 1080): each a real picture (many colours, none over 95 %),
 // and each scene's unlike the others'. The PNGs are kept under
 // $QUOREST_WEB_SHOTS for looking at.
 'use strict';
@@ -25,7 +25,7 @@ h.run('screenshots', async (env) => {
       const s = await h.state(page);
       assert.strictEqual(s.scene, sc.name);
       const { stats } = await h.screenshot(page, shape + '-' + sc.name);
-      assert.deepStrictEqual([stats.width, stats.height], shape === 'phone' ? [2340, 1080] : [1280, 720]);
+      assert.deepStrictEqual([stats.width, stats.height], shape === 'phone' ? [2340, 1080] : [1920, 1080]);
       seen.push({ name: sc.name, picture: await page.evaluate(() => Module.canvas.toDataURL('image/png').length) });
       await page.close();
     }

@@ -8,7 +8,7 @@ mergeInto(LibraryManager.library, {
   },
   qw_sprite_add: function (id, file) { QW.spriteAdd(id, UTF8ToString(file)); },
   qw_sprites_pending: function () { return QW.spritesPending(); },
-  qw_draw: function (p, n, r, g, b) { QW.draw(HEAPF32.subarray(p >> 2, (p >> 2) + n * 12), n, r, g, b); },
+  qw_draw: function (p, n, r, g, b, top, viewH) { QW.draw(HEAPF32.subarray(p >> 2, (p >> 2) + n * 12), n, r, g, b, top, viewH); },
   qw_text_width: function (t, px, bold) { return QW.textWidth(UTF8ToString(t), px, bold); },
   qw_font_metrics: function (px, bold, ascent, line) {
     const m = QW.fontMetrics(px, bold);

@@ -156,16 +156,27 @@ var QW = (function () {
   function textDrop(id) { texts.delete(id); }
 
   // ---- drawing a frame ----------------------------------------------------
-  function draw(cmd, n, r, g, b) {
+  function draw(cmd, n, r, g, b, top, viewH) {
     fitCanvas();
     frameCount++;
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.globalAlpha = 1;
+    if (top > 0 || top + viewH < canvas.height) {  // a banner's band stays black
+      ctx.fillStyle = '#000';
+      ctx.fillRect(0, 0, canvas.width, canvas.height);
+    }
     ctx.fillStyle = 'rgb(' + Math.round(r * 255) + ',' + Math.round(g * 255) + ',' + Math.round(b * 255) + ')';
-    ctx.fillRect(0, 0, canvas.width, canvas.height);
+    ctx.fillRect(0, top, canvas.width, viewH);
     ctx.imageSmoothingEnabled = true;
+    // The game draws only in its view; the overlay (the ads) over the whole window.
+    ctx.save();
+    ctx.beginPath();
+    ctx.rect(0, top, canvas.width, viewH);
+    ctx.clip();
+    let clipped = true;
     for (let i = 0; i < n; i++) {
       const o = i * 12;
+      if (clipped && cmd[o + 11]) { ctx.restore(); clipped = false; }
       const kind = cmd[o], id = cmd[o + 1], x = cmd[o + 2], y = cmd[o + 3], w = cmd[o + 4], h = cmd[o + 5];
       const a = cmd[o + 9];
       if (kind === 0) {
@@ -194,6 +205,7 @@ var QW = (function () {
         ctx.drawImage(c, x, y);
       }
     }
+    if (clipped) ctx.restore();
     ctx.globalAlpha = 1;
     if (frameCount % 120 === 0) dropUnused();
   }
