@@ -177,8 +177,10 @@ bool Host::frame() {
         in.events = recorded->input;
         in.adClose = recorded->adClose;
     } else {
+        if (focusLost_) in.events.push_back({InputEvent::FocusLost, 0, {}, ""});
         routeToOverlay(in);
     }
+    focusLost_ = false;
 
     record::Frame rec;
     ScreenSize size = screen_;

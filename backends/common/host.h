@@ -54,6 +54,12 @@ public:
     bool frame();
     // Writes the recording's end state (once); also done by the destructor.
     void finish();
+    // The game went to the background: the window was minimised or hidden,
+    // the page hidden, or the app lost focus. Every frontend calls it when its
+    // platform says so (at any time between frames). The next frame brings it
+    // to the game as input, recorded like a key, so a replay pauses on the
+    // same frame; in a battle the pause panel opens and the music pauses.
+    void focusLost() { focusLost_ = true; }
 
     Runtime& runtime() { return *rt_; }
     const HostConfig& config() const { return config_; }
@@ -103,6 +109,7 @@ private:
     bool fromDevice_ = false;
     bool timeFrames_ = false;
     bool finished_ = false;
+    bool focusLost_ = false;
 };
 
 }  // namespace quorest::common

@@ -36,6 +36,7 @@ json encode(const InputEvent& e) {
         case InputEvent::FingerUp: return json::array({"finger-up", e.pointer, e.screen.x, e.screen.y});
         case InputEvent::ObjectDown: return json::array({"object-down", e.pointer, e.object});
         case InputEvent::ObjectUp: return json::array({"object-up", e.pointer, e.object});
+        case InputEvent::FocusLost: return json::array({"focus-lost"});
     }
     return json::array();
 }
@@ -61,6 +62,8 @@ InputEvent decode(const json& j) {
         e.pointer = num(1).get<int>();
         if (j.size() < 3 || !j[2].is_string()) throw std::runtime_error("\"" + k + "\" needs an object name");
         e.object = j[2].get<std::string>();
+    } else if (k == "focus-lost") {
+        e.type = InputEvent::FocusLost;
     } else {
         throw std::runtime_error("unknown input event \"" + k + "\"");
     }

@@ -126,6 +126,8 @@ void HeadlessGame::applyScript() {
                 keyDown(a.object);
                 front_->queueNext({InputEvent::ObjectUp, keyId(a.object), {}, a.object});
                 break;
+            case ScriptAction::Stall: front_->stall(a.stall); break;
+            case ScriptAction::FocusLost: host_->focusLost(); break;
             case ScriptAction::WaitScene: break;
         }
         ++scriptPos_;
@@ -135,7 +137,7 @@ void HeadlessGame::applyScript() {
 bool HeadlessGame::frame() {
     applyScript();
     const bool more = host_->frame();
-    clock_ += 1.0 / front_->fps();
+    clock_ += front_->fixedDelta();  // the runner's clock runs through a stall
     ++frameNo_;
     return more;
 }

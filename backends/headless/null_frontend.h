@@ -18,6 +18,9 @@ public:
     // Input for the coming frame, and for the one after it (the up of a tap).
     void queue(const InputEvent& e) { queued_.push_back(e); }
     void queueNext(const InputEvent& e) { next_.push_back(e); }
+    // The next frame comes `seconds` late: the program stood still that long
+    // (a slow phone, a switched-away page) while the sound device played on.
+    void stall(double seconds) { stallNext_ += seconds; }
     // The screen changes size before the next frame.
     void resize(int width, int height) { size_ = {width, height}; }
     int fps() const { return fps_; }
@@ -28,9 +31,12 @@ public:
         in.events.insert(in.events.end(), queued_.begin(), queued_.end());
         queued_.clear();
         queued_.swap(next_);
+        stallNow_ = stallNext_;
+        stallNext_ = 0;
         return true;
     }
-    double fixedDelta() const override { return 1.0 / fps_; }
+    // This frame's delta: the virtual frame, and a stall if one came before it.
+    double fixedDelta() const override { return 1.0 / fps_ + stallNow_; }
     bool endFrame(Runtime&, double) override { return true; }
 
 private:
@@ -38,6 +44,7 @@ private:
     int fps_;
     bool handheld_;
     std::vector<InputEvent> queued_, next_;
+    double stallNext_ = 0, stallNow_ = 0;
 };
 
 }  // namespace quorest::headless

@@ -71,6 +71,22 @@ std::vector<ScriptAction> parseScript(const std::string& text, const std::string
         else if (verb == "key-down") { a.kind = ScriptAction::KeyDown; needObject(); }
         else if (verb == "key-up") { a.kind = ScriptAction::KeyUp; needObject(); }
         else if (verb == "press") { a.kind = ScriptAction::Press; needObject(); }
+        else if (verb == "stall") {
+            a.kind = ScriptAction::Stall;
+            std::string d;
+            if (!(ls >> d)) fail("\"stall\" needs a duration, as \"0.5s\"");
+            if (!d.empty() && d.back() == 's') d.pop_back();
+            std::size_t used = 0;
+            try {
+                a.stall = std::stod(d, &used);
+            } catch (const std::exception&) {
+                used = 0;
+            }
+            // Up to an hour: longer is a typing error, not a stall to model.
+            if (d.empty() || used != d.size() || !(a.stall >= 0 && a.stall <= 3600))
+                fail("\"stall\" needs a duration from 0s to 3600s, not \"" + d + "\"");
+        }
+        else if (verb == "focus-lost") { a.kind = ScriptAction::FocusLost; }
         else fail("unknown action \"" + verb + "\"");
         out.push_back(a);
     }

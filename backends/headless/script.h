@@ -12,6 +12,9 @@
 //   4s    key-down Key_Up        a key bound to the object goes down / key-up
 //   4s    press Pausebutt        key down now, up one frame later
 //   5s    tap ad-close           the close control of the ad card on screen
+//   20s   stall 0.5s             the next frame comes 0.5 s late (the program
+//                                stood still; the sound device played on)
+//   20s   focus-lost             the game goes to the background (minimised, hidden)
 //   scene battle                 wait until this scene is active; later times count from then
 //
 // Times are seconds of the runner's clock (unscaled, like a wall clock),
@@ -22,12 +25,13 @@
 namespace quorest::headless {
 
 struct ScriptAction {
-    enum Kind { Tap, Down, Move, Up, Click, MouseMove, MouseDown, MouseUp, KeyDown, KeyUp, Press, WaitScene };
+    enum Kind { Tap, Down, Move, Up, Click, MouseMove, MouseDown, MouseUp, KeyDown, KeyUp, Press, Stall, FocusLost, WaitScene };
     Kind kind = Tap;
     double seconds = 0;  // from the anchor
     long long frames = -1;  // when given in frames
     int finger = 0;
     std::string object;  // object name, or scene name for WaitScene
+    double stall = 0;    // Stall: seconds the frame comes late
     int line = 0;
 };
 

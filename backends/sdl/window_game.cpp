@@ -222,6 +222,15 @@ void WindowGame::pollEvents(std::vector<InputEvent>& input, bool& adClose) {
             case SDL_KEYUP:
                 onKey(e.key, input, adClose);
                 break;
+            case SDL_WINDOWEVENT:
+                // Minimised, hidden or out of focus: the game goes to the background.
+                if (!replay && (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN ||
+                                e.window.event == SDL_WINDOWEVENT_FOCUS_LOST))
+                    host_->focusLost();
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:  // a phone's app switcher
+                if (!replay) host_->focusLost();
+                break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID || replay) break;
                 input.push_back({InputEvent::MouseMove, -1, toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), ""});

@@ -34,6 +34,10 @@ void NutPause::pointerClick(const PointerEvent&) {
     pauseGame();
 }
 
+void NutPause::focusLost() {
+    pauseGame();
+}
+
 void NutPause::pauseGame() {
     if (on_pause) return;
     if (CT_L->BatDauGame && CT_L->levelFacts()) {

@@ -30,6 +30,8 @@ public:
 
     void setUp() override;
     void pointerClick(const PointerEvent& e) override;
+    // The game went to the background: pause as the button does.
+    void focusLost() override;
 
     // Ends the pause: sources go on from their place, time scale 1, panel hidden.
     void ChoiTiep();

@@ -230,6 +230,8 @@ void Pointers::handle(const InputEvent& e, Scene& scene, const HitTest& hit, con
             keys_.erase(it);
             break;
         }
+        case InputEvent::FocusLost:
+            break;  // not a pointer: the runtime handles it
     }
 }
 

@@ -26,7 +26,9 @@ struct PointerEvent {
 
 // One input event from a backend or a script, in screen pixels.
 struct InputEvent {
-    enum Type { MouseMove, MouseDown, MouseUp, FingerDown, FingerMove, FingerUp, ObjectDown, ObjectUp };
+    // FocusLost: the game went to the background (window minimised or hidden,
+    // page hidden, focus lost); it carries no pointer, the runtime tells the behaviours.
+    enum Type { MouseMove, MouseDown, MouseUp, FingerDown, FingerMove, FingerUp, ObjectDown, ObjectUp, FocusLost };
     Type type = MouseMove;
     int pointer = 0;          // finger number, or key binding number for Object*
     Vec2 screen;

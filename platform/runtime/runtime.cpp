@@ -178,6 +178,15 @@ void Runtime::runFixedStep() {
     time_.countFixedStep();
 }
 
+void Runtime::tellFocusLost() {
+    const auto& list = scene_->behaviours();
+    const std::size_t n = list.size();
+    for (std::size_t i = 0; i < n && i < list.size(); ++i) {
+        Behaviour* b = list[i].get();
+        if (b->setUpDone_ && b->live()) b->focusLost();
+    }
+}
+
 void Runtime::purgeRemoved() {
     // The exits told to the partners of removed objects may remove more: every
     // removed object is forgotten by contacts and pointers before any is freed.
@@ -267,10 +276,15 @@ void Runtime::frame(double delta, const std::vector<InputEvent>& input, Presente
     fitView();
 
     // 1. Input becomes pointer state and pointer events.
-    for (auto& e : input)
+    for (auto& e : input) {
+        if (e.type == InputEvent::FocusLost) {
+            tellFocusLost();
+            continue;
+        }
         pointers_.handle(
             e, *scene_, [this](Vec2 p) { return hitTest(p); },
             [this](const SceneObject& o) { return sliderSpan(o); });
+    }
     // 2. Set-up of behaviours created since the last frame.
     runSetUps();
     // 3. Fixed steps: the game time the frame takes (at the time scale the

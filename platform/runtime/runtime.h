@@ -120,6 +120,7 @@ private:
     void loadInto(const std::string& file, const std::string& name, int index);
     void runSetUps();
     void runFixedStep();
+    void tellFocusLost();
     void purgeRemoved();
     void applyQueuedChanges();
     friend class BusyScope;

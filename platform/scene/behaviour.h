@@ -45,6 +45,8 @@ public:
     // full screen, a banner came or went): fit to it again. Called at the
     // start of a frame, before its input, on behaviours already set up.
     virtual void screenChanged() {}
+    // The game went to the background: minimised, hidden or out of focus.
+    virtual void focusLost() {}
 
     SceneObject& object() const { return *object_; }
     Runtime& runtime() const { return *runtime_; }

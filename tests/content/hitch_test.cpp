@@ -13,6 +13,7 @@
 #include "game/lanes/input_buttons.h"
 #include "game/lanes/player_lanes.h"
 #include "platform/audio/audio_source.h"
+#include "backends/headless/script.h"
 #include "platform/scene/registry.h"
 #include "tests/support/game_fixture.h"
 
@@ -57,11 +58,14 @@ struct Song {
     int clockAtEnd = 0;  // Phut * 60 + Giay when the results were asked for
 };
 
-// Level 1 at difficulty 5, every note hit on its first step in the target. A hitch of `stall` seconds comes
-// `stallAfter` seconds into the song; the frames are `frameDelta` apart.
-Song play(double stall, double stallAfter, double frameDelta = 1.0 / kFps) {
+// Level 1 at difficulty 5, every note hit on its first step in the target,
+// `fps` frames a second of the headless runner, which runs `script` (its
+// "stall" lines make the hitches: a frame comes late, the sound plays on).
+Song play(const std::string& script, int fps = static_cast<int>(kFps)) {
     auto o = defaultOptions();
     o.sets = {{"Level2", 1}, {"DoKho", 5}};
+    o.fps = fps;
+    o.script = headless::parseScript("scene battle\n" + script, "hitch");
     auto g = startScene("battle", o);
     Runtime& rt = g->runtime();
     static ComponentType playerType = [] {
@@ -80,26 +84,23 @@ Song play(double stall, double stallAfter, double frameDelta = 1.0 / kFps) {
                    [&b = component<game::Button_Up>(*g, "Key_Up")] { b.OnPointerDown1(); },
                    [&b = component<game::Button_Right>(*g, "Key_Right")] { b.OnPointerDown1(); }};
     auto& light = component<game::ControlLight>(*g, "Light");
-    rt.frame(frameDelta);  // set-up
+    g->frame();  // set-up
     AudioSource* music = light.AudioMusic;
 
     Song r;
-    bool stalled = stall <= 0;
+    bool stalled = script.find("stall") == std::string::npos;
     for (int frame = 0; frame < 200000 && rt.scene().name() == "battle"; ++frame) {
-        double delta = frameDelta;
         const bool playing = music->isPlaying() && music->clip == light.HUONGDAN;
-        const bool due = stallAfter < 0 ? light.Giay == 5 : playing && music->position() >= stallAfter;
-        if (!stalled && due) {
-            delta += stall;  // the frames stop; the sound device plays on
-            stalled = true;
-            r.stallAt = playing ? music->position() : 0;
-            probe.pending.clear();  // notes that came during the hitch: none could be played
-        }
+        const double before = playing ? music->position() : 0;
         const int clock = light.Phut * 60 + light.Giay;
-        rt.frame(delta);
+        g->frame();
         if (rt.scene().name() != "battle") {
             r.clockAtEnd = clock;
             break;
+        }
+        if (!stalled && g->host().lastDelta() > 1.0 / fps + 1e-9) {
+            stalled = true;  // this frame came late: notes from here on are compared
+            r.stallAt = before;
         }
         for (const auto& e : probe.pending) {
             if (stalled) r.notes.push_back({e.lane, music->position() - e.beforeFrameEnd});
@@ -138,15 +139,16 @@ void expectOnTheBeat(const Song& calm, const Song& hitch, double tolerance, cons
 }  // namespace
 
 TEST(Hitch, NotesEnterOnTheirBeatAfterAStall) {
-    const Song calm = play(0, 0);
+    const Song calm = play("");
     ASSERT_GT(calm.notes.size(), 40u);
     struct Case {
         const char* what;
-        double stall, after;
+        const char* script;  // from the battle's start, runner seconds
     };
-    for (const Case c : {Case{"0.5 s stall", 0.5, 20}, Case{"3 s stall", 3.0, 20},
-                         Case{"3 s stall over the song's start", 3.0, -1}}) {
-        const Song hitch = play(c.stall, c.after);
+    // The music starts 5.02 s in; the countdown's first tick comes at 3.01 s.
+    for (const Case c : {Case{"0.5 s stall", "25s stall 0.5s"}, Case{"3 s stall", "25s stall 3s"},
+                         Case{"3 s stall over the song's start", "3.7s stall 3s"}}) {
+        const Song hitch = play(c.script);
         expectOnTheBeat(calm, hitch, kStep, c.what);
         // The song still ends by the clock on the same tick, after the same steps.
         EXPECT_EQ(hitch.clockAtEnd, calm.clockAtEnd) << c.what;
@@ -155,7 +157,7 @@ TEST(Hitch, NotesEnterOnTheirBeatAfterAStall) {
 }
 
 TEST(Hitch, AFiveFramesASecondBattleKeepsEveryNoteOnTheMusic) {
-    const Song calm = play(0, 0);
-    const Song slow = play(0, 0, 0.2);
+    const Song calm = play("");
+    const Song slow = play("", 5);
     expectOnTheBeat(calm, slow, kStep, "5 frames a second");
 }

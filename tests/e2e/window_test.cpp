@@ -136,6 +136,13 @@ void pushFinger(Uint32 type, SDL_FingerID id, Vec2 p, Runtime& rt) {
     push(e);
 }
 
+void pushWindow(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    SDL_PushEvent(&e);
+}
+
 void pushKey(Uint32 type, SDL_Keycode key) {
     SDL_Event e{};
     e.type = type;
@@ -180,6 +187,16 @@ Script inputScript() {
     // Return is bound in every scene; Q in none.
     s.at[14] = [](Runtime&) { pushKey(SDL_KEYDOWN, SDLK_RETURN); pushKey(SDL_KEYDOWN, SDLK_q); };
     s.at[15] = [](Runtime&) { pushKey(SDL_KEYUP, SDLK_RETURN); pushKey(SDL_KEYUP, SDLK_q); };
+    // Minimised, hidden, out of focus: each sends the game to the background;
+    // coming back does not.
+    const Uint8 away[] = {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_FOCUS_LOST};
+    for (int i = 0; i < 3; ++i)
+        s.at[16 + i] = [what = away[i]](Runtime&) {
+            pushWindow(what);
+            pushWindow(SDL_WINDOWEVENT_RESTORED);
+            pushWindow(SDL_WINDOWEVENT_SHOWN);
+            pushWindow(SDL_WINDOWEVENT_FOCUS_GAINED);
+        };
     return s;
 }
 
@@ -201,6 +218,7 @@ TEST(Window, MouseTouchAndKeysReachTheGame) {
     EXPECT_EQ(probe(rt, "KeyTarget").keyDowns, 1);
     EXPECT_EQ(probe(rt, "KeyTarget").clicks, 1);
     EXPECT_EQ(probe(rt, "Hidden Target").downs, 0);
+    EXPECT_EQ(b.focusLosses, 3);
     EXPECT_EQ(rt.pointers().touchCount(), 0);
     EXPECT_FALSE(rt.pointers().primaryHeld());
 }

@@ -61,6 +61,10 @@ TEST(FrameTimer, DeviceWhileItRunsWallOtherwise) {
     EXPECT_NEAR(t.next(3.0, -1), FrameTimer::kMaxWallDelta, 1e-12);
     EXPECT_NEAR(t.next(3.02, 0.100), 0.0, 1e-12);
     EXPECT_NEAR(t.next(3.04, 0.120), 0.020, 1e-12);
+    // The game stands still half a second while the device plays on: the next
+    // frame takes the whole half second, so the steps owed catch up at once.
+    EXPECT_NEAR(t.next(3.56, 0.620), 0.5, 1e-12);
+    EXPECT_TRUE(t.fromDevice());
 }
 
 // A simulated sound card whose crystal runs `ppm` fast, with callbacks that

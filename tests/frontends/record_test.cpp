@@ -53,7 +53,8 @@ TEST(Recording, EveryEventAndValueReadsBackExactly) {
                        {InputEvent::FingerMove, 2, {101, 8}, ""},
                        {InputEvent::FingerUp, 2, {102, 9}, ""},
                        {InputEvent::ObjectDown, 80, {}, "Key \"Left\""},
-                       {InputEvent::ObjectUp, 80, {}, "Key \"Left\""}};
+                       {InputEvent::ObjectUp, 80, {}, "Key \"Left\""},
+                       {InputEvent::FocusLost, 0, {}, ""}};
     frames[2].number = 2;
     frames[2].delta = 0.0123456789012345678;
     {

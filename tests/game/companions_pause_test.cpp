@@ -129,6 +129,46 @@ TEST_P(PauseDuringTheSong, MusicAndVocalsStopAndGoOnFromTheirPlace) {
 
 INSTANTIATE_TEST_SUITE_P(Pause, PauseDuringTheSong, ::testing::Values(1, 2));
 
+// Going to the background (minimised, page hidden, focus lost) pauses the
+// battle as the pause button does, in the song and before it; continue is
+// still the only way back.
+TEST(PauseOnFocusLoss, OpensThePanelAndStopsTheMusicUntilContinue) {
+    Battle b(1);
+    b.runIntoTheSong();
+    auto& music = *b.light().AudioMusic;
+    auto& p = b.pause();
+    b.game->host().focusLost();
+    b.game->frame();
+    ASSERT_TRUE(p.on_pause);
+    EXPECT_EQ(p.CV_PAUSE->localScale, kShown);
+    EXPECT_EQ(b.game->runtime().time().timeScale(), 0.0f);
+    EXPECT_TRUE(music.isPaused());
+    EXPECT_TRUE(b.vocal().isPaused());
+    const double musicAt = music.positionFrames();
+    const long long steps = b.game->runtime().time().fixedSteps();
+    b.game->host().focusLost();  // again while paused: nothing more
+    b.game->runSeconds(2);
+    EXPECT_TRUE(p.on_pause);
+    EXPECT_EQ(music.positionFrames(), musicAt);
+    EXPECT_EQ(b.game->runtime().time().fixedSteps(), steps);
+    b.click("Menu_1");
+    EXPECT_FALSE(p.on_pause);
+    EXPECT_TRUE(music.isPlaying());
+}
+
+TEST(PauseOnFocusLoss, AScriptedFocusLossBeforeTheSongStopsTimeOnly) {
+    auto o = screens::options();
+    o.sets = {{"Level2", std::int32_t{1}}, {"DoKho", std::int32_t{5}}};
+    o.script = headless::parseScript("scene battle\n2s focus-lost\n", "focus");
+    auto g = startScene("battle", o);
+    g->runSeconds(4);
+    auto& light = component<ControlLight>(*g, "Light");
+    EXPECT_TRUE(component<NutPause>(*g, "Pausebutt").on_pause);
+    EXPECT_EQ(g->runtime().time().timeScale(), 0.0f);
+    EXPECT_FALSE(light.AudioMusic->isPlaying());  // the song had not begun; nothing starts it
+    EXPECT_LT(light.Giay, 3);                     // the clock stood still from 2 s on
+}
+
 // The defeat screen shows only its own two controls: the pause button, the
 // heads-up display, the lanes and the input buttons are gone from it.
 TEST(PauseAfterDefeat, ThePauseButtonIsGoneFromTheDefeatScreen) {

@@ -15,8 +15,10 @@ struct Probe : Behaviour {
     int lastFinger = -99;
     float lastX = -1, lastY = -1;
     int fixedSteps = 0;
+    int focusLosses = 0;
 
     void fixedStep() override { ++fixedSteps; }
+    void focusLost() override { ++focusLosses; }
     void pointerEnter(const PointerEvent&) override { ++enters; }
     void pointerLeave(const PointerEvent&) override { ++leaves; }
     void pointerDown(const PointerEvent& e) override {
@@ -44,7 +46,8 @@ inline void registerProbe(ComponentRegistry& r) {
         .field("clicks", &Probe::clicks)
         .field("keyDowns", &Probe::keyDowns)
         .field("fingerDowns", &Probe::fingerDowns)
-        .field("mouseDowns", &Probe::mouseDowns);
+        .field("mouseDowns", &Probe::mouseDowns)
+        .field("focusLosses", &Probe::focusLosses);
 }
 
 }  // namespace quorest::test
