@@ -181,6 +181,7 @@ TEST(PauseAfterDefeat, ThePauseButtonIsGoneFromTheDefeatScreen) {
         EXPECT_TRUE(object(*b.game, gone).hidden()) << gone;
     b.click("Pausebutt");
     b.game->keyDown("Pausebutt");  // Escape
+    b.game->host().focusLost();    // nor does going to the background
     b.game->runFrames(2);
     EXPECT_FALSE(b.pause().on_pause);
     EXPECT_EQ(b.game->runtime().time().timeScale(), 1.0f);
