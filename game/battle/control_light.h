@@ -16,6 +16,7 @@
 // The work is split by concern over the control_light_*.cpp files; it stays
 // one class.
 #include <array>
+#include <deque>
 #include <string>
 
 #include "game/state/level_table.h"
@@ -167,7 +168,7 @@ public:
     float DiemPLAYER_LV1 = 0, DiemPLAYER_LV2 = 0, DiemPLAYER_LV3 = 0;
     float DiemENEMY_LV1 = 0, DiemENEMY_LV2 = 0, DiemENEMY_LV3 = 0;
     float deltaTimee = 0;          // smoothed frame time, seconds
-    float fps = 0;                 // frames per second
+    float fps = 0;                 // frames drawn in the last second
 
     // ---- Partners and scene objects, bound at set-up ----
     ChinhDoKho* CDK = nullptr;     // difficulty panel on "Menu_2"
@@ -328,6 +329,9 @@ private:
     LevelTable levels_;
     SceneObject* opponentCarrier_ = nullptr;  // the level's carriers, found at set-up
     SceneObject* playerCarrier_ = nullptr;
+    // When each frame of the last second was drawn, seconds of real time.
+    std::deque<double> drawnAt_;
+    double realClock_ = 0;
 };
 
 // The accuracy in whole percent for `miss` misses on `level`, against its

@@ -3,6 +3,7 @@
 // opening cover, target reveal, rising carriers, end of song and pose holds.
 #include "game/battle/battle_tables.h"
 #include "game/battle/control_light.h"
+#include "game/state/timing_settings.h"
 #include "game/lanes/opponent_lanes.h"
 #include "game/lanes/player_lanes.h"
 #include "platform/anim/animation.h"
@@ -59,8 +60,12 @@ void ControlLight::songStart() {
     const auto* cfg = levelFacts();
     if (!cfg || Phut != 0 || Giay != cfg->startTick) return;
     DemSoBatDau = 4;
-    CV_Arrow_Y_1 = cfg->opponentStart;
-    CV_Arrow_Y_2 = cfg->playerStart;
+    // The player's audio offset: where the sound reaches them that many
+    // milliseconds late, the notes start as many fixed steps' rise lower, so
+    // they meet their targets (drawn and judged) as much later in the music.
+    const float lateSteps = static_cast<float>(storedAudioOffset(store())) / 1000.0f / 0.02f;
+    CV_Arrow_Y_1 = cfg->opponentStart - cfg->rise * lateSteps;
+    CV_Arrow_Y_2 = cfg->playerStart - cfg->rise * lateSteps;
     opponentCarrier()->localPosition = {battle::kOpponentCarrierX, CV_Arrow_Y_1, battle::kCarrierZ};
     playerCarrier()->localPosition = {battle::kPlayerCarrierX, CV_Arrow_Y_2, battle::kCarrierZ};
     ThongBao_Text->sprite = nullptr;
@@ -236,7 +241,7 @@ void ControlLight::frame() {
     Star_1->setBool("ok", StarOK1);
     Star_2->setBool("ok", StarOK2);
     Star_3->setBool("ok", StarOK3);
-    if (time().timeScale() != 0) frameRate();
+    frameRate();
 }
 
 void ControlLight::animationParameters() {

@@ -143,8 +143,15 @@ void ControlLight::icons() {
 }
 
 void ControlLight::frameRate() {
-    deltaTimee += (time().deltaTime() - deltaTimee) * 0.1f;
-    fps = deltaTimee > 0 ? 1.0f / deltaTimee : 0.0f;
+    // The smoothed frame time follows game time, so it rests while paused.
+    if (time().timeScale() != 0) deltaTimee += (time().deltaTime() - deltaTimee) * 0.1f;
+    // The rate is the count of frames drawn in the last second of real time
+    // (a smoothed 1 / frame time reads 61 at a steady 60). A microsecond's
+    // slack keeps the frame exactly one second back out of the count.
+    realClock_ += time().unscaledDeltaTime();
+    drawnAt_.push_back(realClock_);
+    while (!drawnAt_.empty() && drawnAt_.front() <= realClock_ - 1.0 + 1e-6) drawnAt_.pop_front();
+    fps = static_cast<float>(drawnAt_.size());
 }
 
 void ControlLight::frameRateLabel() { Textfps->text = "FPS: " + floatText(std::ceil(fps)); }

@@ -4,11 +4,14 @@
 #include "game/lanes/lane_common.h"
 #include "game/lanes/player_lanes.h"
 #include "game/lanes/slot_claim.h"
+#include "game/lanes/timing_mark.h"
+#include "game/state/timing_settings.h"
 #include "game/menus/chinh_do_kho.h"
 #include "game/state/settings_keys.h"
 #include "platform/audio/audio_source.h"
 #include "platform/input/pointers.h"
 #include "platform/scene/registry.h"
+#include "platform/scene/scene.h"
 #include "platform/store/settings_store.h"
 #include "platform/time/game_time.h"
 #include "platform/view/parts.h"
@@ -131,6 +134,9 @@ void press(B& b) {
     if (claimSlot(c, true) != 0) c.TongPhimBam_0 += 1;
     c.ChayNao();
     lane.ChoPhepDo = false;
+    if (b.Strict && b.Mark && lane.inTarget)
+        if (const LevelFacts* lv = c.levelFacts())
+            b.Mark->show(pressErrorMs(*lane.inTarget, lane.object(), lv->rise), lane.object());
 }
 
 template <class B>
@@ -203,6 +209,8 @@ void createButton(B& b) {
 
     SettingsStore& st = b.store();
     b.DangBanPhim = st.hasKey(keys::kButtonLayout) ? st.getInt(keys::kButtonLayout) : 1;
+    b.Strict = strictPresses(st);
+    if (SceneObject* mark = b.object().scene().find("TimingMark")) b.Mark = mark->template behaviour<TimingMark>();
     if constexpr (std::is_same_v<B, Button_Left>)
         b.ARR_D_1->LoaiThietBi = b.pointers().deviceClass() == DeviceClass::Handheld ? 2 : 1;
 
@@ -236,7 +244,8 @@ void stepButton(B& b) {
 template <class B>
 void pointerEnters(B& b, const PointerEvent& e) {
     if (!bound(b) || !guardPasses(b)) return;
-    if (e.kind != PointerKind::Key && b.pointers().held(e)) {
+    // Strict presses: entering presses nothing; the landing's own press does.
+    if (!b.Strict && e.kind != PointerKind::Key && b.pointers().held(e)) {
         b.trangthai = true;
         press(b);
     } else {
@@ -262,6 +271,7 @@ void registerButton(ComponentRegistry& registry, const char* name) {
         .field("MuiTenPhim_1", &B::MuiTenPhim_1)
         .field("unitsPerPixel", &B::unitsPerPixel)
         .field("desiredHalfHeight", &B::desiredHalfHeight)
+        .field("Strict", &B::Strict)
         .readOnly("Nut_Arrow", [](const B& b) { return detail::readObject(b.Nut_Arrow); })
         .readOnly("ARR_D_1", [](const B& b) { return detail::readObject(b.ARR_D_1 ? &b.ARR_D_1->object() : nullptr); })
         .readOnly("CT_L", [](const B& b) { return detail::readObject(b.CT_L ? &b.CT_L->object() : nullptr); })

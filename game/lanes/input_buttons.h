@@ -4,7 +4,9 @@
 // recolours the button and, while the lane's hit permission stands, hits:
 // pose, lit target, +350 points, vocal track back, a pop-up slot, the combo,
 // ChayNao. A pointer that entered the button while held keeps pressing it on
-// every fixed step (trangthai) until it leaves.
+// every fixed step (trangthai) until it leaves. With strict presses on, only
+// a finger landing or a key going down presses, and each hit shows its
+// early/late mark (TimingMark).
 //
 // Every fixed step the button also places itself for its layout (SetPhim),
 // or hides itself in spectator mode (difficulty 6).
@@ -29,6 +31,7 @@ class Arrow_DOWN_2;
 class Arrow_UP_2;
 class Arrow_RIGHT_2;
 class Button_Right;
+class TimingMark;
 
 class Button_Left : public Behaviour {
 public:
@@ -46,6 +49,8 @@ public:
     float unitsPerPixel = 0;           // world units per screen pixel
     float desiredHalfHeight = 0;       // camera half-height, world units
     Button_Right* BTR = nullptr;       // holds the layout-4 sprite
+    bool Strict = false;               // strict presses: only a landing finger or a key going down presses
+    TimingMark* Mark = nullptr;        // the hit's early/late mark in strict presses, if the scene has one
 
     void setUp() override;
     void screenChanged() override;
@@ -76,6 +81,8 @@ public:
     float unitsPerPixel = 0;
     float desiredHalfHeight = 0;
     Button_Right* BTR = nullptr;
+    bool Strict = false;
+    TimingMark* Mark = nullptr;
 
     void setUp() override;
     void screenChanged() override;
@@ -105,6 +112,8 @@ public:
     float unitsPerPixel = 0;
     float desiredHalfHeight = 0;
     Button_Right* BTR = nullptr;
+    bool Strict = false;
+    TimingMark* Mark = nullptr;
 
     void setUp() override;
     void screenChanged() override;
@@ -134,6 +143,8 @@ public:
     Camera* MainCame = nullptr;
     float unitsPerPixel = 0;
     float desiredHalfHeight = 0;
+    bool Strict = false;
+    TimingMark* Mark = nullptr;
 
     void setUp() override;
     void screenChanged() override;

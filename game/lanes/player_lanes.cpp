@@ -48,12 +48,15 @@ void litTimer(L& l) {
 
 template <class L>
 void noteEnters(L& l, SceneObject& other) {
-    if (hasTag(other, Ply<L>::kTag)) l.ChoPhepDo = true;
+    if (!hasTag(other, Ply<L>::kTag)) return;
+    l.ChoPhepDo = true;
+    l.inTarget = &other;
 }
 
 // A note that leaves the target with the permission still raised was missed.
 template <class L>
 void noteLeaves(L& l, SceneObject& other) {
+    if (l.inTarget == &other) l.inTarget = nullptr;
     if (!hasTag(other, Ply<L>::kTag) || !l.ChoPhepDo) return;
     ControlLight& c = *l.CT_L;
     Arrow_DOWN_2& s = Ply<L>::state(l);

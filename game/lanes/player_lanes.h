@@ -34,7 +34,8 @@ public:
     const Sprite* MuiTen_NO = nullptr;       // dark target
     bool BienDeml = false;                   // the target is lit
     int SoDem = 0;                           // lit timer, +20 per fixed step
-    Image* MuiTen = nullptr;                 // the target's UI image
+    Image* MuiTen = nullptr;
+    SceneObject* inTarget = nullptr;         // the note in the target now (the timing mark measures it)                 // the target's UI image
     Arrow_DOWN_2* ARR_D_1 = nullptr;         // the player state
 
     void created() override;
@@ -55,6 +56,7 @@ public:
     bool BienDeml = false;
     int SoDem = 0;
     Image* MuiTen = nullptr;
+    SceneObject* inTarget = nullptr;         // the note in the target now (the timing mark measures it)
 
     // Player state (pose codes: 0 idle, 1 left, 2 right, 3 up, 4 down, 5 miss,
     // 7 falling and 8 down in the defeat, which hits and misses leave alone).
@@ -82,6 +84,7 @@ public:
     bool BienDeml = false;
     int SoDem = 0;
     Image* MuiTen = nullptr;
+    SceneObject* inTarget = nullptr;         // the note in the target now (the timing mark measures it)
     Arrow_DOWN_2* ARR_D_1 = nullptr;
 
     void created() override;
@@ -102,6 +105,7 @@ public:
     bool BienDeml = false;
     int SoDem = 0;
     Image* MuiTen = nullptr;
+    SceneObject* inTarget = nullptr;         // the note in the target now (the timing mark measures it)
     Arrow_DOWN_2* ARR_D_1 = nullptr;
 
     void created() override;

@@ -1,6 +1,7 @@
 #include "game/lanes/input_buttons.h"
 #include "game/lanes/opponent_lanes.h"
 #include "game/lanes/player_lanes.h"
+#include "game/lanes/timing_mark.h"
 #include "game/menus/chuyen_kho.h"
 #include "platform/scene/registry.h"
 
@@ -12,6 +13,7 @@ void registerLanes(ComponentRegistry& registry) {
     registerOpponentLanes(registry);
     registerPlayerLanes(registry);
     registerInputButtons(registry);
+    registerTimingMark(registry);
     registerChuyenKho(registry);
 }
 

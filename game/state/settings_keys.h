@@ -23,6 +23,12 @@ inline constexpr char kAccuracy[] = "SoCXac";
 inline constexpr char kScore[] = "SoDiem";
 inline constexpr char kMisses[] = "SoMiss";
 inline constexpr char kStars[] = "SoSaoLV";
+// Audio offset in milliseconds, -300..300 (int): how late this device's sound
+// reaches the player; notes come as much later against the music.
+inline constexpr char kAudioOffset[] = "AudioOffsetMs";
+// Strict presses, 0 or 1 (int): a press hits only as a finger lands or a key
+// goes down, and every hit shows how early or late it was.
+inline constexpr char kStrictPresses[] = "StrictPresses";
 // The menu's hand hint is done when this holds 2.
 inline constexpr char kHandHintDone[] = "y";
 

@@ -1,6 +1,7 @@
 // Notes stay on the music through a hitch: a battle whose frames stop for a
 // while (the sound device playing on meanwhile) has every later note enter its
-// target at the same place in the music as a battle without the hitch.
+// target at the same place in the music as a battle without the hitch. The
+// player's audio offset moves every note by the offset against the music.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -12,6 +13,7 @@
 #include "game/battle/control_light.h"
 #include "game/lanes/input_buttons.h"
 #include "game/lanes/player_lanes.h"
+#include "game/state/settings_keys.h"
 #include "platform/audio/audio_source.h"
 #include "backends/headless/script.h"
 #include "platform/scene/registry.h"
@@ -61,9 +63,10 @@ struct Song {
 // Level 1 at difficulty 5, every note hit on its first step in the target,
 // `fps` frames a second of the headless runner, which runs `script` (its
 // "stall" lines make the hitches: a frame comes late, the sound plays on).
-Song play(const std::string& script, int fps = static_cast<int>(kFps)) {
+Song play(const std::string& script, int fps = static_cast<int>(kFps), int offsetMs = 0) {
     auto o = defaultOptions();
     o.sets = {{"Level2", 1}, {"DoKho", 5}};
+    if (offsetMs != 0) o.sets.emplace_back(game::keys::kAudioOffset, std::int32_t{offsetMs});
     o.fps = fps;
     o.script = headless::parseScript("scene battle\n" + script, "hitch");
     auto g = startScene("battle", o);
@@ -160,4 +163,21 @@ TEST(Hitch, AFiveFramesASecondBattleKeepsEveryNoteOnTheMusic) {
     const Song calm = play("");
     const Song slow = play("", 5);
     expectOnTheBeat(calm, slow, kStep, "5 frames a second");
+}
+
+// A player whose sound comes late (or early) sets the offset: every note then
+// enters its target that much later (earlier) in the music, within a step.
+TEST(AudioOffset, MovesEveryNoteByTheOffsetAgainstTheMusic) {
+    const Song calm = play("");
+    for (const int offset : {100, -150, 300}) {
+        const Song moved = play("", static_cast<int>(kFps), offset);
+        ASSERT_EQ(moved.notes.size(), calm.notes.size()) << offset;
+        double worst = 0;
+        for (std::size_t i = 0; i < calm.notes.size(); ++i) {
+            const double shift = moved.notes[i].music - calm.notes[i].music;
+            worst = std::max(worst, std::fabs(shift - offset / 1000.0));
+            EXPECT_NEAR(shift, offset / 1000.0, kStep) << "offset " << offset << " ms, note " << i;
+        }
+        std::printf("offset %d ms: %zu notes, worst %.1f ms from the offset\n", offset, calm.notes.size(), worst * 1000);
+    }
 }

@@ -176,13 +176,19 @@ TEST(BattleHud, FrameRateLabelFollowsTheClock) {
     b.g->runSeconds(0.9);
     EXPECT_EQ(b.text("Textfps"), "FPS: 0");  // the scene's text until the first tick
     b.g->runSeconds(0.2);
-    const std::string first = b.text("Textfps");
-    std::smatch m;
-    ASSERT_TRUE(std::regex_match(first, m, std::regex("FPS: (\\d+)"))) << first;
-    const int fps = std::stoi(m[1]);
-    EXPECT_GE(fps, 60);
-    EXPECT_LE(fps, 61);
-    EXPECT_NEAR(b.c().fps, 60, 0.5f);
+    EXPECT_EQ(b.text("Textfps"), "FPS: 60");
+}
+
+// The label counts the frames drawn in the last second: it reads the frame
+// rate itself, not one more.
+TEST(BattleHud, FrameRateLabelCountsTheFramesOfTheLastSecond) {
+    for (const int fps : {30, 60, 144}) {
+        auto o = battleOptions(1, 5);
+        o.fps = fps;
+        Battle b(o);
+        b.g->runSeconds(2.5);
+        EXPECT_EQ(b.text("Textfps"), "FPS: " + std::to_string(fps));
+    }
 }
 
 TEST(BattleHud, BothCountersAtZeroShowHalf) {

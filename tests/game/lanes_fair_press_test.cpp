@@ -1,6 +1,11 @@
 // Presses that score only what the player played: a key presses once, on key
 // down; a hovering mouse never presses, whatever else is held; nothing scores
-// while the pause panel holds the game.
+// while the pause panel holds the game. Strict presses: only a landing finger
+// presses, and each hit shows how early or late it came.
+#include <regex>
+
+#include "game/battle/control_light.h"
+#include "game/lanes/timing_mark.h"
 #include "tests/game/lanes_fixture.h"
 
 namespace quorest::test::lanes {
@@ -75,6 +80,89 @@ TEST(FairPress, NothingScoresWhileThePausePanelHoldsTheGame) {
     t.game().runFrames(2);
     EXPECT_FALSE(up.ChoPhepDo);
     EXPECT_EQ(t.light().Diem_Player, 850.0f);
+}
+
+// A finger resting on the button as the note comes, or sliding onto it, hits
+// by the held press; with strict presses neither does, and a finger landing
+// on the note hits in both.
+TEST(StrictPress, OnlyALandingFingerPresses) {
+    struct Case {
+        bool strict;
+        const char* how;  // "rest", "slide" or "land"
+        bool hits;
+    };
+    for (const Case c : {Case{false, "rest", true}, Case{true, "rest", false}, Case{false, "slide", true},
+                         Case{true, "slide", false}, Case{false, "land", true}, Case{true, "land", true}}) {
+        LanesGame t({.level = 2, .difficulty = 5, .strict = c.strict});
+        const std::string how = c.how;
+        if (how == "rest") {
+            t.game().fingerDown(1, "Key_Up");
+            t.game().frame();
+            bringTheUpNote(t);
+        } else if (how == "slide") {
+            t.game().fingerDown(1, "Pad");
+            t.game().frame();
+            bringTheUpNote(t);
+            t.game().fingerMove(1, "Key_Up");
+            t.game().frame();
+        } else {
+            bringTheUpNote(t);
+            t.game().fingerDown(1, "Key_Up");
+            t.game().frame();
+        }
+        t.step(1);
+        const bool hit = t.light().Diem_Player == 850.0f;
+        EXPECT_EQ(hit, c.hits) << (c.strict ? "strict, " : "default, ") << how;
+    }
+}
+
+// Over the real battle: with strict presses every hit shows its error in
+// milliseconds, early at the first step in the target, and ten steps later
+// 200 ms later; without them no mark shows.
+TEST(StrictPress, EveryHitShowsItsEarlyOrLateMark) {
+    for (const bool strict : {true, false}) {
+        auto o = defaultOptions();
+        o.sets = {{"Level2", std::int32_t{1}}, {"DoKho", std::int32_t{5}}, {"StrictPresses", std::int32_t{strict ? 1 : 0}}};
+        auto g = startScene("battle", o);
+        g->frame();
+        auto& mark = component<game::TimingMark>(*g, "TimingMark");
+        const std::array<bool*, 4> in = {&component<game::Arrow_LEFT_2>(*g, "Arrow_Lr").ChoPhepDo,
+                                         &component<game::Arrow_DOWN_2>(*g, "Arrow_Dr").ChoPhepDo,
+                                         &component<game::Arrow_UP_2>(*g, "Arrow_Ur").ChoPhepDo,
+                                         &component<game::Arrow_RIGHT_2>(*g, "Arrow_Rr").ChoPhepDo};
+        const char* keys[] = {"Key_Left", "Key_Down", "Key_Up", "Key_Right"};
+        std::vector<int> errors;
+        for (int wait : {0, 10}) {
+            int lane = -1;
+            for (int guard = 0; lane < 0 && guard < 20000; ++guard) {
+                g->runSteps(1);
+                for (int i = 0; i < 4; ++i)
+                    if (*in[i]) lane = i;
+            }
+            ASSERT_GE(lane, 0);
+            g->runSteps(wait);
+            g->keyDown(keys[lane]);
+            g->frame();
+            g->keyUp(keys[lane]);
+            g->frame();
+            if (!strict) {
+                EXPECT_TRUE(object(*g, "TimingMark").hidden());
+                continue;
+            }
+            ASSERT_FALSE(object(*g, "TimingMark").hidden()) << "wait " << wait;
+            std::smatch m;
+            const std::string text = mark.Text->text;
+            ASSERT_TRUE(std::regex_match(text, m, std::regex("(EARLY|LATE) (\\d+) ms"))) << text;
+            errors.push_back((m[1] == "EARLY" ? -1 : 1) * std::stoi(m[2]));
+            g->runSteps(game::TimingMark::kShownSteps);
+            EXPECT_TRUE(object(*g, "TimingMark").hidden());
+        }
+        if (!strict) continue;
+        ASSERT_EQ(errors.size(), 2u);
+        EXPECT_LT(errors[0], -100);  // at once: the note's centre still well below the target's
+        EXPECT_NEAR(errors[1] - errors[0], 200, 20);
+        std::printf("strict marks: %d ms at the first step in the target, %d ms ten steps later\n", errors[0], errors[1]);
+    }
 }
 
 }  // namespace

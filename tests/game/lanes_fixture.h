@@ -98,6 +98,7 @@ struct Setup {
     int width = 1280, height = 720;
     std::string scene = "fixtures/lanes_battle.json";
     bool firstFrame = true;  // run the first frame (set-up) in the constructor
+    bool strict = false;     // stored strict presses
 };
 
 // A started game on a lanes fixture, run up to its first frame (set-up done, no fixed step yet).
@@ -109,6 +110,7 @@ public:
         o.sets.push_back({"Level2", s.level});
         o.sets.push_back({"DoKho", s.difficulty});
         if (s.layout != 0) o.sets.push_back({"CaiDatDangPhim", s.layout});
+        if (s.strict) o.sets.push_back({"StrictPresses", std::int32_t{1}});
         o.handheld = s.handheld;
         o.width = s.width;
         o.height = s.height;

@@ -1,0 +1,35 @@
+#pragma once
+// The timing mark of strict presses: on every hit, a small label over the hit
+// target says how early or late the press came, in milliseconds, for half a
+// second. It lives on "TimingMark", a label among the player's targets.
+#include "platform/scene/behaviour.h"
+
+namespace quorest {
+struct Label;
+class ComponentRegistry;
+}  // namespace quorest
+
+namespace quorest::game {
+
+class TimingMark : public Behaviour {
+public:
+    static constexpr int kShownSteps = 25;
+
+    Label* Text = nullptr;  // the mark's label
+    int shownFor = 0;       // fixed steps left to show it
+
+    void setUp() override;
+    void fixedStep() override;
+
+    // A hit `errorMs` after the note's centre met the target's (negative: early), over `target`.
+    void show(int errorMs, const SceneObject& target);
+};
+
+// How far the note in `target` is from the target's centre, in milliseconds
+// of its rise: positive when it has passed the centre (the press is late).
+// `risePerStep` is the carriers' rise in their parent's units.
+int pressErrorMs(const SceneObject& note, const SceneObject& target, float risePerStep);
+
+void registerTimingMark(ComponentRegistry& registry);
+
+}  // namespace quorest::game
