@@ -1,3 +1,4 @@
+#include "game/menus/timing_panel.h"
 #include <string>
 
 #include "game/menus/bat_dau_choi.h"
@@ -278,6 +279,7 @@ void registerMenus(ComponentRegistry& registry) {
     registerTitle(registry);
     registerLevelSelection(registry);
     registerOptions(registry);
+    registerTimingPanel(registry);
 }
 
 }  // namespace quorest::game
