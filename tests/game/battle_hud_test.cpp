@@ -46,9 +46,9 @@ TEST(BattleHud, AccuracyLabelThroughTheLoop) {
 
 TEST(BattleHud, AnotherLevelLeavesTheAccuracyLabel) {
     bool ok = true;
-    game::accuracyPercent(test::levelFacts(4), 3, ok);
+    game::accuracyPercent(test::levelFacts(test::pastLastLevel()), 3, ok);
     EXPECT_FALSE(ok);
-    Battle b(4, 5);
+    Battle b(test::pastLastLevel(), 5);
     b.c().Miss = 3;
     b.g->runSteps(1);
     EXPECT_EQ(b.text("DoChinhXac_text"), "Accuracy: 0 %");

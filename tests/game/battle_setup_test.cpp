@@ -152,9 +152,9 @@ TEST(BattleSetUp, EveryNoteMovesToItsLaneColumnKeepingItsHeight) {
 }
 
 TEST(BattleSetUp, AnotherLevelNumberConfiguresNothingAndStaysInItsOpening) {
-    Battle b(4, 5);
+    Battle b(test::pastLastLevel(), 5);
     auto& c = b.c();
-    EXPECT_EQ(c.Level, 4);
+    EXPECT_EQ(c.Level, test::pastLastLevel());
     EXPECT_FALSE(c.BatDauGame);
     EXPECT_EQ(c.Inform_TextSTR, "");
     EXPECT_EQ(b.obj("Main Camera").localPosition, (Vec3{0, 0, -10}));

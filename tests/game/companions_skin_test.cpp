@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SkinCase{3, "anim/skarnoth_skin.json",
                                {"Canvas_ArrowLeft_Fall", "Canvas_ArrowRight_Fall", "Canvas_ArrowLeft_Fall_2",
                                 "Canvas_ArrowRight_Fall_2"}},
-                      SkinCase{4, "anim/opponent.json", {}}));
+                      SkinCase{test::pastLastLevel(), "anim/opponent.json", {}}));
 
 TEST(Skin, ReassigningTheSameControllerDoesNotRestartTheAnimation) {
     auto o = screens::options();

@@ -107,7 +107,7 @@ TEST_P(NextSongIdle, DoesNothingAfterLevelThreeOrWithoutStars) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Results, NextSongIdle,
-                         ::testing::Values(IdleCase{4, 3}, IdleCase{4, 1}, IdleCase{2, 0}, IdleCase{3, 0},
+                         ::testing::Values(IdleCase{test::pastLastLevel(), 3}, IdleCase{test::pastLastLevel(), 1}, IdleCase{2, 0}, IdleCase{3, 0},
                                            IdleCase{2, 4}));  // spectator mode
 
 TEST(NextSongTouch, LightsOnlyWhenItActs) {
@@ -158,8 +158,9 @@ TEST_P(BackToMenuGoes, StoresTheHighScoreResetsTheLevelAfterLevelThreeAndOpensTh
 INSTANTIATE_TEST_SUITE_P(Results, BackToMenuGoes,
                          ::testing::Values(BackCase{2, std::nullopt, 1050, 2, 1},  // first result stored now
                                            BackCase{3, 2000, 2000, 3, 1},
-                                           BackCase{4, 700, 1050, 1, 2},           // after level 3: level 1 again
-                                           BackCase{4, std::nullopt, 1050, 1, 2}));
+                                           // after the last level: level 1 again
+                                           BackCase{test::pastLastLevel(), 700, 1050, 1, 2},
+                                           BackCase{test::pastLastLevel(), std::nullopt, 1050, 1, 2}));
 
 TEST(BackToMenuTouch, BlueWhileDownWhiteOnRelease) {
     Screen s({I("Level2", 2)});

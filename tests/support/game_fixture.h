@@ -38,5 +38,7 @@ SceneObject& object(headless::HeadlessGame& g, const std::string& name);
 const game::LevelTable& levelTable();
 // Level n of it, or nullptr.
 inline const game::LevelFacts* levelFacts(int n) { return levelTable().find(n); }
+// The first number past the table: "Level2" after the last level's song.
+inline int pastLastLevel() { return levelTable().count() + 1; }
 
 }  // namespace quorest::test
