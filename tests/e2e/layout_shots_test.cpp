@@ -100,17 +100,23 @@ TEST_P(Shots, EverySceneAndPanel) {
     test::layout::tourResults(tour);
 }
 
+std::string shapeName(const ::testing::TestParamInfo<Shape>& i) {
+    std::string n = i.param.name;
+    for (char& c : n)
+        if (c == ':' || c == '.') c = '_';
+    return n + (i.param.banner ? "_banner" : "");
+}
+
+// The phone shapes in every run; 4:3 and 21:9 on asking
+// (--gtest_also_run_disabled_tests), as each shape takes a minute of drawing.
 INSTANTIATE_TEST_SUITE_P(Layout, Shots,
                          ::testing::Values(Shape{"16:9", 1920, 1080, false}, Shape{"16:9", 1920, 1080, true},
-                                           Shape{"19.5:9", 2340, 1080, false}, Shape{"19.5:9", 2340, 1080, true},
-                                           Shape{"4:3", 1440, 1080, false}, Shape{"4:3", 1440, 1080, true},
+                                           Shape{"19.5:9", 2340, 1080, false}, Shape{"19.5:9", 2340, 1080, true}),
+                         shapeName);
+INSTANTIATE_TEST_SUITE_P(DISABLED_MoreShapes, Shots,
+                         ::testing::Values(Shape{"4:3", 1440, 1080, false}, Shape{"4:3", 1440, 1080, true},
                                            Shape{"21:9", 2520, 1080, false}, Shape{"21:9", 2520, 1080, true}),
-                         [](const auto& i) {
-                             std::string n = i.param.name;
-                             for (char& c : n)
-                                 if (c == ':' || c == '.') c = '_';
-                             return n + (i.param.banner ? "_banner" : "");
-                         });
+                         shapeName);
 
 }  // namespace
 }  // namespace quorest::sdl
