@@ -165,6 +165,19 @@ Stereo renderLaneClip(const Score& s, int lane) {
     n.length = s.laneClips.length;
     n.midi = s.laneClips.midi[lane];
     Buffer out;
+    const int then = s.laneClips.then[lane];
+    if (then >= 0) {
+        // the note turns to a second pitch halfway, gliding: a lane's note is a
+        // little figure of its own, so the singer's line moves between its lanes
+        n.length = s.laneClips.length * 0.5;
+        SungNote turn = n;
+        turn.syllable = n.syllable.substr(std::min(n.syllable.find_first_of("aeiou"), n.syllable.size()));
+        turn.onset = n.onset + n.length;
+        turn.midi = then;
+        turn.fromMidi = n.midi;
+        turn.velocity = 0.8;
+        singNote(out, v, turn, seedOf(s.laneClips.prefix.c_str(), lane + 4));
+    }
     singNote(out, v, n, seedOf(s.laneClips.prefix.c_str(), lane));
     limit(out, peakOf(out) * 0.5f, 0.05);
     Stereo st;

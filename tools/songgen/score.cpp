@@ -765,10 +765,16 @@ Score loadScore(const std::string& path) {
             const std::string w = std::string("/laneClips/") + laneName(l);
             if (!lc.contains(laneName(l))) cx.fail(w, "missing");
             const auto& o = lc[laneName(l)];
-            cx.allowKeys(o, {"pitch", "syllable"}, w);
+            cx.allowKeys(o, {"pitch", "syllable", "then"}, w);
             std::string rest;
             if (!parsePitch(cx.str(o, "pitch", w, "", true), s.laneClips.midi[l], rest) || !rest.empty())
                 cx.fail(w + "/pitch", "expected a pitch such as C5");
+            if (o.contains("then")) {
+                int m = 0;
+                if (!parsePitch(cx.str(o, "then", w, "", true), m, rest) || !rest.empty())
+                    cx.fail(w + "/then", "expected a pitch such as C5");
+                s.laneClips.then[l] = m;
+            }
             s.laneClips.syllable[l] = cx.str(o, "syllable", w, "la");
             try {
                 checkSyllable(s.laneClips.syllable[l]);

@@ -54,6 +54,7 @@ struct LaneClips {
     std::string prefix;                 // e.g. "Lirabel_Vocal_"
     std::array<int, 4> midi{};          // pitch per lane
     std::array<std::string, 4> syllable;
+    std::array<int, 4> then{-1, -1, -1, -1};  // a second pitch the note turns to, or -1
     double leadIn = 0.135;              // seconds of lead-in before the vowel
     double length = 0.4;                // sung length
 };
