@@ -18,6 +18,10 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include "tests/support/paths.h"
 #include "tools/songgen/analyse.h"
 #include "tools/songgen/wav_io.h"
@@ -225,6 +229,31 @@ std::pair<int, std::string> runOnAlteredScore(const std::function<void(nlohmann:
     std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
     fs::remove_all(dir);
     return {rc, text};
+}
+
+// A game maps its sound files: a new build of the songs must leave a mapped
+// file's old bytes in place (new file renamed over it), never truncate it.
+TEST(Songgen, RewritingASoundLeavesAMappedCopyWhole) {
+    const std::string file = quorest::test::tempDir("songgen-map") + "/tone.wav";
+    std::string error;
+    ASSERT_TRUE(songgen::writeWavFile(file, std::vector<std::int16_t>(48000, 1000), 48000, 1, error)) << error;
+    const int fd = ::open(file.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    const size_t size = static_cast<size_t>(fs::file_size(file));
+    void* map = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    ::close(fd);
+    ASSERT_NE(map, MAP_FAILED);
+    ASSERT_TRUE(songgen::writeWavFile(file, std::vector<std::int16_t>(10, -5), 48000, 1, error)) << error;
+    // Reading the last mapped page would raise SIGBUS had the file been cut.
+    const auto* bytes = static_cast<const unsigned char*>(map);
+    std::int16_t last = 0;
+    std::memcpy(&last, bytes + size - 2, 2);
+    EXPECT_EQ(last, 1000);
+    ::munmap(map, size);
+    songgen::WavData now;
+    ASSERT_TRUE(songgen::readWavFile(file, now, error)) << error;
+    EXPECT_EQ(now.samples.size(), 10u);
+    EXPECT_FALSE(fs::exists(file + ".part"));
 }
 
 TEST(Songgen, RefusesScoresThatBreakTheTimelineNamingThePlace) {

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -109,9 +110,21 @@ inline bool writeWavFile(const std::string& path, const std::vector<std::int16_t
     put("data");
     p32(bytes);
     for (std::int16_t s : samples) p16(static_cast<std::uint16_t>(s));
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out || !out.write(reinterpret_cast<const char*>(v.data()), static_cast<std::streamsize>(v.size()))) {
-        error = path + ": cannot write";
+    // Written beside the file and renamed over it: a running game maps its
+    // sound files, and truncating a mapped file under it would crash it.
+    const std::string part = path + ".part";
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        if (!out || !out.write(reinterpret_cast<const char*>(v.data()), static_cast<std::streamsize>(v.size())) ||
+            !out.flush()) {
+            error = path + ": cannot write";
+            std::remove(part.c_str());
+            return false;
+        }
+    }
+    if (std::rename(part.c_str(), path.c_str()) != 0) {
+        error = path + ": cannot replace";
+        std::remove(part.c_str());
         return false;
     }
     return true;
