@@ -99,7 +99,7 @@ void CanvasPicture::present(Runtime& rt) {
                 }
                 t.bold = l.bold;
                 t.align = l.align;
-                t.wrap = aw >= 2 ? static_cast<int>(std::ceil(aw)) : 0;
+                t.wrap = static_cast<int>(d.wrapWidth);  // 0: lines kept whole
                 const auto& r = texts_.get(t);
                 if (!r.id) break;
                 float tx = d.cx - static_cast<float>(r.w) * 0.5f;

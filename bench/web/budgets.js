@@ -13,10 +13,10 @@
 const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
+// The harness reads the site's folder when it is loaded.
+if (process.argv[2]) process.env.QUOREST_WEB_SITE = path.resolve(process.argv[2]);
 const h = require('../../tests/web/harness');
-
-const site = process.argv[2] ? path.resolve(process.argv[2]) : h.SITE;
-process.env.QUOREST_WEB_SITE = site;
+const site = h.SITE;
 
 const median = (xs) => { const s = [...xs].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
 const pct = (xs, p) => { const s = [...xs].sort((a, b) => a - b); return s[Math.min(s.length - 1, Math.floor(s.length * p))]; };
