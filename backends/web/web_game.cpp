@@ -241,6 +241,7 @@ std::string WebGame::stateJson() {
     j["frames"] = host_->frames();
     j["fixedSteps"] = rt_->time().fixedSteps();
     j["gameTime"] = rt_->time().now();
+    j["timeScale"] = rt_->time().timeScale();
     j["screen"] = {rt_->screen().windowWidth(), rt_->screen().windowHeight()};
     j["view"] = {rt_->screen().width(), rt_->screen().height(), rt_->screen().viewTop()};
     j["handheld"] = rt_->pointers().deviceClass() == DeviceClass::Handheld;

@@ -62,6 +62,11 @@ EMSCRIPTEN_KEEPALIVE int qw_step(int frames, double delta) {
     for (int i = 0; i < frames && theGame && !stopped; ++i) guarded([&] { theGame->step(delta); });
     return stopped ? 0 : 1;
 }
+// The page went to the background (hidden tab, app switch, locked phone): the
+// next frame tells the game, which pauses a battle as its pause button would.
+EMSCRIPTEN_KEEPALIVE void qw_focus_lost() {
+    if (theGame && !stopped) theGame->host().focusLost();
+}
 EMSCRIPTEN_KEEPALIVE const char* qw_state() {
     stateText = theGame ? theGame->stateJson() : "null";
     return stateText.c_str();

@@ -1,5 +1,6 @@
 // Title, menu and level 1 by touch on a phone: a finger taps the title, the
-// menu's title word and the start button, and the battle of level 1 opens.
+// menu's title word and the start button, and the battle of level 1 opens;
+// the page going to the background then pauses it.
 'use strict';
 const assert = require('assert');
 const h = require('./harness');
@@ -19,5 +20,16 @@ h.run('flow', async (env) => {
   s = await h.stepUntil(page, (x) => x.scene === 'battle', 'the battle', { maxFrames: 60000 });
   assert.strictEqual(s.store.Level2, 1, 'level 1 chosen');
   await h.step(page, 30);
-  assert.ok((await h.state(page)).labels, 'the battle runs');
+  s = await h.state(page);
+  assert.ok(s.labels, 'the battle runs');
+  assert.strictEqual(s.timeScale, 1);
+
+  // The page goes to the background: the battle pauses, as its pause button would.
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  await h.step(page, 5);
+  s = await h.state(page);
+  assert.strictEqual(s.timeScale, 0, 'a hidden page pauses the battle');
 });

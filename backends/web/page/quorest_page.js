@@ -556,6 +556,11 @@ Module.postRun.push(function () {
   QW.running = true;
   QW.songs.rest();
 });
+// A page going to the background pauses a battle (its pause panel is open on
+// return); the frames themselves stop while the page is hidden.
+document.addEventListener('visibilitychange', () => {
+  if (document.hidden && QW.running) Module._qw_focus_lost();
+});
 // Tests and the benchmarks drive the game through this.
 window.quorest = {
   manual: (on) => Module._qw_set_manual(on ? 1 : 0),
