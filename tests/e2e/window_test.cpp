@@ -17,14 +17,7 @@
 namespace quorest::sdl {
 namespace {
 
-const ComponentRegistry& registry() {
-    static const ComponentRegistry r = [] {
-        ComponentRegistry reg;
-        test::registerProbe(reg);
-        return reg;
-    }();
-    return r;
-}
+const ComponentRegistry& registry() { return test::probeRegistry(); }
 
 WindowSettings fixtureSettings() {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);

@@ -15,14 +15,7 @@
 namespace quorest::common {
 namespace {
 
-const ComponentRegistry& registry() {
-    static const ComponentRegistry r = [] {
-        ComponentRegistry reg;
-        test::registerProbe(reg);
-        return reg;
-    }();
-    return r;
-}
+const ComponentRegistry& registry() { return test::probeRegistry(); }
 
 headless::SimOptions fixture() {
     headless::SimOptions o;

@@ -13,14 +13,7 @@
 namespace quorest::record {
 namespace {
 
-const ComponentRegistry& registry() {
-    static const ComponentRegistry r = [] {
-        ComponentRegistry reg;
-        test::registerProbe(reg);
-        return reg;
-    }();
-    return r;
-}
+const ComponentRegistry& registry() { return test::probeRegistry(); }
 
 std::vector<std::string> roots() { return {test::sourceDir() + "/tests/e2e/fixtures", test::contentDir()}; }
 

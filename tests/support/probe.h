@@ -50,4 +50,14 @@ inline void registerProbe(ComponentRegistry& r) {
         .field("focusLosses", &Probe::focusLosses);
 }
 
+// A registry holding only the probe, made once.
+inline const ComponentRegistry& probeRegistry() {
+    static const ComponentRegistry r = [] {
+        ComponentRegistry reg;
+        registerProbe(reg);
+        return reg;
+    }();
+    return r;
+}
+
 }  // namespace quorest::test
