@@ -5,64 +5,21 @@
 #include <sstream>
 #include <stdexcept>
 
-#include <nlohmann/json.hpp>
+#include "backends/common/key_file.h"
 
 namespace quorest::sdl {
 
-namespace {
-
-[[noreturn]] void fail(const std::string& file, const std::string& where, const std::string& what) {
-    throw std::runtime_error(file + ": " + where + ": " + what);
-}
-
-std::string escape(const std::string& s) {
-    // JSON pointer escaping of one reference token.
-    std::string out;
-    for (char c : s) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
-    }
-    return out;
-}
-
-}  // namespace
-
 KeyBindings KeyBindings::parse(const std::string& text, const std::string& file) {
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw std::runtime_error(file + ": not valid JSON: " + e.what());
-    }
-    if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_object())
-        fail(file, "/", "expected {\"scenes\": {\"<scene>\": {\"<key>\": [\"<object>\", ...]}}}");
     KeyBindings out;
-    for (auto& [scene, keys] : j["scenes"].items()) {
-        const std::string where = "/scenes/" + escape(scene);
-        if (!keys.is_object()) fail(file, where, "expected an object of key names");
+    common::readKeyFile(text, file, [&](const std::string& scene, const std::string& keyName, const std::string& at,
+                                        std::vector<std::string> names) {
         auto& table = out.scenes_[scene];
-        for (auto& [keyName, objects] : keys.items()) {
-            const std::string at = where + "/" + escape(keyName);
-            const SDL_Keycode key = SDL_GetKeyFromName(keyName.c_str());
-            if (key == SDLK_UNKNOWN) fail(file, at, "\"" + keyName + "\" is not a key name (SDL's names: \"Left\", \"D\", \"Space\", \"Return\", ...)");
-            if (table.count(key)) fail(file, at, "the key \"" + keyName + "\" is bound twice in this scene");
-            std::vector<std::string> names;
-            if (objects.is_string()) {
-                names.push_back(objects.get<std::string>());
-            } else if (objects.is_array() && !objects.empty()) {
-                for (std::size_t i = 0; i < objects.size(); ++i) {
-                    if (!objects[i].is_string() || objects[i].get<std::string>().empty())
-                        fail(file, at + "/" + std::to_string(i), "expected an object name");
-                    names.push_back(objects[i].get<std::string>());
-                }
-            } else {
-                fail(file, at, "expected an object name or a list of them");
-            }
-            if (names.front().empty()) fail(file, at, "expected an object name");
-            table[key] = std::move(names);
-        }
-    }
+        const SDL_Keycode key = SDL_GetKeyFromName(keyName.c_str());
+        if (key == SDLK_UNKNOWN)
+            common::keyFileError(file, at, "\"" + keyName + "\" is not a key name (SDL's names: \"Left\", \"D\", \"Space\", \"Return\", ...)");
+        if (table.count(key)) common::keyFileError(file, at, "the key \"" + keyName + "\" is bound twice in this scene");
+        table[key] = std::move(names);
+    });
     return out;
 }
 
