@@ -16,6 +16,12 @@ namespace quorest::game {
 
 namespace {
 
+// Animator parameters, looked up once.
+const AnimParamId kOkParam = animParamId("ok");
+const AnimParamId kPhuongHuongParam = animParamId("PhuongHuong");
+const AnimParamId kLevellParam = animParamId("Levell");
+const AnimParamId kStatusSmokeParam = animParamId("Status_Smoke");
+
 void playClip(AudioSource* src, const AudioClip* clip) {
     src->clip = clip;
     src->play();
@@ -238,20 +244,20 @@ void ControlLight::frame() {
     animationParameters();
     cameraFrame();
     popupParameters();
-    Star_1->setBool("ok", StarOK1);
-    Star_2->setBool("ok", StarOK2);
-    Star_3->setBool("ok", StarOK3);
+    Star_1->setBool(kOkParam, StarOK1);
+    Star_2->setBool(kOkParam, StarOK2);
+    Star_3->setBool(kOkParam, StarOK3);
     frameRate();
 }
 
 void ControlLight::animationParameters() {
-    Player_Anim->setInteger("PhuongHuong", ARR_D_2->VS_Status);
-    Minion_Anim->setInteger("Levell", Level);
-    Minion2_Anim->setInteger("Levell", Level);
-    Body_Anim->setInteger("PhuongHuong", ARR_D_1->Lirabel_Status);
+    Player_Anim->setInteger(kPhuongHuongParam, ARR_D_2->VS_Status);
+    Minion_Anim->setInteger(kLevellParam, Level);
+    Minion2_Anim->setInteger(kLevellParam, Level);
+    Body_Anim->setInteger(kPhuongHuongParam, ARR_D_1->Lirabel_Status);
     const LevelFacts* lv = levelFacts();
-    if (!lv || !lv->singerOpponent) Enemy_Anim->setInteger("PhuongHuong", ARR_D_1->Dorrak_Status);
-    if (lv && lv->breath == LevelFacts::Breath::Smoke) Smoke->setInteger("Status_Smoke", Status_Smoke);
+    if (!lv || !lv->singerOpponent) Enemy_Anim->setInteger(kPhuongHuongParam, ARR_D_1->Dorrak_Status);
+    if (lv && lv->breath == LevelFacts::Breath::Smoke) Smoke->setInteger(kStatusSmokeParam, Status_Smoke);
 }
 
 }  // namespace quorest::game

@@ -11,6 +11,9 @@ namespace quorest::game {
 
 namespace {
 
+// Animator parameters, looked up once.
+const AnimParamId kChayParam = animParamId("Chay");
+
 struct SlotCode {
     int index;  // 0..10
     bool hit;
@@ -90,11 +93,11 @@ void ControlLight::slotTimers() {
 void ControlLight::popupParameters() {
     for (int i = 0; i < kSlots; ++i) {
         const bool busy = Chay[i];
-        Khen[i]->setBool("Chay", busy);
-        Nghin_C[i]->setBool("Chay", busy);
-        Tram_C[i]->setBool("Chay", busy);
-        Chuc_C[i]->setBool("Chay", busy);
-        DV_C[i]->setBool("Chay", busy);
+        Khen[i]->setBool(kChayParam, busy);
+        Nghin_C[i]->setBool(kChayParam, busy);
+        Tram_C[i]->setBool(kChayParam, busy);
+        Chuc_C[i]->setBool(kChayParam, busy);
+        DV_C[i]->setBool(kChayParam, busy);
     }
 }
 

@@ -17,6 +17,9 @@ namespace quorest::game {
 
 namespace {
 
+// Animator parameters, looked up once.
+const AnimParamId kSoTTParam = animParamId("SoTT");
+
 constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kFlashPurple{0.8f, 0.3f, 0.8f, 1};
 constexpr Vec3 kTitleScale{40, 30, 0};
@@ -179,7 +182,7 @@ void ClickZo::ChinhMucDo() {
     DiemCao_Text->text = "High Score: " + std::to_string(DiemCao);
 }
 
-void ClickZo::frame() { ani_Ene->setInteger("SoTT", SoTT); }
+void ClickZo::frame() { ani_Ene->setInteger(kSoTTParam, SoTT); }
 
 void ClickZo::pointerClick(const PointerEvent&) {
     if (!isSetUp()) return;

@@ -14,6 +14,10 @@ namespace quorest::game {
 
 namespace {
 
+// Animator parameters, looked up once.
+const AnimParamId kOKParam = animParamId("OK");
+const AnimParamId kOKeParam = animParamId("OKe");
+
 constexpr float kLogoRest = 35.69f;  // the logo's resting scale
 constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kBlack{0, 0, 0, 1};
@@ -92,8 +96,8 @@ void First::TimeReal() {
 }
 
 void First::frame() {
-    LaRoi->setBool("OK", LaRoi_OK);
-    NhanVat->setBool("OKe", LaRoi_OK);
+    LaRoi->setBool(kOKParam, LaRoi_OK);
+    NhanVat->setBool(kOKeParam, LaRoi_OK);
 }
 
 void First::fixedStep() {

@@ -19,6 +19,9 @@ namespace quorest::game {
 
 namespace {
 
+// Animator parameters, looked up once.
+const AnimParamId kStatusParam = animParamId("Status");
+
 constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kDarkGrey{0.2f, 0.2f, 0.2f, 1};
 constexpr Vec3 kNextShown{53, 53, 0};
@@ -175,7 +178,7 @@ void SceneKQ::fixedStep() {
     writeScoreLine();
 }
 
-void SceneKQ::frame() { Star_Ani->setInteger("Status", SoSaoLV); }
+void SceneKQ::frame() { Star_Ani->setInteger(kStatusParam, SoSaoLV); }
 
 }  // namespace quorest::game
 

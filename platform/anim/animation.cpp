@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <stdexcept>
+#include <unordered_map>
 
 namespace quorest {
 
@@ -18,32 +21,121 @@ const AnimClip* AnimController::clipFor(const std::string& clipName) const {
     return c != clips.end() ? &c->second : nullptr;
 }
 
+namespace {
+
+// Parameter names and their ids, for the whole process. Names are added while
+// scenes load and components set up; frames only use the ids.
+struct ParamNames {
+    std::mutex mutex;
+    std::unordered_map<std::string, int> ids;
+};
+
+ParamNames& paramNames() {
+    static ParamNames names;
+    return names;
+}
+
+}  // namespace
+
+AnimParamId animParamId(std::string_view name) {
+    ParamNames& n = paramNames();
+    const std::lock_guard<std::mutex> hold(n.mutex);
+    auto [it, fresh] = n.ids.try_emplace(std::string(name), static_cast<int>(n.ids.size()));
+    return {it->second};
+}
+
+AnimParamId findAnimParamId(std::string_view name) {
+    ParamNames& n = paramNames();
+    const std::lock_guard<std::mutex> hold(n.mutex);
+    auto it = n.ids.find(std::string(name));
+    return it == n.ids.end() ? AnimParamId{} : AnimParamId{it->second};
+}
+
+void AnimController::link() {
+    const AnimController& r = root();
+    if (base && !r.linked_) throw std::invalid_argument("its base controller \"" + r.path + "\" is not linked");
+    auto stateIndex = [&r](const std::string& name) {
+        for (std::size_t i = 0; i < r.states.size(); ++i)
+            if (r.states[i].name == name) return static_cast<int>(i);
+        return -1;
+    };
+    if (!base) {
+        paramSpan_ = 0;
+        auto span = [this](AnimParamId id) { paramSpan_ = std::max(paramSpan_, id.index + 1); };
+        for (auto& p : params) span(p.id = animParamId(p.name));
+        for (auto& t : transitions) {
+            t.fromState = t.from.empty() || t.from == "*" ? -1 : stateIndex(t.from);
+            t.toState = stateIndex(t.to);
+            if (t.fromState < 0 && !(t.from.empty() || t.from == "*"))
+                throw std::invalid_argument("a transition leaves state \"" + t.from + "\", which is not defined");
+            if (t.toState < 0) throw std::invalid_argument("a transition enters state \"" + t.to + "\", which is not defined");
+            for (auto& c : t.conditions) span(c.id = animParamId(c.param));
+        }
+    }
+    stateClips_.clear();
+    for (auto& s : r.states) {
+        const AnimClip* clip = clipFor(s.clip);
+        if (!clip) throw std::invalid_argument("state \"" + s.name + "\" plays clip \"" + s.clip + "\", which is not defined");
+        stateClips_.push_back(clip);
+    }
+    linked_ = true;
+}
+
 void Animator::setController(const AnimController* c) {
     if (c == controller_) return;
-    const bool hadState = controller_ != nullptr && !state_.empty();
-    controller_ = c;
-    if (!c) { state_.clear(); return; }
-    const AnimController& root = c->root();
-    for (auto& p : root.params)
-        if (!values_.count(p.name)) values_[p.name] = p.defaultValue;
+    if (c && !c->linked()) throw std::logic_error("animation controller \"" + c->path + "\" used before it was linked");
     // Keep the state when the new controller has it (an override of the same base).
-    bool known = false;
-    for (auto& s : root.states) known |= s.name == state_;
-    if (!hadState || !known) enter(root.states.empty() ? std::string() : root.states.front().name);
-    else time_ = 0;
+    const std::string previous = controller_ ? state() : std::string();
+    controller_ = c;
+    if (!c) {
+        state_ = -1;
+        clip_ = nullptr;
+        return;
+    }
+    const AnimController& root = c->root();
+    const auto span = static_cast<std::size_t>(c->paramSpan());
+    if (values_.size() < span) {
+        values_.resize(span, 0);
+        given_.resize(span, 0);
+    }
+    for (auto& p : root.params) {
+        const auto i = static_cast<std::size_t>(p.id.index);
+        if (!given_[i]) {
+            values_[i] = p.defaultValue;
+            given_[i] = 1;
+        }
+    }
+    int known = -1;
+    for (std::size_t i = 0; i < root.states.size(); ++i)
+        if (!previous.empty() && root.states[i].name == previous) known = static_cast<int>(i);
+    if (known < 0) enter(root.states.empty() ? -1 : 0);
+    else {
+        state_ = known;
+        clip_ = c->stateClip(known);
+        time_ = 0;
+    }
     applyTransitions();
 }
 
-void Animator::setInteger(const std::string& name, int v) { values_[name] = v; }
-void Animator::setBool(const std::string& name, bool v) { values_[name] = v ? 1 : 0; }
-int Animator::integer(const std::string& name) const {
-    auto it = values_.find(name);
-    return it == values_.end() ? 0 : it->second;
+void Animator::setInteger(AnimParamId id, int v) {
+    if (!id.valid()) return;
+    const auto i = static_cast<std::size_t>(id.index);
+    if (i >= values_.size()) {
+        values_.resize(i + 1, 0);
+        given_.resize(i + 1, 0);
+    }
+    values_[i] = v;
+    given_[i] = 1;
 }
-bool Animator::boolean(const std::string& name) const { return integer(name) != 0; }
 
-void Animator::enter(const std::string& state) {
+const std::string& Animator::state() const {
+    static const std::string none;
+    return controller_ && state_ >= 0 ? controller_->root().states[static_cast<std::size_t>(state_)].name : none;
+}
+
+void Animator::enter(int state) {
     state_ = state;
+    clip_ = controller_ ? controller_->stateClip(state) : nullptr;
     time_ = 0;
 }
 
@@ -51,11 +143,10 @@ void Animator::applyTransitions() {
     if (!controller_) return;
     const AnimController& root = controller_->root();
     for (auto& t : root.transitions) {
-        const bool any = t.from.empty() || t.from == "*";
-        if (!(any ? state_ != t.to : state_ == t.from)) continue;
+        if (!(t.fromState < 0 ? state_ != t.toState : state_ == t.fromState)) continue;
         bool ok = true;
         for (auto& c : t.conditions) {
-            const int v = integer(c.param);
+            const int v = integer(c.id);
             switch (c.op) {
                 case AnimCondition::Equals: ok = v == c.value; break;
                 case AnimCondition::NotEquals: ok = v != c.value; break;
@@ -67,7 +158,7 @@ void Animator::applyTransitions() {
             if (!ok) break;
         }
         if (ok) {
-            enter(t.to);
+            enter(t.toState);
             return;
         }
     }
@@ -80,13 +171,6 @@ void Animator::advance(float dt) {
 }
 
 namespace {
-const AnimClip* currentClip(const AnimController* c, const std::string& state) {
-    if (!c) return nullptr;
-    for (auto& s : c->root().states)
-        if (s.name == state) return c->clipFor(s.clip);
-    return nullptr;
-}
-
 float clipTime(const AnimClip& clip, float t) {
     if (clip.length <= 0) return 0;
     if (clip.loop) return std::fmod(t, clip.length);
@@ -95,7 +179,7 @@ float clipTime(const AnimClip& clip, float t) {
 }  // namespace
 
 const Sprite* Animator::frameSprite() const {
-    const AnimClip* clip = currentClip(controller_, state_);
+    const AnimClip* clip = clip_;
     if (!clip || clip->frames.empty()) return nullptr;
     const float t = clipTime(*clip, time_);
     auto n = static_cast<long long>(std::floor(t * clip->fps));
@@ -106,7 +190,7 @@ const Sprite* Animator::frameSprite() const {
 }
 
 AnimKey Animator::pose() const {
-    const AnimClip* clip = currentClip(controller_, state_);
+    const AnimClip* clip = clip_;
     if (!clip || clip->keys.empty()) return {};
     const float t = clipTime(*clip, time_);
     const auto& k = clip->keys;

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <cctype>
 #include <sstream>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
@@ -287,9 +288,12 @@ const AnimController* Assets::controller(const std::string& path) {
     } catch (const std::exception& e) {
         throw ContentError(*file + ": " + e.what());
     }
-    // Every state's clip must exist (after overrides).
-    for (auto& s : c->root().states)
-        if (!c->clipFor(s.clip)) throw ContentError(*file + ": state \"" + s.name + "\" plays clip \"" + s.clip + "\", which is not defined");
+    // Names resolved once: every state's clip (after overrides) and every transition's states must exist.
+    try {
+        c->link();
+    } catch (const std::invalid_argument& e) {
+        throw ContentError(*file + ": " + e.what());
+    }
     const AnimController* out = c.get();
     controllers_.emplace(path, std::move(c));
     return out;

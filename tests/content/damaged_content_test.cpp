@@ -298,6 +298,12 @@ public:
             {"a controller whose state plays no clip", kController,
              [](auto& t, auto& p) { t.replace(p, R"({"states": [{"name": "idle", "clip": "nothing"}]})"); },
              "which is not defined"},
+            {"a controller whose transition enters no state", kController,
+             [](auto& t, auto& p) {
+                 t.replace(p, R"({"clips": {"a": {}}, "states": [{"name": "idle", "clip": "a"}],
+                                  "transitions": [{"to": "gone", "when": []}]})");
+             },
+             "state \"gone\", which is not defined"},
             {"override controllers that are each other's base", "anim/opponent.json",
              [](auto& t, auto& p) { t.replace(p, R"({"base": "anim/dorrak_skin.json"})"); }, "lead back"},
         };

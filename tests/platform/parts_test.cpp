@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 
 #include "platform/anim/animation.h"
 #include "platform/audio/audio_source.h"
@@ -56,12 +57,13 @@ TEST(Random, BelowIsZeroForEmptyRangesAndBetweenCoversBothEnds) {
 namespace {
 AnimController poseController() {
     AnimController c;
-    c.params = {{"P", false, 0}};
+    c.params = {{"P", false, 0, {}}};
     AnimClip idle{"idle", 1, true, 8, {}, {{0, {0, 0, 0}, {1, 1, 1}, 1}, {1, {0, 1, 0}, {1, 1, 1}, 0}}};
     AnimClip left{"left", 0.5f, false, 8, {}, {}};
     c.clips = {{"idle", idle}, {"left", left}};
     c.states = {{"idle", "idle"}, {"left", "left"}};
-    c.transitions = {{"*", "left", {{"P", AnimCondition::Equals, 1}}}, {"left", "idle", {{"P", AnimCondition::Equals, 0}}}};
+    c.transitions = {{"*", "left", {{"P", AnimCondition::Equals, 1, {}}}}, {"left", "idle", {{"P", AnimCondition::Equals, 0, {}}}}};
+    c.link();
     return c;
 }
 }  // namespace
@@ -89,6 +91,7 @@ TEST(Animation, OverrideKeepsStatesAndReplacesClips) {
     skin.base = &base;
     skin.clips = {{"other", AnimClip{"other", 1, true, 8, {}, {{0, {}, {2, 2, 1}, 1}}}}};
     skin.overrides = {{"idle", "other"}};
+    skin.link();
     Animator a;
     a.setController(&base);
     a.setInteger("P", 1);
@@ -99,6 +102,27 @@ TEST(Animation, OverrideKeepsStatesAndReplacesClips) {
     a.advance(0.1f);
     EXPECT_EQ(a.state(), "idle");
     EXPECT_FLOAT_EQ(a.pose().scale.x, 2.0f);
+}
+
+TEST(Animation, ParametersByIdAndByNameAreOneValueKeptAcrossControllers) {
+    const AnimParamId p = animParamId("P");
+    EXPECT_EQ(p.index, animParamId("P").index);
+    EXPECT_FALSE(findAnimParamId("no parameter has this name").valid());
+    Animator a;
+    a.setInteger(p, 1);  // before any controller: kept, not replaced by the default
+    AnimController c = poseController();
+    a.setController(&c);
+    EXPECT_EQ(a.state(), "left");
+    EXPECT_EQ(a.integer("P"), 1);
+    a.setBool("P", false);
+    EXPECT_FALSE(a.boolean(p));
+    a.advance(0.1f);
+    EXPECT_EQ(a.state(), "idle");
+    EXPECT_EQ(a.integer("no parameter has this name"), 0);
+
+    AnimController unlinked;
+    unlinked.path = "anim/unlinked.json";
+    EXPECT_THROW(a.setController(&unlinked), std::logic_error);
 }
 
 TEST(Mixer, SourcesPauseAndResumeAtTheirPlaceAndPitchChangesRate) {
