@@ -280,6 +280,7 @@ private:
     void placeNotes();
     void fitScreen();
     void fitToView();
+    void fitLanesToView();
     void hideForDefeat();
     // clock and song (control_light_clock.cpp)
     void countdownTick();

@@ -1,5 +1,6 @@
 // The conductor's set-up: store, difficulty, level configuration, lookups,
 // reset, notes in their columns, the battle clock and the screen fitting.
+#include <algorithm>
 #include <string>
 
 #include "game/battle/battle_tables.h"
@@ -23,6 +24,8 @@ namespace quorest::game {
 namespace {
 
 constexpr Vec3 kZero{0, 0, 0};
+// Canvas units kept between an outer lane target and the screen edge.
+constexpr float kLaneMargin = 6;
 
 float storedVolume(const SettingsStore& s, const char* key) {
     return s.hasKey(key) ? s.getFloat(key) : 0.5f;
@@ -369,6 +372,28 @@ void ControlLight::fitToView() {
         Cv_arL->localScale = {71, 56.26186f, 0};
         Cv_arR->localPosition = {273.1f, 183, 0};
         Cv_arR->localScale = {71, 56.26186f, 0};
+    }
+    if (aspectClass == 1 || aspectClass == 2) fitLanesToView();
+}
+
+// The two side groups keep their outer targets whole on narrow screens (4:3
+// shows only 800 canvas units across): when an outer target would reach past
+// the visible canvas, both groups shrink about the screen centre, positions
+// and scales alike, so the sides keep their proportions.
+void ControlLight::fitLanesToView() {
+    const float factor = Start_GameCV->scaleFactor(static_cast<float>(screen().width()), static_cast<float>(screen().height()));
+    if (factor <= 0) return;
+    const float halfWidth = static_cast<float>(screen().width()) * 0.5f / factor - kLaneMargin;
+    // A target is one unit wide, centred on its column.
+    const float left = -Cv_arL->localPosition.x - (battle::kColumnLeft - 0.5f) * Cv_arL->localScale.x;
+    const float right = Cv_arR->localPosition.x + (battle::kColumnRight + 0.5f) * Cv_arR->localScale.x;
+    const float reach = std::max(left, right);
+    if (reach <= halfWidth) return;
+    const float k = halfWidth / reach;
+    for (SceneObject* side : {Cv_arL, Cv_arR}) {
+        side->localPosition.x *= k;
+        side->localScale.x *= k;
+        side->localScale.y *= k;
     }
 }
 

@@ -89,15 +89,21 @@ TEST_P(BattleSetUpLevels, AppliesTheLevelsColumn) {
     EXPECT_NEAR(b.obj("Main Camera").localPosition.y, k.level == 3 ? k.fromY : k.toY, 1e-5f);
 }
 
+// Levels 2 and 3 rest at -3.44 (opponent) and -2.36 (player): the ends of
+// the range where both singers stand whole in the 14.3162-unit view (the
+// player's picture ends at x 3.62, the opponent's begins at -9.42; 0.1 kept
+// from each edge); level 3's player turn rests at -2.5, as Skarnoth's late
+// form reaches further left. Level 1's singer stands near the centre, so its
+// values already show both.
 INSTANTIATE_TEST_SUITE_P(
     Levels, BattleSetUpLevels,
     ::testing::Values(
         LevelCase{1, 6, "Song: Tutorial \n Difficulty: Spectator Mode", "Lirabel", true, -4.34f, -2.94f, -0.53f, -2.94f,
                   -2.47f, -0.53f, 0, {1, 1, 0}, {0, 0, 0}, 1, 1, 0.5f},
-        LevelCase{2, 4, "Song: Pendulo \n Difficulty: Hard", "Dorrak", true, -4.34f, -2.94f, -0.53f, -2.94f, -4.24f,
-                  -0.53f, 0, {1, 1, 0}, {0.7f, 0.8f, 0}, 1.5f, 3, 0.5f},
+        LevelCase{2, 4, "Song: Pendulo \n Difficulty: Hard", "Dorrak", true, -4.34f, -2.94f, -0.53f, -2.94f, -3.44f,
+                  -2.36f, 0, {1, 1, 0}, {0.7f, 0.8f, 0}, 1.5f, 3, 0.5f},
         LevelCase{3, 6, "Song: Vesperline \n Difficulty: Spectator Mode", "Skarnoth", false, -3.27f, 0.11f, -3.27f,
-                  -3.21f, -6.08f, -0.11f, 0.5f, {0, 0, 0}, {0.7f, 0.8f, 0}, 1.5f, 3, 1}));
+                  -3.21f, -3.44f, -2.5f, 0.5f, {0, 0, 0}, {0.7f, 0.8f, 0}, 1.5f, 3, 1}));
 
 struct DifficultyCase {
     std::optional<int> stored;
@@ -198,16 +204,24 @@ TEST_P(BattleScreenFitting, FitsByTheAspectClass) {
     EXPECT_TRUE(s.requestedFullscreen());
     EXPECT_FLOAT_EQ(b.part<CanvasScaler>("Canvas_Camera").match, k.match);
     EXPECT_EQ(b.part<CanvasScaler>("Canvas_Camera").referenceResolution, (Vec2{800, 600}));
-    EXPECT_EQ(b.obj("Canvas_ArrowLeft").localPosition, k.leftPos);
-    EXPECT_EQ(b.obj("Canvas_ArrowLeft").localScale, k.leftScale);
-    EXPECT_EQ(b.obj("Canvas_ArrowRight").localPosition, k.rightPos);
-    EXPECT_EQ(b.obj("Canvas_ArrowRight").localScale, k.leftScale);
+    auto near = [](const Vec3& a, const Vec3& e) {
+        EXPECT_NEAR(a.x, e.x, 1e-3f);
+        EXPECT_NEAR(a.y, e.y, 1e-3f);
+        EXPECT_NEAR(a.z, e.z, 1e-3f);
+    };
+    near(b.obj("Canvas_ArrowLeft").localPosition, k.leftPos);
+    near(b.obj("Canvas_ArrowLeft").localScale, k.leftScale);
+    near(b.obj("Canvas_ArrowRight").localPosition, k.rightPos);
+    near(b.obj("Canvas_ArrowRight").localScale, k.leftScale);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Aspects, BattleScreenFitting,
     ::testing::Values(
         ScreenCase{1280, 720, 1, 1280, 720, 0.5f, {-250, 183, 0}, {64, 56.26186f, 0}, {244.8f, 183, 0}},    // 1.78
-        ScreenCase{1024, 768, 1, 1280, 720, 0.5f, {-250, 183, 0}, {64, 56.26186f, 0}, {244.8f, 183, 0}},    // 1.33
+        // 4:3 shows 800 canvas units across: the outer left target would reach
+        // 426.6 units from the centre, so both sides shrink by 394 / 426.6
+        // (6 units kept from the edge) about the centre.
+        ScreenCase{1024, 768, 1, 1280, 720, 0.5f, {-230.888f, 183, 0}, {59.1072f, 51.9607f, 0}, {226.085f, 183, 0}},  // 1.33
         ScreenCase{2340, 1080, 1, 1280, 640, 0.65f, {-282.5f, 183, 0}, {71, 56.26186f, 0}, {273.1f, 183, 0}},  // 2.17
         ScreenCase{720, 1280, 0, 0, 0, 0, {}, {}, {}}));                                                  // 0.56

@@ -10,6 +10,8 @@
 #include <sstream>
 #include <tuple>
 
+#include "game/battle/control_light.h"
+#include "platform/contact/trigger_area.h"
 #include "platform/runtime/runtime.h"
 #include "platform/view/parts.h"
 #include "platform/view/rich_text.h"
@@ -83,6 +85,60 @@ bool isControl(const DrawItem& d) {
     if (!relays && o.behaviours().empty() && !o.part<Button>()) return false;
     if (d.kind == DrawItem::ImageQuad && d.color.a <= 0.01f) return false;
     return true;
+}
+
+// The singers' figures on the stage: the player, the opponent and the
+// level-1 singer on the speakers.
+bool isFigure(const DrawItem& d) {
+    if (!d.object || d.kind != DrawItem::SpriteQuad || !d.sprite) return false;
+    const std::string& n = d.object->name();
+    return n == "Player" || n == "Enemy" || n == "Body";
+}
+
+bool isPlayer(const DrawItem& d) { return isFigure(d) && d.object->name() == "Player"; }
+
+// A rating pop-up: any piece of the group "Popups".
+bool isPopup(const DrawItem& d) {
+    for (const SceneObject* o = d.object; o; o = o->parent())
+        if (o->name() == "Popups") return true;
+    return false;
+}
+
+// A lane's target: a drawn arrow with a trigger area that is not a note (the
+// notes ride their carriers and leave the view by design).
+bool isLaneTarget(const DrawItem& d) {
+    return d.object && d.sprite && d.object->part<TriggerArea>() && !d.object->rides();
+}
+
+// Where the battle's camera stands: resting on a turn's target (not sliding,
+// not in the opening or the defeat), and whether that turn is the player's.
+// A scene without the conductor is a still picture: always at rest, and the
+// player's figure is looked at as in the player's turn.
+struct CameraRest {
+    bool rest = true;
+    bool playerTurn = true;
+};
+
+CameraRest cameraRest(const Runtime& rt) {
+    Scene& scene = const_cast<Runtime&>(rt).scene();
+    SceneObject* light = scene.find("Light");
+    const auto* c = light ? light->behaviour<game::ControlLight>() : nullptr;
+    const SceneObject* cam = scene.find("Main Camera");
+    if (!c || !cam) return {};
+    if (c->VS_Chet_1) return {false, false};
+    float target = 0;
+    switch (c->Luot_Di) {
+        case 1: target = c->Cam_1.x; break;
+        case 2: target = c->Cam_2.x; break;
+        case 3:
+        case 4: target = -3.27f; break;
+        default: return {false, false};
+    }
+    // The breathing zoom's first breath can start narrower than the rest
+    // view (on tall screens); the camera is at rest once it is back.
+    const Camera* lens = cam->part<Camera>();
+    const bool rest = cam->localPosition.x == target && lens && lens->halfHeight >= c->desiredHalfHeight - 1e-3f;
+    return {rest, rest && c->Luot_Di == 2};
 }
 
 std::string nameOf(const DrawItem& d) { return d.object ? "\"" + d.object->name() + "\"" : "(unnamed)"; }
@@ -204,6 +260,27 @@ std::vector<std::string> check(const Runtime& rt, const Frame& f) {
                 out.push_back("controls " + nameOf(*controls[i].item) + " and " + nameOf(*controls[j].item) + " overlap: " +
                               boxText(controls[i].box) + " and " + boxText(controls[j].box));
         }
+
+    // The stage: no singer cut by a side of the view while the camera rests;
+    // the pop-ups never on the player's figure, and whole in view in the
+    // player's turn; in that turn no opaque control on the player's figure
+    // either (the figure is the player's main sign of hits and misses).
+    const CameraRest at = cameraRest(rt);
+    std::optional<Box> player;
+    for (const DrawItem& d : f.items)
+        if (isPlayer(d)) player = itemBox(d);
+    for (const DrawItem& d : f.items) {
+        const Box b = itemBox(d);
+        if (at.rest && isFigure(d) && ((b.x0 < view.x0 - tol && b.x1 > view.x0 + tol) || (b.x0 < view.x1 - tol && b.x1 > view.x1 + tol)))
+            out.push_back("figure " + nameOf(d) + " cut by a side of the view: " + boxText(b));
+        if (isPopup(d) && d.sprite) {
+            if (player && overlaps(b, *player, 0)) out.push_back("pop-up " + nameOf(d) + " on the player's figure: " + boxText(b));
+            if (at.playerTurn && !inside(b)) out.push_back("pop-up " + nameOf(d) + " partly outside the view: " + boxText(b));
+        }
+        if (at.playerTurn && player && isControl(d) && d.color.a >= 0.5f && overlaps(b, *player, 0))
+            out.push_back("control " + nameOf(d) + " on the player's figure: " + boxText(b));
+        if (isLaneTarget(d) && !inside(b)) out.push_back("lane arrow " + nameOf(d) + " partly outside the view: " + boxText(b));
+    }
 
     if (f.world) {
         // Every 8th pixel of the view must lie on stage art (or a solid cover).

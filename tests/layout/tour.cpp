@@ -64,17 +64,22 @@ void tourMenu(TourDriver& d) {
 void tourBattle(TourDriver& d, int level) {
     d.open("battle", {{"Level2", std::int32_t{level}}, {"DoKho", std::int32_t{6}}});
     const std::string name = "level" + std::to_string(level);
-    if (level == 3) {
-        // The dialogue: the opponent's first line, then the player's.
-        d.runSeconds(6);
-        d.look(name + "-dialogue-opponent");
-        for (int page = 1; page < 7; ++page) {
-            d.tap("Dialogue_Tap");
-            d.runSeconds(page == 1 ? 3 : 6);
-            if (page == 1) d.look(name + "-dialogue-player");
-        }
-    }
     auto& light = component<game::ControlLight>(d, "Light");
+    if (level == 3) {
+        // The dialogue: each of its six pages once its line is typed out in
+        // full, then a tap on to the next; the last tap starts the song.
+        auto& talk = component<game::Show_Text>(d, "Dialogue_Tap");
+        auto typed = [&] { return talk.Page > 0 && talk.Texting.size() + 1 == talk.fullText.size(); };
+        for (int page = 1; page <= 6; ++page) {
+            for (int i = 0; i < 30 * d.fps && !typed(); ++i) d.frame();
+            if (talk.Page != page || !typed())
+                throw std::runtime_error("the dialogue did not show page " + std::to_string(page) + " in full");
+            d.runFrames(1);
+            d.look(name + "-dialogue-page" + std::to_string(page));
+            d.tap("Dialogue_Tap");
+        }
+        if (!light.BatDauGame) throw std::runtime_error("the dialogue's last tap did not start the song");
+    }
     if (!d.battleAt.empty()) {
         double now = 0;
         for (double at : d.battleAt) {
@@ -97,6 +102,15 @@ void tourBattle(TourDriver& d, int level) {
             d.look(where.str());
         }
     }
+}
+
+void tourButtons(TourDriver& d, int level, int layout) {
+    d.open("battle", {{"Level2", std::int32_t{level}}, {"DoKho", std::int32_t{5}}, {"CaiDatDangPhim", std::int32_t{layout}}});
+    auto& light = component<game::ControlLight>(d, "Light");
+    const SceneObject* cam = d.runtime().scene().find("Main Camera");
+    for (int i = 0; i < 60 * d.fps && !(light.Luot_Di == 2 && cam->localPosition.x == light.Cam_2.x); ++i) d.frame();
+    d.runFrames(2);
+    d.look("level" + std::to_string(level) + "-layout" + std::to_string(layout) + "-player-turn");
 }
 
 void tourPause(TourDriver& d) {

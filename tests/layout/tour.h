@@ -51,6 +51,8 @@ void showBanner(Runtime& rt);
 void tourTitle(TourDriver& d);
 void tourMenu(TourDriver& d);
 void tourBattle(TourDriver& d, int level);
+// The battle in the player's first turn with the input buttons in `layout`.
+void tourButtons(TourDriver& d, int level, int layout);
 void tourPause(TourDriver& d);
 void tourDefeat(TourDriver& d);
 void tourResults(TourDriver& d);
