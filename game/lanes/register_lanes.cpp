@@ -1,3 +1,4 @@
+#include "game/lanes/button_frame.h"
 #include "game/lanes/input_buttons.h"
 #include "game/lanes/opponent_lanes.h"
 #include "game/lanes/player_lanes.h"
@@ -7,12 +8,13 @@
 
 namespace quorest::game {
 
-// The lanes of both sides, the input buttons, and the battle panel's
+// The lanes of both sides, the input buttons and their frame, and the battle panel's
 // difficulty arrows with the spectator player.
 void registerLanes(ComponentRegistry& registry) {
     registerOpponentLanes(registry);
     registerPlayerLanes(registry);
     registerInputButtons(registry);
+    registerButtonFrame(registry);
     registerTimingMark(registry);
     registerChuyenKho(registry);
 }

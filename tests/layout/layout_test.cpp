@@ -81,6 +81,10 @@ TEST_P(Layout, MenuTitleWordLevelListAndOptions) { tourMenu(checker); }
 TEST_P(Layout, Level1EveryCameraPosition) { tourBattle(checker, 1); }
 TEST_P(Layout, Level2EveryCameraPosition) { tourBattle(checker, 2); }
 TEST_P(Layout, Level3DialogueAndEveryCameraPosition) { tourBattle(checker, 3); }
+TEST_P(Layout, ButtonLayoutsLeaveThePlayerInSight) {
+    for (int level : {1, 2, 3})
+        for (int layout = 1; layout <= 4; ++layout) tourButtons(checker, level, layout);
+}
 TEST_P(Layout, PausePanels) { tourPause(checker); }
 TEST_P(Layout, DefeatScreen) { tourDefeat(checker); }
 TEST_P(Layout, Results) { tourResults(checker); }

@@ -23,6 +23,24 @@ T& component(TourDriver& d, const std::string& object) {
 
 bool inBattle(TourDriver& d) { return d.runtime().scene().name() == "battle"; }
 
+// The level-3 dialogue: each of its six pages once its line is typed out in
+// full (looked at when `name` is given), then a tap on to the next; the last
+// tap starts the song.
+void walkDialogue(TourDriver& d, const std::string& name) {
+    auto& talk = component<game::Show_Text>(d, "Dialogue_Tap");
+    auto typed = [&] { return talk.Page > 0 && talk.Texting.size() + 1 == talk.fullText.size(); };
+    for (int page = 1; page <= 6; ++page) {
+        for (int i = 0; i < 30 * d.fps && !typed(); ++i) d.frame();
+        if (talk.Page != page || !typed())
+            throw std::runtime_error("the dialogue did not show page " + std::to_string(page) + " in full");
+        d.runFrames(1);
+        if (!name.empty()) d.look(name + "-dialogue-page" + std::to_string(page));
+        d.tap("Dialogue_Tap");
+    }
+    if (!component<game::ControlLight>(d, "Light").BatDauGame)
+        throw std::runtime_error("the dialogue's last tap did not start the song");
+}
+
 }  // namespace
 
 void TourDriver::runSeconds(double s) { runFrames(static_cast<int>(s * fps + 0.5)); }
@@ -65,21 +83,7 @@ void tourBattle(TourDriver& d, int level) {
     d.open("battle", {{"Level2", std::int32_t{level}}, {"DoKho", std::int32_t{6}}});
     const std::string name = "level" + std::to_string(level);
     auto& light = component<game::ControlLight>(d, "Light");
-    if (level == 3) {
-        // The dialogue: each of its six pages once its line is typed out in
-        // full, then a tap on to the next; the last tap starts the song.
-        auto& talk = component<game::Show_Text>(d, "Dialogue_Tap");
-        auto typed = [&] { return talk.Page > 0 && talk.Texting.size() + 1 == talk.fullText.size(); };
-        for (int page = 1; page <= 6; ++page) {
-            for (int i = 0; i < 30 * d.fps && !typed(); ++i) d.frame();
-            if (talk.Page != page || !typed())
-                throw std::runtime_error("the dialogue did not show page " + std::to_string(page) + " in full");
-            d.runFrames(1);
-            d.look(name + "-dialogue-page" + std::to_string(page));
-            d.tap("Dialogue_Tap");
-        }
-        if (!light.BatDauGame) throw std::runtime_error("the dialogue's last tap did not start the song");
-    }
+    if (level == 3) walkDialogue(d, name);
     if (!d.battleAt.empty()) {
         double now = 0;
         for (double at : d.battleAt) {
@@ -107,9 +111,12 @@ void tourBattle(TourDriver& d, int level) {
 void tourButtons(TourDriver& d, int level, int layout) {
     d.open("battle", {{"Level2", std::int32_t{level}}, {"DoKho", std::int32_t{5}}, {"CaiDatDangPhim", std::int32_t{layout}}});
     auto& light = component<game::ControlLight>(d, "Light");
+    if (level == 3) walkDialogue(d, "");
     const SceneObject* cam = d.runtime().scene().find("Main Camera");
-    for (int i = 0; i < 60 * d.fps && !(light.Luot_Di == 2 && cam->localPosition.x == light.Cam_2.x); ++i) d.frame();
+    auto resting = [&] { return light.Luot_Di == 2 && cam->localPosition.x == light.Cam_2.x; };
+    for (int i = 0; i < 60 * d.fps && !resting(); ++i) d.frame();
     d.runFrames(2);
+    if (!resting()) throw std::runtime_error("the camera never rested on the player's turn");
     d.look("level" + std::to_string(level) + "-layout" + std::to_string(layout) + "-player-turn");
 }
 
