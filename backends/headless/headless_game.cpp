@@ -38,6 +38,7 @@ HeadlessGame::HeadlessGame(const ComponentRegistry& registry, SimOptions options
     if (replay) common::Host::startFrom(opt_, replay->header);
     else replay = common::Host::takeReplay(opt_);
     front_ = std::make_unique<NullFrontend>(opt_.width, opt_.height, opt_.fps, opt_.handheld);
+    if (opt_.soundSink) front_->setSoundSink(opt_.soundSink);
     host_ = std::make_unique<common::Host>(registry, opt_, *front_, std::move(replay));
 }
 

@@ -24,6 +24,7 @@ struct SimOptions : common::HostConfig {
     long long steps = -1;                 // stop after this many fixed steps
     std::string untilScene;               // or when this scene becomes active
     std::vector<std::string> watch;       // OBJECT.Component.field
+    SoundSink soundSink;                  // set: the run plays its sound into it (null_frontend.h)
 };
 
 class HeadlessGame {

@@ -105,6 +105,7 @@ public:
     const AudioClip* StarSound = nullptr;
     const AudioClip* Thua_Sound = nullptr;
     const AudioClip* Thua_Sound_1 = nullptr;
+    const AudioClip* DefeatSting = nullptr;  // a hit at the moment of defeat, on "Light" at Vol_2
     const Sprite* Map_1 = nullptr;
     const Sprite* Map_1top = nullptr;
     const Sprite* Map_2top = nullptr;

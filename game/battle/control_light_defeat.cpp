@@ -52,6 +52,12 @@ void ControlLight::defeatTrigger() {
     Luot_Di = 2;
     AudioMusic->clip = random().below(2) == 1 ? Thua_Sound_1 : Thua_Sound;
     AudioMusic->play();
+    // The sting marks the fall over the jingle, at the effects volume; the
+    // countdown voice's source is free once the song runs.
+    if (DefeatSting) {
+        AudioHeThongVoice->clip = DefeatSting;
+        AudioHeThongVoice->play();
+    }
     Audio_Lirabel_1->stop();
     Audio_Lirabel_2->stop();
     setCover(1);

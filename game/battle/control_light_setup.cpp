@@ -10,6 +10,7 @@
 #include "game/menus/chinh_do_kho.h"
 #include "game/state/main_menu.h"
 #include "game/state/settings_keys.h"
+#include "game/state/stored_volume.h"
 #include "platform/anim/animation.h"
 #include "platform/audio/audio_source.h"
 #include "platform/runtime/runtime.h"
@@ -26,10 +27,6 @@ namespace {
 constexpr Vec3 kZero{0, 0, 0};
 // Canvas units kept between an outer lane target and the screen edge.
 constexpr float kLaneMargin = 6;
-
-float storedVolume(const SettingsStore& s, const char* key) {
-    return s.hasKey(key) ? s.getFloat(key) : 0.5f;
-}
 
 // "Khen", "Khen (1)" ... "Khen (10)" for slots 1..11.
 std::string slotName(const char* base, int slotIndex) {

@@ -94,6 +94,7 @@ void registerConductor(ComponentRegistry& registry) {
         .field("Lirabel_Vocal_U", &C::Lirabel_Vocal_U).field("Lirabel_Vocal_D", &C::Lirabel_Vocal_D)
         .field("Skarnoth_Speak", &C::Skarnoth_Speak)
         .field("StarSound", &C::StarSound).field("Thua_Sound", &C::Thua_Sound).field("Thua_Sound_1", &C::Thua_Sound_1)
+        .field("DefeatSting", &C::DefeatSting)
         .field("Map_1", &C::Map_1).field("Map_1top", &C::Map_1top).field("Map_2top", &C::Map_2top)
         .field("MiniMap_1", &C::MiniMap_1).field("MiniMap_1b", &C::MiniMap_1b)
         .field("MiniMap_2", &C::MiniMap_2).field("MiniMap_2b", &C::MiniMap_2b)

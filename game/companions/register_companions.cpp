@@ -1,6 +1,7 @@
 #include "game/companions/pause_panel.h"
 #include "game/companions/show_text.h"
 #include "game/companions/skin_enemy.h"
+#include "game/companions/wait_music.h"
 #include "platform/scene/registry.h"
 
 namespace quorest::game {
@@ -11,6 +12,7 @@ void registerCompanions(ComponentRegistry& registry) {
     registerShowText(registry);
     registerPausePanel(registry);
     registerSkinEnemy(registry);
+    registerWaitMusic(registry);
 }
 
 }  // namespace quorest::game

@@ -4,6 +4,7 @@
 
 #include "game/menus/screen_fit.h"
 #include "game/state/settings_keys.h"
+#include "game/state/stored_volume.h"
 #include "platform/anim/animation.h"
 #include "platform/audio/audio_source.h"
 #include "platform/store/settings_store.h"
@@ -28,7 +29,7 @@ std::uint8_t channel(int v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 
 
 void First::setUp() {
     SettingsStore& st = store();
-    Vol_1 = st.hasKey(keys::kMusicVolume) ? st.getFloat(keys::kMusicVolume) : 0.5f;
+    Vol_1 = storedVolume(st, keys::kMusicVolume);
     screen().setNeverSleep();
 
     MainCame = &findPart<Camera>("Main Camera");

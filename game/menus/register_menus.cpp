@@ -3,6 +3,7 @@
 
 #include "game/menus/bat_dau_choi.h"
 #include "game/menus/bo_cuc.h"
+#include "game/menus/carry_on_music.h"
 #include "game/menus/chinh_kho.h"
 #include "game/menus/click_zo.h"
 #include "game/menus/exit_tuy_chon.h"
@@ -280,6 +281,7 @@ void registerMenus(ComponentRegistry& registry) {
     registerLevelSelection(registry);
     registerOptions(registry);
     registerTimingPanel(registry);
+    registerCarryOnMusic(registry);
 }
 
 }  // namespace quorest::game

@@ -1,6 +1,7 @@
 #include "game/menus/tuy_chon.h"
 
 #include "game/state/settings_keys.h"
+#include "game/state/stored_volume.h"
 #include "platform/audio/audio_source.h"
 #include "platform/store/settings_store.h"
 #include "platform/view/parts.h"
@@ -8,8 +9,6 @@
 namespace quorest::game {
 
 namespace {
-
-float volumeOr(const SettingsStore& st, const char* key) { return st.hasKey(key) ? st.getFloat(key) : 0.5f; }
 
 void rangeAndValue(Slider& s, float v) {
     s.setMax(1);
@@ -21,9 +20,9 @@ void rangeAndValue(Slider& s, float v) {
 
 void TuyChon::setUp() {
     const SettingsStore& st = store();
-    Vol_1 = volumeOr(st, keys::kMusicVolume);
-    Vol_2 = volumeOr(st, keys::kEffectsVolume);
-    Vol_3 = volumeOr(st, keys::kVoiceVolume);
+    Vol_1 = storedVolume(st, keys::kMusicVolume);
+    Vol_2 = storedVolume(st, keys::kEffectsVolume);
+    Vol_3 = storedVolume(st, keys::kVoiceVolume);
     DangBanPhim = st.hasKey(keys::kButtonLayout) ? st.getInt(keys::kButtonLayout) : 1;
 
     aduo = &findPart<AudioSource>("Bg_image");

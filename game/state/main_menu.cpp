@@ -1,5 +1,6 @@
 #include "game/state/main_menu.h"
 
+#include "game/state/scene_music.h"
 #include "platform/runtime/scene_switcher.h"
 #include "platform/scene/registry.h"
 
@@ -18,6 +19,7 @@ void registerState(ComponentRegistry& registry) {
         .operation("StartGame2", &MainMenu::StartGame2)
         .operation("ShowKQ", &MainMenu::ShowKQ)
         .operation("ShowMenu", &MainMenu::ShowMenu);
+    registerSceneMusic(registry);
 }
 
 }  // namespace quorest::game
