@@ -1,0 +1,78 @@
+#pragma once
+// Input for a live window run without a display: SDL events pushed on set
+// frames, at the centres of objects as drawn.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "backends/sdl/window_game.h"
+#include "platform/view/draw_list.h"
+
+namespace quorest::sdl {
+
+// Centre of an object as drawn, in screen pixels.
+inline Vec2 centreOf(Runtime& rt, const std::string& name) {
+    std::vector<DrawItem> list;
+    rt.drawList(list);
+    for (auto& d : list)
+        if (d.object && d.object->name() == name) return {d.cx, d.cy};
+    ADD_FAILURE() << name << " is not drawn";
+    return {};
+}
+
+inline void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+
+inline void pushMouse(Uint32 type, Vec2 p, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.which = which;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = static_cast<int>(p.x);
+    e.button.y = static_cast<int>(p.y);
+    push(e);
+}
+
+inline void pushFinger(Uint32 type, SDL_FingerID id, Vec2 p, Runtime& rt) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = p.x / static_cast<float>(rt.screen().windowWidth());
+    e.tfinger.y = p.y / static_cast<float>(rt.screen().windowHeight());
+    push(e);
+}
+
+inline void pushWindow(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    SDL_PushEvent(&e);
+}
+
+inline void pushKey(Uint32 type, SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = key;
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    push(e);
+}
+
+// Injects input on set frames of a live window run.
+struct Script {
+    std::map<long long, std::function<void(Runtime&)>> at;
+    void attach(WindowGame& g) {
+        g.afterFrame = [this](WindowGame& w) {
+            auto it = at.find(w.frames());
+            if (it != at.end()) it->second(w.runtime());
+        };
+    }
+};
+
+}  // namespace quorest::sdl
