@@ -1,6 +1,7 @@
 // window_drift_bench: do the notes stay with the music over a whole song?
 //
 //   window_drift_bench [--level N] [--seconds S] [--buffer FRAMES] [--trace FILE.csv]
+//                      [--stall SECONDS --stall-at SONG_SECONDS]
 //
 // Plays a battle in the window in real time with a real sound device - SDL's
 // disk driver writing to /dev/null unless SDL_AUDIODRIVER says otherwise, with
@@ -17,6 +18,13 @@
 // the smallest and the largest offset of each second) at the start and at the
 // end. For scale it also prints how far the device's clock ran from the wall
 // clock: what a game timed by the wall clock would have drifted.
+//
+// With --stall the program stands still that long (the main thread sleeps,
+// the device plays on) once the song is that far in, and the bench prints
+// where the notes are against the music before the stall and in each second
+// after it (the middle of the offsets' band, as above), and on the first
+// frames after it.
+#include <thread>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -35,7 +43,7 @@ using namespace quorest;
 
 int main(int argc, char** argv) {
     int level = 3, buffer = 480;
-    double limit = 1e9;
+    double limit = 1e9, stall = 0, stallAt = 10;
     std::string trace;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -43,8 +51,11 @@ int main(int argc, char** argv) {
         else if (a == "--seconds" && i + 1 < argc) limit = std::atof(argv[++i]);
         else if (a == "--buffer" && i + 1 < argc) buffer = std::atoi(argv[++i]);
         else if (a == "--trace" && i + 1 < argc) trace = argv[++i];
+        else if (a == "--stall" && i + 1 < argc) stall = std::atof(argv[++i]);
+        else if (a == "--stall-at" && i + 1 < argc) stallAt = std::atof(argv[++i]);
         else {
-            std::fprintf(stderr, "usage: window_drift_bench [--level N] [--seconds S] [--buffer FRAMES] [--trace FILE.csv]\n");
+            std::fprintf(stderr, "usage: window_drift_bench [--level N] [--seconds S] [--buffer FRAMES] [--trace FILE.csv]"
+                                 " [--stall SECONDS --stall-at SONG_SECONDS]\n");
             return 2;
         }
     }
@@ -89,6 +100,8 @@ int main(int argc, char** argv) {
     double wallEnd = 0;
     long long handedEnd = 0;
     double musicCheck = 0;  // largest gap between the song's position and the frames rendered since it began
+    double stalledAt = -1;       // the song's position when the program stood still
+    std::size_t stallSample = 0;  // the first sample after the stall
     for (;;) {
         // The frames handed to the device when this frame takes its time from the device clock.
         long long rendered;
@@ -127,6 +140,11 @@ int main(int argc, char** argv) {
         const double song = static_cast<double>(rendered - renderedBegin) / AudioClip::kRate;
         const double notes = static_cast<double>(rt.time().fixedSteps() - steps0) * GameTime::kFixedStep + (rt.time().accumulator - acc0);
         samples.push_back({song, notes - song});
+        if (stall > 0 && stalledAt < 0 && song >= stallAt) {
+            stalledAt = song;
+            stallSample = samples.size();
+            std::this_thread::sleep_for(std::chrono::duration<double>(stall));
+        }
         {
             std::lock_guard<std::mutex> l(rt.mixer().lock());
             musicCheck = std::max(musicCheck, std::fabs(music->positionFrames() - static_cast<double>(rt.mixer().framesRendered() - renderedBegin)));
@@ -183,6 +201,17 @@ int main(int argc, char** argv) {
                 dev[dev.size() / 2] * 1e3, dev.back() * 1e3, worstBand * 1e3);
     std::printf("  device clock against the wall clock: %.3f s of sound in %.3f s (%+.0f ppm): a wall-clocked game would drift %+.1f ms\n",
                 deviceSeconds, wallSeconds, (deviceSeconds / wallSeconds - 1) * 1e6, (wallSeconds - deviceSeconds) * 1e3);
+    if (stalledAt >= 0) {
+        const double before = meanOver(stalledAt - 5, stalledAt);
+        std::printf("  a stall of %.2f s at %.2f s of the song; the notes against the music (the band's middle) were %.2f ms\n",
+                    stall, stalledAt, before * 1e3);
+        for (int k = 0; k < 5; ++k)
+            std::printf("    %d-%d s after it: %+.2f ms from before\n", k, k + 1,
+                        (meanOver(stalledAt + k, stalledAt + k + 1) - before) * 1e3);
+        for (std::size_t i = stallSample; i < std::min(samples.size(), stallSample + 4); ++i)
+            std::printf("    frame %zu after it, %.3f s into the song: offset %+.2f ms from before\n", i - stallSample + 1,
+                        samples[i].song, (samples[i].offset - before) * 1e3);
+    }
     rusage ru{};
     getrusage(RUSAGE_SELF, &ru);
     std::printf("  peak memory of the process: %.1f MB\n", static_cast<double>(ru.ru_maxrss) / 1024.0);
