@@ -25,5 +25,16 @@ inline constexpr double kTickPeriod = 0.67;
 
 // Visible width of the world on every screen, world units.
 inline constexpr float kViewWidth = 14.3162f;
+// The stage's view is never shorter than this half-height (a 2:1 screen's):
+// on wider screens it shows more across instead of cutting the singers at
+// the feet and chest.
+inline constexpr float kMinHalfHeight = kViewWidth / 4;
+
+// The stage camera's rest half-height on a screen of w x h pixels: 14.3162
+// units across, or kMinHalfHeight when that would be shorter.
+inline float restHalfHeight(int w, int h) {
+    const float across = kViewWidth / static_cast<float>(w) * 0.5f * static_cast<float>(h);
+    return across > kMinHalfHeight ? across : kMinHalfHeight;
+}
 
 }  // namespace quorest::game::battle

@@ -350,7 +350,7 @@ void ControlLight::screenChanged() {
 
 void ControlLight::fitToView() {
     unitsPerPixel = battle::kViewWidth / static_cast<float>(screen().width());
-    desiredHalfHeight = unitsPerPixel * 0.5f * static_cast<float>(screen().height());
+    desiredHalfHeight = battle::restHalfHeight(screen().width(), screen().height());
     MainCam->halfHeight = desiredHalfHeight;
     const int aspectClass = static_cast<int>(MainCam->aspect);
     if (aspectClass == 1) {

@@ -1,5 +1,6 @@
 #include "game/lanes/input_buttons.h"
 
+#include "game/battle/battle_tables.h"
 #include "game/battle/control_light.h"
 #include "game/lanes/lane_common.h"
 #include "game/lanes/player_lanes.h"
@@ -24,8 +25,6 @@ namespace {
 using namespace lanes;
 
 constexpr int kSpectator = 6;
-// The screen spans this many world units across.
-constexpr float kViewWidth = 14.3162f;
 
 // One button's numbers in the layouts: x per layout column and screen class.
 struct Column {
@@ -184,8 +183,8 @@ void setPhim(B& b) {
 template <class B>
 void fitButton(B& b) {
     const Screen& scr = b.screen();
-    b.unitsPerPixel = kViewWidth / static_cast<float>(scr.width());
-    b.desiredHalfHeight = b.unitsPerPixel * 0.5f * static_cast<float>(scr.height());
+    b.unitsPerPixel = battle::kViewWidth / static_cast<float>(scr.width());
+    b.desiredHalfHeight = battle::restHalfHeight(scr.width(), scr.height());
     const int aspectClass = static_cast<int>(b.MainCame->aspect);
     if (aspectClass == 1) {
         b.TyLeManHinh = false;
@@ -214,7 +213,8 @@ void createButton(B& b) {
     if constexpr (std::is_same_v<B, Button_Left>)
         b.ARR_D_1->LoaiThietBi = b.pointers().deviceClass() == DeviceClass::Handheld ? 2 : 1;
 
-    // Size the camera so the screen spans 14.3162 world units across.
+    // Size the camera so the screen spans 14.3162 world units across (taller
+    // on screens wider than 2:1, as the conductor sizes it).
     fitButton(b);
     b.MainCame->halfHeight = b.desiredHalfHeight;
 

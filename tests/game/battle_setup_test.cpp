@@ -1,5 +1,7 @@
 // Battle set-up: store values, the difficulty correction, the level's
 // configuration, notes in their lane columns and the screen fitting.
+#include <algorithm>
+
 #include "tests/game/battle_fixture.h"
 
 #include "platform/view/screen.h"
@@ -191,7 +193,10 @@ TEST_P(BattleScreenFitting, FitsByTheAspectClass) {
     auto& c = b.c();
     const float upp = 14.3162f / static_cast<float>(k.width);
     EXPECT_FLOAT_EQ(c.unitsPerPixel, upp);
-    EXPECT_FLOAT_EQ(c.desiredHalfHeight, upp * 0.5f * static_cast<float>(k.height));
+    // 14.3162 units across, but never shorter than a 2:1 screen's view
+    // (half-height 3.579): wider screens see more across instead of losing
+    // the singers' feet and chests.
+    EXPECT_FLOAT_EQ(c.desiredHalfHeight, std::max(upp * 0.5f * static_cast<float>(k.height), 14.3162f / 4));
     EXPECT_FLOAT_EQ(b.part<Camera>("Main Camera").halfHeight, c.desiredHalfHeight);
     const Screen& s = b.g->runtime().screen();
     EXPECT_EQ(s.resolutionRequests(), k.requests);

@@ -115,12 +115,17 @@ TEST(Layout, UnknownLayoutLeavesTheScenesButtonsWorking) {
     EXPECT_EQ(t.light().Diem_Player, 850.0f);
 }
 
+// 14.3162 units across (16:9), but never shorter than a 2:1 screen's view
+// (19.5:9 sees more across instead).
 TEST(Layout, CameraSpansTheViewWidth) {
-    LanesGame t({.level = 2, .difficulty = 5, .width = 2340, .height = 1080});
-    auto& key = t.comp<game::Button_Up>("Key_Up");
-    EXPECT_FLOAT_EQ(key.unitsPerPixel, 14.3162f / 2340.0f);
-    EXPECT_FLOAT_EQ(key.desiredHalfHeight, 14.3162f / 2340.0f * 0.5f * 1080.0f);
-    EXPECT_FLOAT_EQ(t.obj("Main Camera").part<Camera>()->halfHeight, key.desiredHalfHeight);
+    for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{2340, 1080}}) {
+        LanesGame t({.level = 2, .difficulty = 5, .width = w, .height = h});
+        auto& key = t.comp<game::Button_Up>("Key_Up");
+        EXPECT_FLOAT_EQ(key.unitsPerPixel, 14.3162f / static_cast<float>(w));
+        const float across = 14.3162f / static_cast<float>(w) * 0.5f * static_cast<float>(h);
+        EXPECT_FLOAT_EQ(key.desiredHalfHeight, w == 1280 ? across : 14.3162f / 4);
+        EXPECT_FLOAT_EQ(t.obj("Main Camera").part<Camera>()->halfHeight, key.desiredHalfHeight);
+    }
 }
 
 struct LookCase {

@@ -18,9 +18,10 @@ def stars_field(rng, w, h, n, maxr=2.6):
 
 # Margin of stage art around the 1600 x 900 picture on every side, so the
 # stage still covers the screen at the widest camera positions (level 3's
-# opponent, the camera's breath) and on 4:3 screens. The picture in the middle
+# opponent, the camera's breath), on 4:3 screens and on screens wider than 2:1
+# (where the view grows past 14.3 units across). The picture in the middle
 # stays where it was: the sprite is drawn centred on its object.
-MAP_MARGIN_X, MAP_MARGIN_Y = 320, 320
+MAP_MARGIN_X, MAP_MARGIN_Y = 400, 320
 
 
 def map_1(mx=MAP_MARGIN_X, my=MAP_MARGIN_Y):
