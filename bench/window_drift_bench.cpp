@@ -62,6 +62,11 @@ int main(int argc, char** argv) {
     if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "disk", 0);
     setenv("SDL_DISKAUDIOFILE", "/dev/null", 0);
+    // SDL asks for a power of two. The disk driver takes 480 frames (it paces
+    // in whole milliseconds); SDL 2.26's dummy driver overruns its own buffer
+    // on any other size, so other drivers get the next power of two.
+    if (std::string(std::getenv("SDL_AUDIODRIVER")) != "disk")
+        while (buffer & (buffer - 1)) buffer += buffer & -buffer;
 
     ComponentRegistry registry;
     game::registerAll(registry);
