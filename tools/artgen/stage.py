@@ -124,31 +124,39 @@ def map_1top():
     return d
 
 
-def map_2top():
-    w, h = 1600, 700
+# Sky and skyline past each side of level 3's upper backdrop, so it spans
+# every view of the level's camera (its pan reaches x -6.78, its rests -2.5,
+# on screens up to the widest view).
+TOP2_MARGIN_X = 450
+
+
+def map_2top(mx=TOP2_MARGIN_X):
+    w, h = 1600 + 2 * mx, 700
     d = Doc(w, h)
     sky = d.linear([(0, "#03020c"), (0.55, "#0e0a2e"), (1, "#1f0f40")])
     d.add(rect(0, 0, w, h, sky, stroke=None))
     rng = random.Random(9)
-    d.add(stars_field(rng, w, h * 0.8, 220, 2.8))
+    d.add(stars_field(rng, w, h * 0.8, 220 * w // 1600, 2.8))
+    pic = []  # the picture in the middle, drawn at its own place
     # a green nebula glow
     neb = d.radial([(0, "#3fe07a", 0.35), (1, "#3fe07a", 0)])
-    d.add(ellipse(1150, 200, 420, 200, neb, stroke=None))
+    pic.append(ellipse(1150, 200, 420, 200, neb, stroke=None))
     # a ringed planet
-    d.add(circle(300, 190, 120, "#7a48c0", sw=OUT))
-    d.add(path("M210 150 Q300 110 380 140 Q330 170 230 190 Z", fill="#9a6ce0", stroke=None))
-    d.add(ellipse(300, 200, 200, 40, "none", stroke=INK, sw=18, transform="rotate(-14 300 200)"))
-    d.add(ellipse(300, 200, 200, 40, "none", stroke="#ff9f1c", sw=8, transform="rotate(-14 300 200)"))
-    d.add(path("M180 172 A 120 120 0 0 1 420 172", stroke="#7a48c0", sw=10, transform="rotate(-14 300 200)", opacity=0))
+    pic.append(circle(300, 190, 120, "#7a48c0", sw=OUT))
+    pic.append(path("M210 150 Q300 110 380 140 Q330 170 230 190 Z", fill="#9a6ce0", stroke=None))
+    pic.append(ellipse(300, 200, 200, 40, "none", stroke=INK, sw=18, transform="rotate(-14 300 200)"))
+    pic.append(ellipse(300, 200, 200, 40, "none", stroke="#ff9f1c", sw=8, transform="rotate(-14 300 200)"))
+    pic.append(path("M180 172 A 120 120 0 0 1 420 172", stroke="#7a48c0", sw=10, transform="rotate(-14 300 200)", opacity=0))
     # the invaders' base: a saucer-shaped mothership over a towered skyline
-    d.add(ellipse(1100, 170, 260, 56, "#4a4a66", sw=OUT))
-    d.add(ellipse(1100, 150, 130, 60, "#6bfff0", sw=OUT, opacity=0.9))
-    d.add(ellipse(1100, 188, 250, 20, "#2a2a40", stroke=None))
+    pic.append(ellipse(1100, 170, 260, 56, "#4a4a66", sw=OUT))
+    pic.append(ellipse(1100, 150, 130, 60, "#6bfff0", sw=OUT, opacity=0.9))
+    pic.append(ellipse(1100, 188, 250, 20, "#2a2a40", stroke=None))
     for i in range(9):
         x = 880 + i * 55
-        d.add(circle(x, 186, 8, "#3fe07a" if i % 2 else "#ff2a2a", sw=3))
+        pic.append(circle(x, 186, 8, "#3fe07a" if i % 2 else "#ff2a2a", sw=3))
     beam = d.linear([(0, "#3fe07a", 0.55), (1, "#3fe07a", 0)])
-    d.add(poly([(1060, 210), (1140, 210), (1230, 520), (970, 520)], beam, stroke=None))
+    pic.append(poly([(1060, 210), (1140, 210), (1230, 520), (970, 520)], beam, stroke=None))
+    d.add(g(pic, transform=f"translate({mx} 0)"))
     # alien towers along the bottom, filling the width
     base_y = 700
     x = -20
