@@ -15,6 +15,8 @@ void WaitMusic::setUp() {
     Own = &ownPart<AudioSource>();
     Own->loop = true;
     if (!CTL->levelFacts()) return;  // no song on this level: nothing to wait for
+    const AudioClip* own[] = {LevelMusic_1, LevelMusic_2, LevelMusic_3};
+    if (CTL->Level >= 1 && CTL->Level <= 3 && own[CTL->Level - 1]) Own->clip = own[CTL->Level - 1];
     gain = 1;
     Own->volume = CTL->Vol_1 * Gain;
     Own->play();
@@ -86,6 +88,9 @@ void registerWaitMusic(ComponentRegistry& registry) {
         .field("Gain", &T::Gain)
         .field("FadeInSeconds", &T::FadeInSeconds)
         .field("DefeatGain", &T::DefeatGain)
+        .field("LevelMusic_1", &T::LevelMusic_1)
+        .field("LevelMusic_2", &T::LevelMusic_2)
+        .field("LevelMusic_3", &T::LevelMusic_3)
         .field("gain", &T::gain)
         .looksUp({"Light"});
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The battle's waiting music: a soft loop on this object's audio source (clip
-// and loop in the scene data) that fills the battle's waits, at the stored
-// music volume (the conductor's Vol_1) times `Gain`.
+// The battle's waiting music: a soft loop on this object's audio source that
+// fills the battle's waits, at the stored music volume (the conductor's Vol_1)
+// times `Gain`. Each level may give its own loop (`LevelMusic_1` to
+// `LevelMusic_3`, in its song's key); otherwise the source's clip plays.
 // - From set-up it plays under the level-3 dialogue and the countdown. Over
 //   the tick before the song's start it fades out, and it is silent before the
 //   song begins, so the song starts alone and on time.
@@ -15,6 +16,7 @@
 #include "platform/scene/behaviour.h"
 
 namespace quorest {
+struct AudioClip;
 struct AudioSource;
 class ComponentRegistry;
 }  // namespace quorest
@@ -30,6 +32,9 @@ public:
     float Gain = 0.8f;            // share of the music volume (scene data)
     float FadeInSeconds = 0.5f;   // after the song and the jingle (scene data)
     float DefeatGain = 0.5f;      // share of its volume on the defeat screen (scene data)
+    const AudioClip* LevelMusic_1 = nullptr;  // the levels' own loops (scene data)
+    const AudioClip* LevelMusic_2 = nullptr;
+    const AudioClip* LevelMusic_3 = nullptr;
     ControlLight* CTL = nullptr;  // the conductor on "Light"
     AudioSource* Own = nullptr;   // this object's source
     float gain = 0;               // the fade, 0..1

@@ -43,7 +43,7 @@ const std::vector<std::string> kSounds = {
     "MissVoice",       "StarSound",       "Thua_Sound",      "Thua_Sound_1",    "Skarnoth_Speak",
     "title_music",     "title_start",     "menu_music",      "menu_list_music", "confirm",
     "blip_up",         "blip_down",       "difficulty_tick", "results_open",    "score_tick",
-    "results_music",   "defeat_sting",    "battle_wait_music"};
+    "results_music",   "defeat_sting",    "battle_wait_music", "battle_wait_music_2", "battle_wait_music_3"};
 
 // What the battle knows of each level, read from content/levels.json: the
 // charts and sounds songgen writes from the scores must fit it.

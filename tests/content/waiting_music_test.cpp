@@ -112,6 +112,9 @@ TEST(WaitingMusic, CountdownHasMusicThatStopsBeforeTheSongStarts) {
         auto& c = component<game::ControlLight>(*g, "Light");
         EXPECT_TRUE(wait.isPlaying());
         EXPECT_FLOAT_EQ(wait.volume, 0.4f * 0.8f);
+        ASSERT_NE(wait.clip, nullptr);
+        EXPECT_EQ(wait.clip->path, level == 1 ? "sounds/battle_wait_music.wav" : "sounds/battle_wait_music_2.wav")
+            << "the level's own loop";
         bool heardGo = false;
         ASSERT_TRUE(runUntil(*g, 10, [&] {
             if (c.DemSoBatDau == 1 && wait.isPlaying() && wait.volume > 0) heardGo = true;
@@ -130,6 +133,8 @@ TEST(WaitingMusic, DialoguePlaysOverMusicThatPausesWithTheGame) {
     ASSERT_FALSE(c.BatDauGame) << "the dialogue holds the clock";
     EXPECT_TRUE(wait.isPlaying());
     EXPECT_FLOAT_EQ(wait.volume, 0.6f * 0.8f);
+    ASSERT_NE(wait.clip, nullptr);
+    EXPECT_EQ(wait.clip->path, "sounds/battle_wait_music_3.wav");
     g->click("Pausebutt");
     g->runFrames(2);
     EXPECT_TRUE(wait.isPaused());

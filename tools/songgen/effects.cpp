@@ -203,7 +203,7 @@ const std::vector<std::string>& expectedSounds() {
         "MissVoice",       "StarSound",       "Thua_Sound",     "Thua_Sound_1",   "Skarnoth_Speak",
         "title_music",     "title_start",     "menu_music",     "menu_list_music", "confirm",
         "blip_up",         "blip_down",       "difficulty_tick", "results_open",  "score_tick",
-        "results_music",   "defeat_sting",   "battle_wait_music"};
+        "results_music",   "defeat_sting",   "battle_wait_music", "battle_wait_music_2", "battle_wait_music_3"};
     return names;
 }
 
