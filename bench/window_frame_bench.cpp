@@ -1,13 +1,18 @@
 // window_frame_bench: CPU time of one battle frame in the window at 1280 x 720,
 // and the peak memory of a whole level.
 //
-//   window_frame_bench [--level N] [--frames N] [--fps N] [--whole-song] [--accelerated]
+//   window_frame_bench [--level N] [--frames N] [--fps N] [--whole-song] [--accelerated] [--shots PREFIX]
 //
 // Runs the battle in the window (SDL's offscreen video driver unless a display
 // is set, the software renderer unless --accelerated) at 360 virtual frames a
 // second (or --fps), waits until the song has played for a while, then times every frame
 // on this thread's CPU clock: the runtime's frame (game, contacts, picture
-// copy), drawing, and showing. Prints median, 99th percentile and worst.
+// copy), drawing, and showing. Prints median, 95th and 99th percentile and
+// worst, and the share of the frame spent showing it (the software renderer
+// runs the queued copies only when the frame is shown). --shots PREFIX writes
+// the picture of measured frames 0, 250, 500, ... as PREFIX-NNNN.png (the run
+// is deterministic: the same frames every time, to compare pictures).
+// Repeatable figures: bench/window_frame.sh.
 // --whole-song plays to the end of the song and prints the peak resident
 // memory of the process (getrusage).
 #include <sys/resource.h>
@@ -28,7 +33,7 @@ using namespace quorest;
 namespace {
 
 struct Stats {
-    double median = 0, p99 = 0, worst = 0, mean = 0;
+    double median = 0, p95 = 0, p99 = 0, worst = 0, mean = 0;
 };
 
 Stats stats(std::vector<double> v) {
@@ -36,6 +41,7 @@ Stats stats(std::vector<double> v) {
     if (v.empty()) return s;
     std::sort(v.begin(), v.end());
     s.median = v[v.size() / 2];
+    s.p95 = v[std::min(v.size() - 1, v.size() * 95 / 100)];
     s.p99 = v[std::min(v.size() - 1, v.size() * 99 / 100)];
     s.worst = v.back();
     for (double x : v) s.mean += x;
@@ -44,8 +50,8 @@ Stats stats(std::vector<double> v) {
 }
 
 void print(const char* what, const Stats& s) {
-    std::printf("  %-34s median %7.3f ms   p99 %7.3f ms   worst %7.3f ms   mean %7.3f ms\n", what, s.median * 1e3,
-                s.p99 * 1e3, s.worst * 1e3, s.mean * 1e3);
+    std::printf("  %-34s median %7.3f ms   p95 %7.3f ms   p99 %7.3f ms   worst %7.3f ms   mean %7.3f ms\n", what,
+                s.median * 1e3, s.p95 * 1e3, s.p99 * 1e3, s.worst * 1e3, s.mean * 1e3);
 }
 
 // Taps the dialogue's control on level 3 until the song begins: down every
@@ -68,6 +74,7 @@ int main(int argc, char** argv) {
     int level = 2;
     long long measured = 3600;
     bool wholeSong = false, accelerated = false;
+    std::string shots;
     int fps = 360;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -76,8 +83,9 @@ int main(int argc, char** argv) {
         else if (a == "--fps" && i + 1 < argc) fps = std::max(1, std::atoi(argv[++i]));
         else if (a == "--whole-song") wholeSong = true;
         else if (a == "--accelerated") accelerated = true;
+        else if (a == "--shots" && i + 1 < argc) shots = argv[++i];
         else {
-            std::fprintf(stderr, "usage: window_frame_bench [--level N] [--frames N] [--fps N] [--whole-song] [--accelerated]\n");
+            std::fprintf(stderr, "usage: window_frame_bench [--level N] [--frames N] [--fps N] [--whole-song] [--accelerated] [--shots PREFIX]\n");
             return 2;
         }
     }
@@ -126,6 +134,14 @@ int main(int argc, char** argv) {
         total.push_back(t.game + t.draw + t.present);
         items.push_back(game.picture().itemsDrawn());
         scaled.push_back(game.picture().itemsScaled());
+        if (!shots.empty() && i % 250 == 0) {
+            char name[32];
+            std::snprintf(name, sizeof name, "-%04lld.png", i);
+            if (!game.picture().saveScreenshot(shots + name)) {
+                std::fprintf(stderr, "%s\n", game.picture().error().c_str());
+                return 1;
+            }
+        }
     }
     std::printf("battle level %d, %d x %d, renderer %s, %d frames a second, %zu frames measured from 10 s into the song\n",
                 level, w, h, info.name, fps, total.size());
@@ -133,6 +149,9 @@ int main(int argc, char** argv) {
     print("  runtime frame (game + copy)", stats(game_));
     print("  drawing", stats(draw));
     print("  showing (present)", stats(present));
+    double presentSum = 0, totalSum = 0;
+    for (std::size_t i = 0; i < total.size(); ++i) presentSum += present[i], totalSum += total[i];
+    std::printf("  share of the frame spent showing it: %.0f %%\n", totalSum > 0 ? 100.0 * presentSum / totalSum : 0.0);
     std::printf("  items drawn per frame: median %.0f, of which scaled %.0f; sprite textures %zu (%.1f M pixels), texts cached %zu\n",
                 stats(items).median, stats(scaled).median, game.picture().sprites().count(),
                 static_cast<double>(game.picture().sprites().pixels()) / 1e6, game.picture().texts().count());

@@ -18,6 +18,11 @@ unsigned long long itemId(const DrawItem& d) {
 
 Uint8 byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
+Uint32 packed(Color c) {
+    return static_cast<Uint32>(byte(c.r)) << 24 | static_cast<Uint32>(byte(c.g)) << 16 | static_cast<Uint32>(byte(c.b)) << 8 |
+           byte(c.a);
+}
+
 bool offScreen(const SDL_FRect& r, int w, int h) {
     return r.x + r.w < 0 || r.y + r.h < 0 || r.x > static_cast<float>(w) || r.y > static_cast<float>(h);
 }
@@ -89,14 +94,15 @@ void Picture::present(Runtime& rt) {
     }
 }
 
-Picture::Placed Picture::place(const Sprite* sprite, const SDL_FRect& dst, unsigned long long id, int flip) {
+Picture::Placed Picture::place(const Sprite* sprite, const SDL_FRect& dst, unsigned long long id, int flip, Color tint) {
     Placed p;
     p.sprite = sprite;
-    // Whole pixels, edges rounded, so a steady sprite is drawn 1:1 from a texture of its size.
+    // Whole pixels, so a steady sprite is drawn 1:1 from a texture of its
+    // size; the size rounded apart from the corner, so that an item moving
+    // at a steady size keeps its size in pixels (and its texture).
     const int x0 = static_cast<int>(std::lround(dst.x)), y0 = static_cast<int>(std::lround(dst.y));
-    const int x1 = static_cast<int>(std::lround(dst.x + dst.w)), y1 = static_cast<int>(std::lround(dst.y + dst.h));
-    p.rect = {x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
-    if (sprite) p.key = sprites_.plan(*sprite, p.rect.w, p.rect.h, id, std::max(width_, height_), flip);
+    p.rect = {x0, y0, std::max(1, static_cast<int>(std::lround(dst.w))), std::max(1, static_cast<int>(std::lround(dst.h)))};
+    if (sprite) p.key = sprites_.plan(*sprite, p.rect.w, p.rect.h, id, std::max(width_, height_), flip, packed(tint));
     return p;
 }
 
@@ -105,12 +111,12 @@ void Picture::drawSprite(const Placed& p, Color tint) {
     const SpriteTextures::Texture tex = sprites_.fetch(*p.sprite, p.key);
     SDL_Texture* t = tex.texture;
     if (!t) return;
-    if (t == sprites_.placeholder()) {
-        // Missing art shows as it is, only fading with the sprite.
-        SDL_SetTextureColorMod(t, 255, 255, 255);
-    } else {
-        SDL_SetTextureColorMod(t, byte(tint.r), byte(tint.g), byte(tint.b));
+    if (p.key.tint != SpriteTextures::kNoTint) {
+        tint = {1, 1, 1, 1};  // baked into the texture
+    } else if (t == sprites_.placeholder()) {
+        tint = {1, 1, 1, tint.a};  // missing art shows as it is, only fading with the sprite
     }
+    SDL_SetTextureColorMod(t, byte(tint.r), byte(tint.g), byte(tint.b));
     const Uint8 alpha = byte(tint.a);
     SDL_SetTextureAlphaMod(t, alpha);
     SDL_SetTextureBlendMode(t, tex.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -138,7 +144,7 @@ void Picture::drawSprite(const Placed& p, Color tint) {
 }
 
 void Picture::drawSprite(const Sprite* sprite, const SDL_FRect& dst, unsigned long long id) {
-    drawSprite(place(sprite, dst, id), {1, 1, 1, 1});
+    drawSprite(place(sprite, dst, id, 0, {1, 1, 1, 1}), {1, 1, 1, 1});
 }
 
 void Picture::drawRect(const SDL_FRect& r, Color c) {
@@ -164,6 +170,15 @@ void Picture::drawText(const TextStyle& style, float cx, float cy, TextAlign ali
 
 void Picture::draw() {
     drawn_ = scaled_ = 0;
+    // Drawn at the window's own pixels (no logical size scaling them): what is
+    // drawn 1:1 is drawn unfiltered.
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    int lw = 0, lh = 0;
+    SDL_RenderGetLogicalSize(renderer_, &lw, &lh);
+    const bool unscaled = sx == 1 && sy == 1 && lw == 0 && lh == 0;
+    sprites_.setUnscaled(unscaled);
+    texts_.setUnscaled(unscaled);
     // Where every sprite goes and the texture it needs; what is missing is
     // rasterised first, all at once.
     placed_.assign(shots_.size(), Placed{});
@@ -180,7 +195,7 @@ void Picture::draw() {
             dst = {s.cx - w * 0.5f, s.cy - h * 0.5f, w, h};
         }
         if (aw <= 0 || ah <= 0 || offScreen(dst, width_, height_)) continue;
-        placed_[i] = place(s.sprite, dst, s.id, (s.w < 0 ? 1 : 0) | (s.h < 0 ? 2 : 0));
+        placed_[i] = place(s.sprite, dst, s.id, (s.w < 0 ? 1 : 0) | (s.h < 0 ? 2 : 0), s.color);
         planned.emplace_back(s.sprite, placed_[i].key);
     }
     sprites_.prepare(planned);

@@ -59,7 +59,7 @@ private:
         SDL_Rect rect{};
         SpriteTextures::Key key;
     };
-    Placed place(const Sprite* sprite, const SDL_FRect& dst, unsigned long long id, int flip = 0);
+    Placed place(const Sprite* sprite, const SDL_FRect& dst, unsigned long long id, int flip, Color tint);
     void drawSprite(const Placed& p, Color tint);
     void drawSprite(const Sprite* sprite, const SDL_FRect& dst, unsigned long long id);
     void drawRect(const SDL_FRect& r, Color c);

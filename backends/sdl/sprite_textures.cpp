@@ -34,6 +34,21 @@ bool allOpaque(SDL_Surface* s) {
     return true;
 }
 
+// Multiplies an ARGB8888 surface by a tint (0xRRGGBBAA), as the renderers'
+// colour and alpha modulation does: each channel times the tint's, over 255.
+void applyTint(SDL_Surface* s, Uint32 tint) {
+    const Uint32 tr = tint >> 24, tg = (tint >> 16) & 0xFF, tb = (tint >> 8) & 0xFF, ta = tint & 0xFF;
+    for (int y = 0; y < s->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            const Uint32 p = row[x];
+            const Uint32 a = (p >> 24) * ta / 255, r = ((p >> 16) & 0xFF) * tr / 255, g = ((p >> 8) & 0xFF) * tg / 255,
+                         b = (p & 0xFF) * tb / 255;
+            row[x] = a << 24 | r << 16 | g << 8 | b;
+        }
+    }
+}
+
 int bucketIndex(float scale) { return static_cast<int>(std::lround(std::log2(SpriteTextures::bucket(scale)) * 4.0f)); }
 
 // Mirrors a 32-bit surface in place: 1 left to right, 2 top to bottom.
@@ -110,6 +125,7 @@ struct SpriteTextures::Job {
     std::vector<SDL_Surface*> strips;
     SDL_Surface* result = nullptr;
     bool opaque = false;
+    Uint32 opaqueFormat = SDL_PIXELFORMAT_ARGB8888;  // an opaque picture ends in this format
     std::string error;
 
     // The first phase: a strip, or the whole picture (strip -1).
@@ -123,7 +139,7 @@ struct SpriteTextures::Job {
             return;
         }
         if (from) {
-            result = SDL_CreateRGBSurfaceWithFormat(0, key.w, key.h, 32, SDL_PIXELFORMAT_ARGB8888);
+            result = SDL_CreateRGBSurfaceWithFormat(0, key.w, key.h, 32, from->format->format);
             if (result && SDL_SoftStretchLinear(from, nullptr, result, nullptr) != 0) {
                 SDL_FreeSurface(result);
                 result = nullptr;
@@ -175,10 +191,37 @@ struct SpriteTextures::Job {
             }
         }
         if (s && key.flip && !from) mirror(s, key.flip);
+        if (s && key.tint != kNoTint) applyTint(s, key.tint);
         if (s) opaque = allOpaque(s);
+        if (s && opaque && opaqueFormat != s->format->format) {
+            if (SDL_Surface* o = SDL_ConvertSurfaceFormat(s, opaqueFormat, 0)) {
+                SDL_FreeSurface(s);
+                s = o;
+            }
+        }
         result = s;
     }
 };
+
+SpriteTextures::SpriteTextures(SDL_Renderer* renderer, Log& log) : renderer_(renderer), log_(log) {
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    if (software_) {
+        // The window's format, when it is a 32-bit one without alpha that the renderer takes.
+        SDL_Window* window = SDL_RenderGetWindow(renderer_);
+        const Uint32 f = window ? SDL_GetWindowPixelFormat(window) : static_cast<Uint32>(SDL_PIXELFORMAT_UNKNOWN);
+        if (SDL_BITSPERPIXEL(f) == 24 && SDL_BYTESPERPIXEL(f) == 4 && !SDL_ISPIXELFORMAT_ALPHA(f))
+            for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+                if (info.texture_formats[i] == f) opaqueFormat_ = f;
+    }
+}
+
+void SpriteTextures::setUnscaled(bool unscaled) {
+    if (unscaled == unscaled_) return;
+    unscaled_ = unscaled;
+    for (auto& [k, e] : entries_)
+        if (k.w > 0) SDL_SetTextureScaleMode(e.t.texture, unscaled_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+}
 
 SpriteTextures::~SpriteTextures() {
     for (auto& [k, e] : entries_) {
@@ -223,8 +266,13 @@ const std::vector<unsigned char>* SpriteTextures::fileBytes(const std::string& f
     return &files_.emplace(file, std::move(bytes)).first->second;
 }
 
-SpriteTextures::Key SpriteTextures::plan(const Sprite& sprite, int w, int h, unsigned long long id, int maxSide, int flip) {
+SpriteTextures::Key SpriteTextures::plan(const Sprite& sprite, int w, int h, unsigned long long id, int maxSide, int flip,
+                                         Uint32 tint) {
     if (sprite.placeholder || sprite.file.empty() || failed_.count(sprite.file)) return Key{};
+    // The software renderer scales with a slow general copy: it keeps a
+    // larger picture (a backdrop reaching past the screen) exact, and copies
+    // the part on screen.
+    if (software_) maxSide *= 2;
     maxSide = std::clamp(maxSide, 64, kMaxSide);
     const bool huge = w > maxSide || h > maxSide;
     w = std::clamp(w, 1, kMaxSide);
@@ -238,11 +286,15 @@ SpriteTextures::Key SpriteTextures::plan(const Sprite& sprite, int w, int h, uns
     const bool back = m.lastFrame < frame_ - 1;  // not drawn in the last frame: as new
     if (!fresh && !back && (w != m.lastW || h != m.lastH)) m.lastChange = frame_;
     if (back) m.lastChange = -1000;
+    // A tint is baked in once the item has kept it a while (a fade is drawn tinted).
+    if (fresh || back || tint != m.lastTint) m.lastTintChange = frame_;
     const bool steady = frame_ - m.lastChange >= kSteadyFrames;
+    const bool tintSteady = frame_ - m.lastTintChange >= kSteadyFrames;
     m.lastW = w;
     m.lastH = h;
+    m.lastTint = tint;
     m.lastFrame = frame_;
-    if (steady && !huge) return Key{sprite.file, flip, w, h, 0};
+    if (steady && !huge) return Key{sprite.file, flip, w, h, 0, software_ && tintSteady ? tint : kNoTint};
     const float natW = std::max(1.0f, sprite.width * 100.0f), natH = std::max(1.0f, sprite.height * 100.0f);
     float scale = std::max(static_cast<float>(w) / natW, static_cast<float>(h) / natH);
     scale = std::clamp(scale, 1.0f / 64.0f, static_cast<float>(huge ? maxSide : kMaxSide) / std::max(natW, natH));
@@ -252,6 +304,7 @@ SpriteTextures::Key SpriteTextures::plan(const Sprite& sprite, int w, int h, uns
 void SpriteTextures::setUp(Job& job, const Sprite& sprite, const Key& key) {
     job.key = key;
     const float natW = std::max(1.0f, sprite.width * 100.0f), natH = std::max(1.0f, sprite.height * 100.0f);
+    job.opaqueFormat = opaqueFormat_;
     if (key.w > 0) {
         const float scale = std::max(static_cast<float>(key.w) / natW, static_cast<float>(key.h) / natH);
         job.rasterWidth = static_cast<int>(std::ceil(natW * scale - 1e-3f));
@@ -302,6 +355,8 @@ void SpriteTextures::finish(Job& job) {
         return;
     }
     SDL_SetTextureBlendMode(e.t.texture, SDL_BLENDMODE_BLEND);
+    // Exact textures are drawn 1:1: filtering them only costs.
+    if (job.key.w > 0 && unscaled_) SDL_SetTextureScaleMode(e.t.texture, SDL_ScaleModeNearest);
     if (job.key.w == 0) {
         e.source = job.result;  // kept to stretch exact sizes from
         e.pixels *= 2;

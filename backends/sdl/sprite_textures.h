@@ -12,6 +12,13 @@
 // dropped when the cache grows past its budget (a battle's art, drawn 1:1 at
 // 1280 x 720, is about 3 million pixels). Missing art (placeholder
 // sprites) is a magenta and black checker.
+//
+// For the software renderer, whose tinted or faded copies take a slow
+// general path, a tint an item keeps for as long as its size is baked into
+// the item's exact texture (a texture per file, size and tint, in the same
+// cache and budget), and opaque pictures are kept in the window's own pixel
+// format, so that they are copied without conversion. Exact textures are
+// drawn without filtering (they are drawn 1:1); buckets are filtered.
 #include <SDL.h>
 
 #include <cstdint>
@@ -32,6 +39,8 @@ public:
     static constexpr int kMaxSide = 4096;
     static constexpr long long kBudgetPixels = 6ll * 1024 * 1024;  // about 24 MB of RGBA
 
+    static constexpr Uint32 kNoTint = 0xFFFFFFFFu;  // white, fully opaque: the picture as it is
+
     struct Texture {
         SDL_Texture* texture = nullptr;
         bool opaque = false;  // no transparent pixel
@@ -42,13 +51,14 @@ public:
         int flip = 0;      // mirrored: 1 left to right, 2 top to bottom (in the pixels, not when drawn)
         int w = 0, h = 0;  // exact size, or 0 x 0 for a bucket
         int bucket = 0;    // bucket index (scale 2^(bucket/4))
+        Uint32 tint = kNoTint;  // 0xRRGGBBAA baked into the pixels, or kNoTint
         bool operator<(const Key& o) const {
-            return std::tie(file, flip, w, h, bucket) < std::tie(o.file, o.flip, o.w, o.h, o.bucket);
+            return std::tie(file, flip, w, h, bucket, tint) < std::tie(o.file, o.flip, o.w, o.h, o.bucket, o.tint);
         }
         bool operator==(const Key& o) const = default;
     };
 
-    SpriteTextures(SDL_Renderer* renderer, Log& log) : renderer_(renderer), log_(log) {}
+    SpriteTextures(SDL_Renderer* renderer, Log& log);
     ~SpriteTextures();
     SpriteTextures(const SpriteTextures&) = delete;
     SpriteTextures& operator=(const SpriteTextures&) = delete;
@@ -58,13 +68,21 @@ public:
     // An item larger than `maxSide` on a side (a cover far bigger than the
     // screen) gets a texture of at most that and is scaled. An empty file: the placeholder.
     // A mirrored sprite gets its own mirrored texture (`flip` as in Key): a
-    // mirrored copy costs the renderers more than a plain one.
-    Key plan(const Sprite& sprite, int w, int h, unsigned long long id, int maxSide = kMaxSide, int flip = 0);
+    // mirrored copy costs the renderers more than a plain one. `tint`
+    // (0xRRGGBBAA) is what the item is drawn with; the key's tint says whether
+    // it is baked in (then the texture is drawn untinted) or not (kNoTint).
+    Key plan(const Sprite& sprite, int w, int h, unsigned long long id, int maxSide = kMaxSide, int flip = 0,
+             Uint32 tint = kNoTint);
     // Rasterises every planned texture that is missing, on several threads.
     void prepare(const std::vector<std::pair<const Sprite*, Key>>& planned);
     // The planned texture (rasterised now if prepare() did not).
     Texture fetch(const Sprite& sprite, const Key& key);
     SDL_Texture* placeholder();
+
+    // Whether the picture is drawn at the window's own pixels (exact textures
+    // then drawn unfiltered), or scaled to it (all filtered).
+    void setUnscaled(bool unscaled);
+    bool software() const { return software_; }
 
     // Call once per drawn frame: ages the entries and trims the cache to its budget.
     void endFrame();
@@ -86,8 +104,10 @@ private:
     };
     struct Motion {
         int lastW = 0, lastH = 0;      // the item's size when last drawn
+        Uint32 lastTint = kNoTint;     // and its tint
         long long lastFrame = -1000;   // in this frame
         long long lastChange = -1000;  // the frame its size last changed
+        long long lastTintChange = -1000;
     };
     struct Job;
     const std::vector<unsigned char>* fileBytes(const std::string& file);
@@ -96,6 +116,9 @@ private:
 
     SDL_Renderer* renderer_;
     Log& log_;
+    bool software_ = false;             // the software renderer: tints baked, opaque art in the window's format
+    Uint32 opaqueFormat_ = SDL_PIXELFORMAT_ARGB8888;  // the format of opaque pictures
+    bool unscaled_ = true;
     std::map<Key, Entry> entries_;
     std::map<unsigned long long, Motion> motion_;  // by object
     std::map<std::string, std::vector<unsigned char>> files_;

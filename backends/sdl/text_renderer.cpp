@@ -190,10 +190,18 @@ const TextRenderer::Rendered& TextRenderer::get(const TextStyle& style) {
             r.h = s->h;
             SDL_FreeSurface(s);
             if (r.texture) SDL_SetTextureBlendMode(r.texture, SDL_BLENDMODE_BLEND);
+            if (r.texture && unscaled_) SDL_SetTextureScaleMode(r.texture, SDL_ScaleModeNearest);
         }
         ++renders_;
     }
     return cache_.emplace(style, r).first->second;
+}
+
+void TextRenderer::setUnscaled(bool unscaled) {
+    if (unscaled == unscaled_) return;
+    unscaled_ = unscaled;
+    for (auto& [style, r] : cache_)
+        if (r.texture) SDL_SetTextureScaleMode(r.texture, unscaled_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
 }
 
 void TextRenderer::endFrame() {

@@ -55,6 +55,9 @@ public:
     const Rendered& get(const TextStyle& style);
     // Once per drawn frame: drops texts and font sizes not used for a while.
     void endFrame();
+    // Whether texts are drawn at the window's own pixels (then unfiltered:
+    // they are drawn 1:1), or scaled to it.
+    void setUnscaled(bool unscaled);
 
     std::size_t count() const { return cache_.size(); }
     long long renders() const { return renders_; }
@@ -72,6 +75,7 @@ private:
     std::string regularFile_, boldFile_;
     std::map<std::tuple<int, bool, int>, Font> fonts_;
     std::map<TextStyle, Rendered> cache_;
+    bool unscaled_ = true;
     long long frame_ = 0;
     long long renders_ = 0;
 };

@@ -48,12 +48,17 @@ bool near(Rgb a, Rgb b, int tol = 12) {
 
 test::Probe& probe(Runtime& rt, const std::string& name) { return *rt.scene().findAny(name)->behaviour<test::Probe>(); }
 
-TEST(Window, DrawsTheDrawList) {
+// The first frames, and frames after every item has kept its size and tint
+// long enough to be drawn from exact textures with the tint baked in: the
+// same picture.
+class WindowPicture : public ::testing::TestWithParam<int> {};
+
+TEST_P(WindowPicture, DrawsTheDrawList) {
     const std::string png = test::tempDir("window") + "/shot.png";
     WindowSettings s = fixtureSettings();
     s.fixedFps = 60;
     s.screenshot = png;
-    s.afterSteps = 2;
+    s.afterSteps = GetParam();
     {
         WindowGame game(registry(), s);
         EXPECT_EQ(game.run(), 0);
@@ -96,6 +101,8 @@ TEST(Window, DrawsTheDrawList) {
     EXPECT_GT(seen["black"], 500);
     SDL_FreeSurface(img);
 }
+
+INSTANTIATE_TEST_SUITE_P(Window, WindowPicture, ::testing::Values(2, 150));
 
 Script inputScript() {
     Script s;
