@@ -16,6 +16,7 @@
 // --whole-song plays to the end of the song and prints the peak resident
 // memory of the process (getrusage).
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -52,6 +53,39 @@ Stats stats(std::vector<double> v) {
 void print(const char* what, const Stats& s) {
     std::printf("  %-34s median %7.3f ms   p95 %7.3f ms   p99 %7.3f ms   worst %7.3f ms   mean %7.3f ms\n", what,
                 s.median * 1e3, s.p95 * 1e3, s.p99 * 1e3, s.worst * 1e3, s.mean * 1e3);
+}
+
+double threadSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// The floor under any frame on this renderer: one copy of a whole-window
+// picture, then shown. `alpha`: a picture with 50 % alpha, blended.
+Stats copyFloor(SDL_Renderer* r, int w, int h, bool alpha) {
+    SDL_Window* window = SDL_RenderGetWindow(r);
+    const Uint32 windowFormat = window ? SDL_GetWindowPixelFormat(window) : static_cast<Uint32>(SDL_PIXELFORMAT_RGB888);
+    const Uint32 format = alpha ? static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888) : windowFormat;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
+    if (!s) return {};
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < w; ++x) row[x] = SDL_MapRGBA(s->format, static_cast<Uint8>(x), static_cast<Uint8>(y), 90, alpha ? 128 : 255);
+    }
+    SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+    SDL_FreeSurface(s);
+    if (!t) return {};
+    SDL_SetTextureBlendMode(t, alpha ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    std::vector<double> v;
+    for (int i = 0; i < 300; ++i) {
+        const double t0 = threadSeconds();
+        SDL_RenderCopy(r, t, nullptr, nullptr);
+        SDL_RenderPresent(r);
+        v.push_back(threadSeconds() - t0);
+    }
+    SDL_DestroyTexture(t);
+    return stats(v);
 }
 
 // Taps the dialogue's control on level 3 until the song begins: down every
@@ -157,6 +191,11 @@ int main(int argc, char** argv) {
                 static_cast<double>(game.picture().sprites().pixels()) / 1e6, game.picture().texts().count());
     std::printf("  while measured: %lld SVG rasters, %lld stretched from buckets\n",
                 game.picture().sprites().rasterised() - raster0, game.picture().sprites().stretched() - stretch0);
+    // What no drawing can go under: a whole-window copy, opaque and blended.
+    const Stats opaqueCopy = copyFloor(game.renderer(), w, h, false), blendedCopy = copyFloor(game.renderer(), w, h, true);
+    const double px = static_cast<double>(w) * h;
+    std::printf("  floor: one whole-window copy and show, opaque: median %.3f ms (%.2f ns a pixel); blended: median %.3f ms (%.2f ns a pixel)\n",
+                opaqueCopy.median * 1e3, opaqueCopy.median * 1e9 / px, blendedCopy.median * 1e3, blendedCopy.median * 1e9 / px);
     if (wholeSong) {
         while (game.step() && rt.scene().name() == "battle") {
         }

@@ -102,6 +102,7 @@ Picture::Placed Picture::place(const Sprite* sprite, const SDL_FRect& dst, unsig
     // at a steady size keeps its size in pixels (and its texture).
     const int x0 = static_cast<int>(std::lround(dst.x)), y0 = static_cast<int>(std::lround(dst.y));
     p.rect = {x0, y0, std::max(1, static_cast<int>(std::lround(dst.w))), std::max(1, static_cast<int>(std::lround(dst.h)))};
+    p.id = id;
     if (sprite) p.key = sprites_.plan(*sprite, p.rect.w, p.rect.h, id, std::max(width_, height_), flip, packed(tint));
     return p;
 }
@@ -111,6 +112,17 @@ void Picture::drawSprite(const Placed& p, Color tint) {
     const SpriteTextures::Texture tex = sprites_.fetch(*p.sprite, p.key);
     SDL_Texture* t = tex.texture;
     if (!t) return;
+    const SDL_Rect screen{0, 0, width_, height_};
+    SDL_Rect visible;
+    const bool partly = SDL_IntersectRect(&p.rect, &screen, &visible) && !SDL_RectEquals(&visible, &p.rect);
+    bool scaled = p.key.w == 0;
+    if (scaled && !partly) {
+        // Drawn 1:1 from its scaled copy while the item keeps its size.
+        if (SDL_Texture* copy = sprites_.scaledCopy(p.key, p.rect.w, p.rect.h, p.id)) {
+            t = copy;
+            scaled = false;
+        }
+    }
     if (p.key.tint != SpriteTextures::kNoTint) {
         tint = {1, 1, 1, 1};  // baked into the texture
     } else if (t == sprites_.placeholder()) {
@@ -121,9 +133,7 @@ void Picture::drawSprite(const Placed& p, Color tint) {
     SDL_SetTextureAlphaMod(t, alpha);
     SDL_SetTextureBlendMode(t, tex.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     // A mirrored sprite's texture is mirrored in its pixels: a plain copy draws it.
-    const SDL_Rect screen{0, 0, width_, height_};
-    SDL_Rect visible;
-    if (p.key.w == 0 && SDL_IntersectRect(&p.rect, &screen, &visible) && !SDL_RectEquals(&visible, &p.rect)) {
+    if (scaled && partly) {
         // A scaled copy reaching past the screen: only the part on screen, so no
         // renderer scales the whole of it (the software one would, into a
         // scratch picture as large as the item).
@@ -168,6 +178,24 @@ void Picture::drawText(const TextStyle& style, float cx, float cy, TextAlign ali
     ++drawn_;
 }
 
+std::size_t Picture::firstDrawn() const {
+    for (std::size_t i = 0; i < shots_.size(); ++i) {
+        const Shot& s = shots_[i];
+        const float aw = std::fabs(s.w), ah = std::fabs(s.h);
+        if (aw > 0 && ah > 0 && !offScreen({s.cx - aw * 0.5f, s.cy - ah * 0.5f, aw, ah}, width_, height_)) return i;
+    }
+    return shots_.size();
+}
+
+bool Picture::coveredBy(std::size_t i, const SDL_Rect& area) {
+    if (i >= shots_.size() || shots_[i].overlay || byte(shots_[i].color.a) < 255) return false;
+    const Placed& p = placed_[i];
+    if (!p.sprite) return false;
+    SDL_Rect both;
+    if (!SDL_IntersectRect(&p.rect, &area, &both) || !SDL_RectEquals(&both, &area)) return false;
+    return sprites_.fetch(*p.sprite, p.key).opaque;  // drawn without blending
+}
+
 void Picture::draw() {
     drawn_ = scaled_ = 0;
     // Drawn at the window's own pixels (no logical size scaling them): what is
@@ -200,14 +228,21 @@ void Picture::draw() {
     }
     sprites_.prepare(planned);
 
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);  // a banner's band stays black
-    // The game draws only in its view; the overlay (the ads) over the whole window.
+    // The window black (a banner's band, the bars of a scaled picture), the
+    // view in the camera's background. Each is skipped where it would be
+    // drawn over at once: the software renderer fills every pixel each time.
     const SDL_Rect viewRect{0, viewTop_, width_, viewH_};
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    if (!unscaled || viewTop_ > 0 || viewH_ < height_) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
+    // The game draws only in its view; the overlay (the ads) over the whole window.
     SDL_RenderSetClipRect(renderer_, &viewRect);
-    SDL_SetRenderDrawColor(renderer_, byte(background_.r), byte(background_.g), byte(background_.b), 255);
-    SDL_RenderFillRect(renderer_, &viewRect);
+    if (!coveredBy(firstDrawn(), viewRect)) {
+        SDL_SetRenderDrawColor(renderer_, byte(background_.r), byte(background_.g), byte(background_.b), 255);
+        SDL_RenderFillRect(renderer_, &viewRect);
+    }
     bool clipped = true;
     for (std::size_t i = 0; i < shots_.size(); ++i) {
         const Shot& s = shots_[i];

@@ -58,9 +58,13 @@ private:
         const Sprite* sprite = nullptr;
         SDL_Rect rect{};
         SpriteTextures::Key key;
+        unsigned long long id = 0;
     };
     Placed place(const Sprite* sprite, const SDL_FRect& dst, unsigned long long id, int flip, Color tint);
     void drawSprite(const Placed& p, Color tint);
+    // The first shot drawn (shots_.size() if none), and whether it hides all of `area`.
+    std::size_t firstDrawn() const;
+    bool coveredBy(std::size_t shot, const SDL_Rect& area);
     void drawSprite(const Sprite* sprite, const SDL_FRect& dst, unsigned long long id);
     void drawRect(const SDL_FRect& r, Color c);
     void drawText(const TextStyle& style, float x, float y, TextAlign align, float boxW, float alpha);

@@ -228,6 +228,8 @@ SpriteTextures::~SpriteTextures() {
         if (e.t.texture) SDL_DestroyTexture(e.t.texture);
         if (e.source) SDL_FreeSurface(e.source);
     }
+    for (auto& [id, c] : scaled_)
+        if (c.texture) SDL_DestroyTexture(c.texture);
     if (placeholder_) SDL_DestroyTexture(placeholder_);
 }
 
@@ -284,6 +286,7 @@ SpriteTextures::Key SpriteTextures::plan(const Sprite& sprite, int w, int h, uns
     auto [it, fresh] = motion_.try_emplace(id);
     Motion& m = it->second;
     const bool back = m.lastFrame < frame_ - 1;  // not drawn in the last frame: as new
+    m.held = !fresh && !back && w == m.lastW && h == m.lastH;
     if (!fresh && !back && (w != m.lastW || h != m.lastH)) m.lastChange = frame_;
     if (back) m.lastChange = -1000;
     // A tint is baked in once the item has kept it a while (a fade is drawn tinted).
@@ -416,7 +419,38 @@ SpriteTextures::Texture SpriteTextures::fetch(const Sprite& sprite, const Key& k
     return it->second.t;
 }
 
+SDL_Texture* SpriteTextures::scaledCopy(const Key& key, int w, int h, unsigned long long id) {
+    if (!software_ || key.w != 0 || key.file.empty()) return nullptr;
+    const auto m = motion_.find(id);
+    const auto e = entries_.find(key);
+    if (m == motion_.end() || !m->second.held || e == entries_.end() || !e->second.source) return nullptr;
+    ScaledCopy& c = scaled_[id];
+    c.lastUsed = frame_;
+    if (c.texture && c.key == key && c.w == w && c.h == h) return c.texture;
+    if (c.texture) SDL_DestroyTexture(c.texture);
+    c.texture = nullptr;
+    c.key = key;
+    c.w = w;
+    c.h = h;
+    // The same linear stretch the renderer makes for a scaled copy, kept.
+    SDL_Surface* from = e->second.source;
+    if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, from->format->format)) {
+        if (SDL_SoftStretchLinear(from, nullptr, s, nullptr) == 0) c.texture = SDL_CreateTextureFromSurface(renderer_, s);
+        SDL_FreeSurface(s);
+    }
+    return c.texture;
+}
+
 void SpriteTextures::endFrame() {
+    // Scaled copies live only while their item is drawn.
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        if (it->second.lastUsed < frame_) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = scaled_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     ++frame_;
     if (frame_ % 256 == 0)
         for (auto it = motion_.begin(); it != motion_.end();)

@@ -17,8 +17,11 @@
 // general path, a tint an item keeps for as long as its size is baked into
 // the item's exact texture (a texture per file, size and tint, in the same
 // cache and budget), and opaque pictures are kept in the window's own pixel
-// format, so that they are copied without conversion. Exact textures are
-// drawn without filtering (they are drawn 1:1); buckets are filtered.
+// format, so that they are copied without conversion; and an item drawn
+// from a bucket is scaled once for as long as it keeps its size (the game
+// moves things on fixed steps: at a high frame rate a size is held for
+// several frames), then copied 1:1. Exact textures are drawn without
+// filtering (they are drawn 1:1); buckets are filtered.
 #include <SDL.h>
 
 #include <cstdint>
@@ -77,6 +80,10 @@ public:
     void prepare(const std::vector<std::pair<const Sprite*, Key>>& planned);
     // The planned texture (rasterised now if prepare() did not).
     Texture fetch(const Sprite& sprite, const Key& key);
+    // The software renderer: the bucket `key` scaled to w x h for item `id`,
+    // made once while the item keeps that size (null when it has just
+    // changed, or for another renderer: then the bucket is drawn scaled).
+    SDL_Texture* scaledCopy(const Key& key, int w, int h, unsigned long long id);
     SDL_Texture* placeholder();
 
     // Whether the picture is drawn at the window's own pixels (exact textures
@@ -108,6 +115,13 @@ private:
         long long lastFrame = -1000;   // in this frame
         long long lastChange = -1000;  // the frame its size last changed
         long long lastTintChange = -1000;
+        bool held = false;             // drawn at the same size in the last frame
+    };
+    struct ScaledCopy {
+        Key key;
+        int w = 0, h = 0;
+        SDL_Texture* texture = nullptr;
+        long long lastUsed = 0;
     };
     struct Job;
     const std::vector<unsigned char>* fileBytes(const std::string& file);
@@ -121,6 +135,7 @@ private:
     bool unscaled_ = true;
     std::map<Key, Entry> entries_;
     std::map<unsigned long long, Motion> motion_;  // by object
+    std::map<unsigned long long, ScaledCopy> scaled_;  // by object, only while drawn
     std::map<std::string, std::vector<unsigned char>> files_;
     std::map<std::string, bool> failed_;
     SDL_Texture* placeholder_ = nullptr;
