@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "backends/sdl/soft_blend.h"
 #include "platform/view/parts.h"
 
 namespace quorest::sdl {
@@ -128,8 +129,13 @@ void Picture::drawSprite(const Placed& p, Color tint) {
     } else if (t == sprites_.placeholder()) {
         tint = {1, 1, 1, tint.a};  // missing art shows as it is, only fading with the sprite
     }
-    SDL_SetTextureColorMod(t, byte(tint.r), byte(tint.g), byte(tint.b));
     const Uint8 alpha = byte(tint.a);
+    if (!scaled && t != sprites_.placeholder() && byte(tint.r) == 255 && byte(tint.g) == 255 && byte(tint.b) == 255 &&
+        drawDirect(t, p.rect, alpha)) {
+        ++drawn_;
+        return;
+    }
+    SDL_SetTextureColorMod(t, byte(tint.r), byte(tint.g), byte(tint.b));
     SDL_SetTextureAlphaMod(t, alpha);
     SDL_SetTextureBlendMode(t, tex.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     // A mirrored sprite's texture is mirrored in its pixels: a plain copy draws it.
@@ -151,6 +157,31 @@ void Picture::drawSprite(const Placed& p, Color tint) {
     }
     ++drawn_;
     if (p.key.w == 0) ++scaled_;
+}
+
+bool Picture::drawDirect(SDL_Texture* t, const SDL_Rect& rect, Uint8 alpha) {
+    if (!target_) return false;
+    Uint32 format = 0;
+    int access = 0, tw = 0, th = 0;
+    if (SDL_QueryTexture(t, &format, &access, &tw, &th) != 0 || access != SDL_TEXTUREACCESS_STREAMING || tw != rect.w ||
+        th != rect.h)
+        return false;
+    const bool opaque = format == target_->format->format;
+    if (!opaque && format != SDL_PIXELFORMAT_ARGB8888) return false;
+    if (opaque && alpha != 255) return false;  // the renderer fades an opaque picture quickly
+    SDL_Rect area;
+    if (!SDL_IntersectRect(&rect, &clip_, &area)) return true;  // nothing of it to draw
+    SDL_RenderFlush(renderer_);  // what is queued before it is drawn first
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0) return false;
+    const auto* src = reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(pixels) + (area.y - rect.y) * pitch +
+                                                             (area.x - rect.x) * 4);
+    auto* dst = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(target_->pixels) + area.y * target_->pitch + area.x * 4);
+    if (opaque) copyOver(src, pitch, dst, target_->pitch, area.w, area.h);
+    else blendOver(src, pitch, dst, target_->pitch, area.w, area.h, alpha);
+    SDL_UnlockTexture(t);
+    return true;
 }
 
 void Picture::drawSprite(const Sprite* sprite, const SDL_FRect& dst, unsigned long long id) {
@@ -207,6 +238,16 @@ void Picture::draw() {
     const bool unscaled = sx == 1 && sy == 1 && lw == 0 && lh == 0;
     sprites_.setUnscaled(unscaled);
     texts_.setUnscaled(unscaled);
+    // The software renderer drawing into the window's own pixels, in a format
+    // the picture's own copies take: those copies go straight into them.
+    target_ = nullptr;
+    if (sprites_.software() && unscaled && !SDL_GetRenderTarget(renderer_)) {
+        SDL_Window* window = SDL_RenderGetWindow(renderer_);
+        SDL_Surface* s = window ? SDL_GetWindowSurface(window) : nullptr;
+        if (s && !SDL_MUSTLOCK(s) && s->format->BytesPerPixel == 4 && s->format->Rmask == 0xFF0000 &&
+            s->format->Gmask == 0xFF00 && s->format->Bmask == 0xFF && s->w >= width_ && s->h >= height_)
+            target_ = s;
+    }
     // Where every sprite goes and the texture it needs; what is missing is
     // rasterised first, all at once.
     placed_.assign(shots_.size(), Placed{});
@@ -239,6 +280,7 @@ void Picture::draw() {
     }
     // The game draws only in its view; the overlay (the ads) over the whole window.
     SDL_RenderSetClipRect(renderer_, &viewRect);
+    clip_ = viewRect;
     if (!coveredBy(firstDrawn(), viewRect)) {
         SDL_SetRenderDrawColor(renderer_, byte(background_.r), byte(background_.g), byte(background_.b), 255);
         SDL_RenderFillRect(renderer_, &viewRect);
@@ -248,6 +290,7 @@ void Picture::draw() {
         const Shot& s = shots_[i];
         if (clipped && s.overlay) {
             SDL_RenderSetClipRect(renderer_, nullptr);
+            clip_ = {0, 0, width_, height_};
             clipped = false;
         }
         const float aw = std::fabs(s.w), ah = std::fabs(s.h);

@@ -62,6 +62,10 @@ private:
     };
     Placed place(const Sprite* sprite, const SDL_FRect& dst, unsigned long long id, int flip, Color tint);
     void drawSprite(const Placed& p, Color tint);
+    // The software renderer: a 1:1 copy of a streaming texture, untinted,
+    // faded by `alpha`, made straight into the window's pixels (clipped to
+    // clip_); false where it cannot be (then the renderer draws it).
+    bool drawDirect(SDL_Texture* t, const SDL_Rect& rect, Uint8 alpha);
     // The first shot drawn (shots_.size() if none), and whether it hides all of `area`.
     std::size_t firstDrawn() const;
     bool coveredBy(std::size_t shot, const SDL_Rect& area);
@@ -80,6 +84,8 @@ private:
     int width_ = 1280, height_ = 720;  // the window
     int viewTop_ = 0, viewH_ = 720;    // the game's view in it
     int drawn_ = 0, scaled_ = 0;
+    SDL_Surface* target_ = nullptr;  // the window's pixels, for drawDirect; null: none this frame
+    SDL_Rect clip_{};                // where drawing is clipped to
     std::string error_;
 };
 

@@ -223,6 +223,17 @@ void SpriteTextures::setUnscaled(bool unscaled) {
         if (k.w > 0) SDL_SetTextureScaleMode(e.t.texture, unscaled_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
 }
 
+SDL_Texture* SpriteTextures::makeTexture(SDL_Surface* s) {
+    if (!software_) return SDL_CreateTextureFromSurface(renderer_, s);
+    // Streaming, so the picture can copy the pixels itself (software_ only).
+    SDL_Texture* t = SDL_CreateTexture(renderer_, s->format->format, SDL_TEXTUREACCESS_STREAMING, s->w, s->h);
+    if (t && SDL_UpdateTexture(t, nullptr, s->pixels, s->pitch) != 0) {
+        SDL_DestroyTexture(t);
+        t = nullptr;
+    }
+    return t ? t : SDL_CreateTextureFromSurface(renderer_, s);
+}
+
 SpriteTextures::~SpriteTextures() {
     for (auto& [k, e] : entries_) {
         if (e.t.texture) SDL_DestroyTexture(e.t.texture);
@@ -348,7 +359,7 @@ void SpriteTextures::finish(Job& job) {
     }
     Entry e;
     e.t.opaque = job.opaque;
-    e.t.texture = SDL_CreateTextureFromSurface(renderer_, job.result);
+    e.t.texture = makeTexture(job.result);
     e.pixels = static_cast<long long>(job.result->w) * job.result->h;
     e.lastUsed = frame_;
     if (!e.t.texture) {
@@ -435,7 +446,7 @@ SDL_Texture* SpriteTextures::scaledCopy(const Key& key, int w, int h, unsigned l
     // The same linear stretch the renderer makes for a scaled copy, kept.
     SDL_Surface* from = e->second.source;
     if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, from->format->format)) {
-        if (SDL_SoftStretchLinear(from, nullptr, s, nullptr) == 0) c.texture = SDL_CreateTextureFromSurface(renderer_, s);
+        if (SDL_SoftStretchLinear(from, nullptr, s, nullptr) == 0) c.texture = makeTexture(s);
         SDL_FreeSurface(s);
     }
     return c.texture;

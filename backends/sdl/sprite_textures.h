@@ -17,7 +17,9 @@
 // general path, a tint an item keeps for as long as its size is baked into
 // the item's exact texture (a texture per file, size and tint, in the same
 // cache and budget), and opaque pictures are kept in the window's own pixel
-// format, so that they are copied without conversion; and an item drawn
+// format, so that they are copied without conversion; textures are made
+// streaming there, so that the picture can copy their pixels with its own
+// blend (backends/sdl/soft_blend.h); and an item drawn
 // from a bucket is scaled once for as long as it keeps its size (the game
 // moves things on fixed steps: at a high frame rate a size is held for
 // several frames), then copied 1:1. Exact textures are drawn without
@@ -125,6 +127,7 @@ private:
     };
     struct Job;
     const std::vector<unsigned char>* fileBytes(const std::string& file);
+    SDL_Texture* makeTexture(SDL_Surface* s);
     void setUp(Job& job, const Sprite& sprite, const Key& key);
     void finish(Job& job);
 
