@@ -6,6 +6,11 @@
 
 namespace quorest {
 
+namespace {
+constexpr long long kReleaseStep = AudioClip::kRate;       // frames handed back at once (a second)
+constexpr long long kReleaseBehind = AudioClip::kRate / 4;  // kept behind the place played
+}  // namespace
+
 AudioSource::AudioSource() = default;
 
 AudioSource::~AudioSource() {
@@ -44,12 +49,25 @@ void AudioSource::advance(int frames) {
         if (loop && len > 0) pos_ = std::fmod(pos_, len);
         else { playing_ = false; pos_ = 0; }
     }
+    releasePlayed();
+}
+
+void AudioSource::releasePlayed() {
+    if (!clip || !clip->pcm.mapped()) return;
+    const auto at = static_cast<long long>(pos_);
+    if (at < releasedTo_) releasedTo_ = 0;  // started again, looped or moved back: from the start
+    const long long upTo = at - kReleaseBehind;
+    if (upTo - releasedTo_ < kReleaseStep) return;
+    const auto ch = static_cast<std::size_t>(clip->channels);
+    clip->pcm.release(static_cast<std::size_t>(releasedTo_) * ch, static_cast<std::size_t>(upTo - releasedTo_) * ch);
+    releasedTo_ = upTo;
 }
 
 void AudioSource::mixInto(float* out, int frames) {
     if (!isPlaying() || !clip || clip->frames() == 0) return;
     if (clip->pcm.empty()) mixFrom(clip->samples.data(), 1.0f, out, frames);
     else mixFrom(clip->pcm.data(), 1.0f / 32768.0f, out, frames);
+    releasePlayed();
 }
 
 template <class S>

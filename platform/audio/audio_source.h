@@ -1,6 +1,9 @@
 #pragma once
 // An audio source part: plays one clip at a volume and pitch (playback rate),
-// optionally looping; pause keeps the place, resume goes on from it.
+// optionally looping; pause keeps the place, resume goes on from it. Of a
+// long clip read from a file, what has been played is handed back to the
+// system a second at a time (a song's pages would otherwise all stay in
+// memory by its end); played again, it is read again.
 #include "platform/audio/audio_clip.h"
 #include "platform/scene/part.h"
 
@@ -37,11 +40,13 @@ struct AudioSource : Part {
 private:
     template <class S>
     void mixFrom(const S* s, float unit, float* out, int frames);
+    void releasePlayed();
     friend class Mixer;
     Mixer* mixer_ = nullptr;
     bool playing_ = false;
     bool paused_ = false;
     double pos_ = 0;
+    long long releasedTo_ = 0;  // frames of the clip before this were handed back
 };
 
 }  // namespace quorest

@@ -5,10 +5,29 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
+
 namespace quorest {
 
 MappedFile::~MappedFile() {
     if (data && size) munmap(const_cast<unsigned char*>(data), size);
+}
+
+void MappedFile::release(const unsigned char* from, std::size_t bytes) const {
+#if defined(MADV_DONTNEED) && !defined(__EMSCRIPTEN__)
+    if (!data || from < data || from >= data + size) return;
+    bytes = std::min(bytes, static_cast<std::size_t>(data + size - from));
+    static const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto begin = (reinterpret_cast<std::uintptr_t>(from) + page - 1) / page * page;
+    const auto end = (reinterpret_cast<std::uintptr_t>(from) + bytes) / page * page;
+    // The mapping is private and never written: its pages are the file's, and
+    // dropping them loses nothing.
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
+#else
+    (void)from;
+    (void)bytes;
+#endif
 }
 
 std::shared_ptr<const MappedFile> mapFile(const std::string& file, std::string& error) {

@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/audio/mapped_file.h"
+
 namespace quorest {
 
 class PcmSamples {
@@ -18,6 +20,7 @@ public:
 
     void clear() {
         owner_.reset();
+        mapping_ = nullptr;
         data_ = nullptr;
         size_ = 0;
     }
@@ -27,16 +30,27 @@ public:
         data_ = held->data();
         size_ = held->size();
         owner_ = std::move(held);
+        mapping_ = nullptr;
     }
-    // Samples inside a region `owner` keeps alive (a file mapping).
-    void view(std::shared_ptr<const void> owner, const std::int16_t* data, std::size_t count) {
-        owner_ = std::move(owner);
+    // Samples inside a file mapping, kept alive as long as this view.
+    void view(std::shared_ptr<const MappedFile> mapping, const std::int16_t* data, std::size_t count) {
+        mapping_ = mapping.get();
+        owner_ = std::move(mapping);
         data_ = data;
         size_ = count;
     }
+    // Samples [first, first + count) will not be needed soon: a mapping may
+    // give their memory back (they read the same when needed again).
+    void release(std::size_t first, std::size_t count) const {
+        if (!mapping_ || first >= size_) return;
+        count = count < size_ - first ? count : size_ - first;
+        mapping_->release(reinterpret_cast<const unsigned char*>(data_ + first), count * sizeof(std::int16_t));
+    }
+    bool mapped() const { return mapping_ != nullptr; }
 
 private:
     std::shared_ptr<const void> owner_;
+    const MappedFile* mapping_ = nullptr;  // owned by owner_ when set
     const std::int16_t* data_ = nullptr;
     std::size_t size_ = 0;
 };
