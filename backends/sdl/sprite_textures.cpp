@@ -13,6 +13,7 @@
 #include <iterator>
 #include <thread>
 
+#include "backends/sdl/texture_eviction.h"
 #include "platform/runtime/log.h"
 #include "platform/view/sprite.h"
 
@@ -22,7 +23,9 @@ namespace {
 
 constexpr long long kForgetItems = 600;  // frames an item's size is remembered after it was last drawn
 constexpr long long kSteadyFrames = 60;  // frames without a size change before an item is drawn 1:1
-constexpr long long kKeepFrames = 120;   // textures drawn this recently are never dropped
+constexpr long long kKeepFrames = 120;   // under the bound, textures drawn this recently stay
+constexpr long long kHoldFrames = 90;    // textures drawn this recently always stay (an animation's alternating pictures)
+constexpr long long kHoldSourceFrames = 8;  // a bucket's kept picture drawn this recently stays (its item may settle now)
 
 bool allOpaque(SDL_Surface* s) {
     if (!s->format->Amask) return true;
@@ -373,6 +376,7 @@ void SpriteTextures::finish(Job& job) {
     if (job.key.w > 0 && unscaled_) SDL_SetTextureScaleMode(e.t.texture, SDL_ScaleModeNearest);
     if (job.key.w == 0) {
         e.source = job.result;  // kept to stretch exact sizes from
+        e.sourcePixels = e.pixels;
         e.pixels *= 2;
     } else {
         SDL_FreeSurface(job.result);
@@ -467,19 +471,28 @@ void SpriteTextures::endFrame() {
         for (auto it = motion_.begin(); it != motion_.end();)
             it = it->second.lastFrame < frame_ - kForgetItems ? motion_.erase(it) : std::next(it);
     if (pixels_ <= kBudgetPixels) return;
-    // Oldest first, but never what the last frames drew (the cache may stay
-    // over budget rather than rasterise the same pictures again and again).
-    std::vector<std::pair<long long, Key>> byAge;
-    for (auto& [k, e] : entries_)
-        if (e.lastUsed < frame_ - kKeepFrames) byAge.emplace_back(e.lastUsed, k);
-    std::sort(byAge.begin(), byAge.end(), [](auto& a, auto& b) { return a.first < b.first; });
-    for (auto& [age, k] : byAge) {
-        if (pixels_ <= kBudgetPixels * 3 / 4) break;
-        auto it = entries_.find(k);
-        pixels_ -= it->second.pixels;
-        SDL_DestroyTexture(it->second.t.texture);
-        if (it->second.source) SDL_FreeSurface(it->second.source);
-        entries_.erase(it);
+    std::vector<std::map<Key, Entry>::iterator> at;
+    std::vector<CachedUse> uses;
+    at.reserve(entries_.size());
+    uses.reserve(entries_.size());
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+        at.push_back(it);
+        uses.push_back({it->second.pixels, it->second.source ? it->second.sourcePixels : 0, it->second.lastUsed});
+    }
+    const TextureLimits limits{kBudgetPixels, kBoundPixels, kKeepFrames, kHoldSourceFrames, kHoldFrames};
+    for (const TextureDrop& d : texturesToDrop(uses, pixels_, frame_, limits)) {
+        Entry& e = at[d.index]->second;
+        if (d.sourceOnly) {
+            SDL_FreeSurface(e.source);
+            e.source = nullptr;
+            e.pixels -= e.sourcePixels;
+            pixels_ -= e.sourcePixels;
+            continue;
+        }
+        pixels_ -= e.pixels;
+        SDL_DestroyTexture(e.t.texture);
+        if (e.source) SDL_FreeSurface(e.source);
+        entries_.erase(at[d.index]);
     }
 }
 

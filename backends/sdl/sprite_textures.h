@@ -10,8 +10,10 @@
 // while fully opaque. What a frame lacks is rasterised on several threads at
 // once (a new scene's art, all of it). Textures not drawn for a while are
 // dropped when the cache grows past its budget (a battle's art, drawn 1:1 at
-// 1280 x 720, is about 3 million pixels). Missing art (placeholder
-// sprites) is a magenta and black checker.
+// 1280 x 720, is about 3 million pixels). Past its bound (a zoom leaves
+// buckets behind) the pictures kept beside buckets go, then all but what the
+// last frames drew, least recently drawn first (texture_eviction.h).
+// Missing art (placeholder sprites) is a magenta and black checker.
 //
 // For the software renderer, whose tinted or faded copies take a slow
 // general path, a tint an item keeps for as long as its size is baked into
@@ -43,6 +45,7 @@ class SpriteTextures {
 public:
     static constexpr int kMaxSide = 4096;
     static constexpr long long kBudgetPixels = 6ll * 1024 * 1024;  // about 24 MB of RGBA
+    static constexpr long long kBoundPixels = 9ll * 1024 * 1024;   // about 36 MB
 
     static constexpr Uint32 kNoTint = 0xFFFFFFFFu;  // white, fully opaque: the picture as it is
 
@@ -108,7 +111,8 @@ private:
     struct Entry {
         Texture t;
         SDL_Surface* source = nullptr;  // buckets keep their picture, to stretch exact sizes from
-        long long pixels = 0;
+        long long pixels = 0;           // the texture's and the kept picture's
+        long long sourcePixels = 0;
         long long lastUsed = 0;
     };
     struct Motion {
