@@ -1,7 +1,7 @@
 // window_drift_bench: do the notes stay with the music over a whole song?
 //
 //   window_drift_bench [--level N] [--seconds S] [--buffer FRAMES] [--trace FILE.csv]
-//                      [--stall SECONDS --stall-at SONG_SECONDS]
+//                      [--stall SECONDS --stall-at SONG_SECONDS] [--accelerated]
 //
 // Plays a battle in the window in real time with a real sound device - SDL's
 // disk driver writing to /dev/null unless SDL_AUDIODRIVER says otherwise, with
@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
     int level = 3, buffer = 480;
     double limit = 1e9, stall = 0, stallAt = 10;
     std::string trace;
+    bool accelerated = false;  // the GL renderer in place of the software one
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--level" && i + 1 < argc) level = std::atoi(argv[++i]);
@@ -53,9 +54,10 @@ int main(int argc, char** argv) {
         else if (a == "--trace" && i + 1 < argc) trace = argv[++i];
         else if (a == "--stall" && i + 1 < argc) stall = std::atof(argv[++i]);
         else if (a == "--stall-at" && i + 1 < argc) stallAt = std::atof(argv[++i]);
+        else if (a == "--accelerated") accelerated = true;
         else {
             std::fprintf(stderr, "usage: window_drift_bench [--level N] [--seconds S] [--buffer FRAMES] [--trace FILE.csv]"
-                                 " [--stall SECONDS --stall-at SONG_SECONDS]\n");
+                                 " [--stall SECONDS --stall-at SONG_SECONDS] [--accelerated]\n");
             return 2;
         }
     }
@@ -76,7 +78,7 @@ int main(int argc, char** argv) {
     s.sets = {{"Level2", std::int32_t{level}}, {"DoKho", std::int32_t{6}}};
     s.seed = 1;
     s.audioFrames = buffer;
-    s.software = true;
+    s.software = !accelerated;
     s.quiet = true;
     sdl::WindowGame game(registry, s);
     game.start();
