@@ -58,8 +58,10 @@ void AudioSource::releasePlayed() {
     if (at < releasedTo_) releasedTo_ = 0;  // started again, looped or moved back: from the start
     const long long upTo = at - kReleaseBehind;
     if (upTo - releasedTo_ < kReleaseStep) return;
+    // All that was played, not only the last second: the system may have
+    // mapped a few pages behind the place again along with the ones it read.
     const auto ch = static_cast<std::size_t>(clip->channels);
-    clip->pcm.release(static_cast<std::size_t>(releasedTo_) * ch, static_cast<std::size_t>(upTo - releasedTo_) * ch);
+    clip->pcm.release(0, static_cast<std::size_t>(upTo) * ch);
     releasedTo_ = upTo;
 }
 
