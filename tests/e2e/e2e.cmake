@@ -24,6 +24,7 @@ add_executable(png_check ${QUOREST_E2E_DIR}/png_check.cpp)
 add_executable(layout_shots_tests ${QUOREST_E2E_DIR}/layout_shots_test.cpp)
 target_link_libraries(layout_shots_tests PRIVATE quorest_layout_tour)
 foreach(t window_tests e2e_tests layout_shots_tests)
+  quorest_unity_test(${t})
   target_link_libraries(${t} PRIVATE quorest_sdl quorest_test_support GTest::gtest_main quorest_warnings)
   target_compile_definitions(${t} PRIVATE QUOREST_BINARY_DIR="${CMAKE_BINARY_DIR}")
   set_target_properties(${t} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QUOREST_E2E_OUT})
@@ -41,8 +42,9 @@ gtest_discover_tests(window_tests DISCOVERY_TIMEOUT 60
 # tests do not starve its frames.
 gtest_discover_tests(e2e_tests DISCOVERY_TIMEOUT 60
   PROPERTIES LABELS e2e RUN_SERIAL TRUE ENVIRONMENT "${QUOREST_E2E_ENV}")
+# Each shape draws for a minute or more: started first (COST).
 gtest_discover_tests(layout_shots_tests DISCOVERY_TIMEOUT 60
-  PROPERTIES LABELS e2e TIMEOUT 600 ENVIRONMENT "${QUOREST_E2E_ENV}")
+  PROPERTIES LABELS e2e TIMEOUT 600 COST 80 ENVIRONMENT "${QUOREST_E2E_ENV}")
 
 # One picture per scene. Each run starts from its own empty store; --set fills
 # in what the scene reads (the battle's level, a recorded result).
@@ -55,7 +57,10 @@ function(quorest_screenshot name steps checks)
       -DOUT=${QUOREST_E2E_OUT}/screenshots/${name}.png -DSTEPS=${steps}
       "-DARGS=${args}" "-DCHECKS=${checks}"
       -P ${QUOREST_E2E_DIR}/screenshot.cmake)
-  set_tests_properties(screenshot_${name} PROPERTIES LABELS e2e TIMEOUT 120 ENVIRONMENT "${QUOREST_E2E_ENV}")
+  # About a second per 60 steps: the cost ctest orders by.
+  math(EXPR cost "${steps} / 60 + 1")
+  set_tests_properties(screenshot_${name} PROPERTIES LABELS e2e TIMEOUT 120 COST ${cost}
+    ENVIRONMENT "${QUOREST_E2E_ENV}")
 endfunction()
 include(${QUOREST_E2E_DIR}/screenshots.cmake)
 
