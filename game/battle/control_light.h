@@ -318,6 +318,7 @@ private:
     void breathHoldAndNarrow();
     void cameraFrame();
     void placeCamera(float x, float y);
+    float defeatCameraX() const;
     // defeat and result (control_light_defeat.cpp)
     void defeatZoom();
     void defeatTrigger();

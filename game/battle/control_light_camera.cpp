@@ -1,5 +1,7 @@
 // Camera direction: the level's opening pan, or descent and pan, per frame;
 // turn following per frame, and the level's breathing zoom per fixed step.
+#include <algorithm>
+
 #include "game/battle/battle_tables.h"
 #include "game/battle/control_light.h"
 #include "platform/view/parts.h"
@@ -7,6 +9,19 @@
 namespace quorest::game {
 
 void ControlLight::placeCamera(float x, float y) { MainCamTF->localPosition = {x, y, -10}; }
+
+// On the defeat screen the camera turns to the player as in any player's
+// turn, but a narrow screen (4:3) would leave the fallen, grown figure
+// mostly past the right edge: the camera then stops further right, just far
+// enough to show it whole at the zoom's end.
+float ControlLight::defeatCameraX() const {
+    constexpr float kDefeatHalfHeight = 3.5f, kDefeatScale = 0.64f, kMargin = 0.1f;
+    if (!PlayerTF || !Player_Sprite || !Player_Sprite->sprite || !MainCam) return Cam_2.x;
+    const float parentScale = PlayerTF->parent() ? PlayerTF->parent()->worldScale().x : 1.0f;
+    const float halfWidth = Player_Sprite->sprite->width * kDefeatScale * parentScale * 0.5f;
+    const float right = PlayerTF->worldPosition().x + halfWidth + kMargin;
+    return std::max(Cam_2.x, right - kDefeatHalfHeight * MainCam->aspect);
+}
 
 void ControlLight::cameraFrame() {
     using Intro = LevelFacts::Intro;
@@ -49,7 +64,11 @@ void ControlLight::cameraFrame() {
     float x = Cam0.x;
     switch (Luot_Di) {
         case 1: x = x > Cam_1.x ? x - 0.5f : Cam_1.x; break;
-        case 2: x = x < Cam_2.x ? x + 0.5f : Cam_2.x; break;
+        case 2: {
+            const float to = VS_Chet_1 ? defeatCameraX() : Cam_2.x;
+            x = x < to ? x + 0.5f : to;
+            break;
+        }
         case 3: x = x < battle::kCentreX ? x + 0.5f : battle::kCentreX; break;
         case 4: x = x > battle::kCentreX ? x - 0.5f : battle::kCentreX; break;
         default: return;

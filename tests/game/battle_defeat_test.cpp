@@ -143,3 +143,39 @@ TEST(BattleDefeat, LettingEveryNotePassOnLevel2) {
     EXPECT_EQ(b.obj("NutChoiLai").localScale, (Vec3{0.5f, 0.5f, 0}));
     EXPECT_EQ(b.scene(), "battle");
 }
+
+// The fallen player is whole on the defeat screen on every screen shape: a
+// narrow screen moves the camera's stop right, a wide one keeps the turn's.
+class BattleDefeatShape : public ::testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(BattleDefeatShape, ShowsTheFallenPlayerWhole) {
+    const auto [w, h] = GetParam();
+    for (int level : {1, 2, 3}) {
+        headless::SimOptions o = battleOptions(level, 5);
+        o.width = w;
+        o.height = h;
+        Battle b(o);
+        auto& c = b.c();
+        c.BatDauGame = true;  // level 3's dialogue is read
+        b.runUntilClock(0, 2);
+        setShare(c, 5);
+        b.g->runSteps(200);  // zoom and turn are done
+        ASSERT_TRUE(c.VS_Chet_1);
+        auto& cam = b.part<Camera>("Main Camera");
+        const float camX = b.obj("Main Camera").worldPosition().x;
+        SceneObject& player = b.obj("Player");
+        const auto& sprite = *b.part<SpriteRenderer>("Player").sprite;
+        const float half = sprite.width * player.worldScale().x * 0.5f;
+        const float x = player.worldPosition().x;
+        const float viewHalf = cam.halfHeight * cam.aspect;
+        EXPECT_GE(x - half, camX - viewHalf) << "level " << level << " at " << w << "x" << h;
+        EXPECT_LE(x + half, camX + viewHalf) << "level " << level << " at " << w << "x" << h;
+        if (w * 9 >= h * 16) {
+            EXPECT_NEAR(camX, c.Cam_2.x, 0.1f) << "a wide screen keeps about the turn's stop";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, BattleDefeatShape,
+                         ::testing::Values(std::pair{1024, 768}, std::pair{1920, 1080}, std::pair{2340, 1080},
+                                           std::pair{2520, 1080}));
