@@ -181,7 +181,9 @@ TEST(WaitingMusic, SongsEndFillsTheRestOfTheClockAndStopsBeforeTheResults) {
     ASSERT_TRUE(runUntil(*g, 90, [&] { return !song.isPlaying(); }));
     EXPECT_TRUE(wait.isPlaying()) << "silence after the song's music";
     bool quietAtTheEnd = false;
+    // The battle's objects go with its scene: read them only while it lasts.
     ASSERT_TRUE(runUntil(*g, 5, [&] {
+        if (g->runtime().scene().name() != "battle") return true;
         if (c.BatDauGame) quietAtTheEnd = !wait.isPlaying() || wait.volume < 0.05f;
         return !c.BatDauGame;
     }));
