@@ -177,6 +177,10 @@ int main(int argc, char** argv) {
         centres.emplace_back(t0 + 0.5, (lo + hi) / 2);
         worstBand = std::max(worstBand, hi - lo);
     }
+    if (centres.empty()) {
+        std::fprintf(stderr, "the song played %.1f s: too short to compare (give --seconds 2 or more)\n", length);
+        return 1;
+    }
     auto meanOver = [&](double from, double to) {
         double sum = 0;
         int n = 0;

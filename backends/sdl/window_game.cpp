@@ -12,6 +12,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "backends/sdl/large_blocks.h"
 #include "backends/sdl/stderr_capture.h"
 
 namespace quorest::sdl {
@@ -37,6 +38,7 @@ bool handheldPlatform() {
 
 WindowGame::WindowGame(const ComponentRegistry& registry, WindowSettings settings)
     : s_(std::move(settings)) {
+    returnLargeBlocksOnFree();
     if (!s_.screenshot.empty() && s_.afterSteps < 0)
         throw std::runtime_error("--screenshot needs --after-steps N (the fixed steps to run first)");
     // A replay opens the window at the recorded size.
