@@ -282,6 +282,7 @@ private:
     void fitScreen();
     void fitToView();
     void fitLanesToView();
+    void keepLanesUnderCaption();
     void hideForDefeat();
     // clock and song (control_light_clock.cpp)
     void countdownTick();

@@ -27,6 +27,7 @@ namespace {
 constexpr Vec3 kZero{0, 0, 0};
 // Canvas units kept between an outer lane target and the screen edge.
 constexpr float kLaneMargin = 6;
+constexpr float kCaptionSlack = 1;  // canvas units the caption's lines may reach over the targets
 
 // "Khen", "Khen (1)" ... "Khen (10)" for slots 1..11.
 std::string slotName(const char* base, int slotIndex) {
@@ -370,7 +371,32 @@ void ControlLight::fitToView() {
         Cv_arR->localPosition = {273.1f, 183, 0};
         Cv_arR->localScale = {71, 56.26186f, 0};
     }
-    if (aspectClass == 1 || aspectClass == 2) fitLanesToView();
+    if (aspectClass == 1 || aspectClass == 2) {
+        fitLanesToView();
+        keepLanesUnderCaption();
+    }
+}
+
+// The caption (song and difficulty) stands at the top of the view, between
+// the two side groups and wider than the gap between their inner targets. On
+// a short view (a very wide screen, or the banner's band) the top comes down
+// to the targets and the caption would lie on them, so both groups come down
+// until their targets' tops meet the caption's bottom. Notes ride with their
+// group, so nothing changes in when they reach their targets. Within
+// kCaptionSlack (the space under the letters) they stay where they are.
+void ControlLight::keepLanesUnderCaption() {
+    if (!Inform_Text) return;
+    const float factor = Start_GameCV->scaleFactor(static_cast<float>(screen().width()), static_cast<float>(screen().height()));
+    if (factor <= 0) return;
+    const SceneObject& caption = Inform_Text->object();
+    const float halfHeight = static_cast<float>(screen().height()) * 0.5f / factor;
+    const float captionBottom = caption.anchor.y * halfHeight + caption.localPosition.y - caption.size.y * 0.5f;
+    // A target is one unit tall, centred on its group's height.
+    const float targetTop = Cv_arL->localPosition.y + 0.5f * Cv_arL->localScale.y;
+    const float over = targetTop - captionBottom;
+    if (over <= kCaptionSlack) return;
+    Cv_arL->localPosition.y -= over;
+    Cv_arR->localPosition.y -= over;
 }
 
 // The two side groups keep their outer targets whole on narrow screens (4:3

@@ -228,5 +228,8 @@ INSTANTIATE_TEST_SUITE_P(
         // 426.6 units from the centre, so both sides shrink by 394 / 426.6
         // (6 units kept from the edge) about the centre.
         ScreenCase{1024, 768, 1, 1280, 720, 0.5f, {-230.888f, 183, 0}, {59.1072f, 51.9607f, 0}, {226.085f, 183, 0}},  // 1.33
-        ScreenCase{2340, 1080, 1, 1280, 640, 0.65f, {-282.5f, 183, 0}, {71, 56.26186f, 0}, {273.1f, 183, 0}},  // 2.17
+        // 19.5:9: the view's top is 253 canvas units above the centre, so the
+        // caption's bottom (49 units under it) would lie 7 units into the
+        // targets' tops (183 + 28.1): both sides come down by that.
+        ScreenCase{2340, 1080, 1, 1280, 640, 0.65f, {-282.5f, 175.9868f, 0}, {71, 56.26186f, 0}, {273.1f, 175.9868f, 0}},  // 2.17
         ScreenCase{720, 1280, 0, 0, 0, 0, {}, {}, {}}));                                                  // 0.56

@@ -281,6 +281,18 @@ std::vector<std::string> check(const Runtime& rt, const Frame& f) {
             out.push_back("control " + nameOf(d) + " on the player's figure: " + boxText(b));
         if (isLaneTarget(d) && !inside(b)) out.push_back("lane arrow " + nameOf(d) + " partly outside the view: " + boxText(b));
     }
+    // No label over a lane's target: the player watches the targets all song.
+    // A line's box holds the space under its letters: 2 pixels of it may
+    // touch a target.
+    for (const DrawItem& t : f.items) {
+        if (t.color.a <= 0.01f) continue;
+        const auto tb = textBox(t);
+        if (!tb) continue;
+        for (const DrawItem& d : f.items)
+            if (isLaneTarget(d) && d.color.a > 0.01f && overlaps(*tb, itemBox(d), 2.0f))
+                out.push_back("label " + nameOf(t) + " over lane arrow " + nameOf(d) + ": " + boxText(*tb) + " and " +
+                              boxText(itemBox(d)));
+    }
 
     if (f.world) {
         // Every 8th pixel of the view must lie on stage art (or a solid cover).

@@ -93,9 +93,9 @@ INSTANTIATE_TEST_SUITE_P(Shapes, Layout, ::testing::ValuesIn(kShapes), shapeName
 
 // The checker itself, on a small scene: a label reaching under the banner,
 // one past the view's edge, two controls on top of each other, a stage that
-// leaves a band of the view bare, a lane arrow past the edge, and the
-// player's figure cut by the edge with a pop-up and a button on it are each
-// found.
+// leaves a band of the view bare, a lane arrow past the edge, a label over a
+// lane arrow, and the player's figure cut by the edge with a pop-up and a
+// button on it are each found.
 TEST(LayoutCheck, FindsWhatAPlayerWouldMeet) {
     auto o = defaultOptions();
     o.contentRoots.push_back(sourceDir() + "/tests/fixtures/layout");
@@ -115,6 +115,8 @@ TEST(LayoutCheck, FindsWhatAPlayerWouldMeet) {
     EXPECT_TRUE(has("controls \"ButtonA\" and \"ButtonB\" overlap")) << ::testing::PrintToString(found);
     EXPECT_TRUE(has("the stage art leaves the view bare")) << ::testing::PrintToString(found);
     EXPECT_TRUE(has("lane arrow \"LaneArrow\" partly outside the view")) << ::testing::PrintToString(found);
+    EXPECT_TRUE(has("label \"OverTarget\" over lane arrow \"LaneTarget\"")) << ::testing::PrintToString(found);
+    EXPECT_FALSE(has("lane arrow \"LaneTarget\" partly outside")) << ::testing::PrintToString(found);
     EXPECT_TRUE(has("figure \"Player\" cut by a side of the view")) << ::testing::PrintToString(found);
     EXPECT_TRUE(has("pop-up \"Khen\" on the player's figure")) << ::testing::PrintToString(found);
     EXPECT_TRUE(has("control \"ButtonOnPlayer\" on the player's figure")) << ::testing::PrintToString(found);
