@@ -25,6 +25,8 @@ LoadPlan battleLoadPlan(const LevelTable& levels, int level) {
         for (const std::string* clip : {&lv.musicClip, &lv.bodyClip, &lv.djtableClip})
             if (!clip->empty() && !playedClip(*clip) && clip->find('/') == std::string::npos && isSongClipName(*clip))
                 plan.silentFields.insert({"ControlLight", *clip});
+        // The waiting music's loop of each other level.
+        plan.silentFields.insert({"WaitMusic", "LevelMusic_" + std::to_string(lv.number)});
     }
     return plan;
 }

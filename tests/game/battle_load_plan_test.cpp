@@ -1,9 +1,10 @@
 // The battle reads only the level being played: the other levels' carriers
-// are there but empty, and their song clips are silent until a battle of
-// their own reads them.
+// are there but empty, and their song clips and waiting loops are silent
+// until a battle of their own reads them.
 #include <gtest/gtest.h>
 
 #include "game/battle/control_light.h"
+#include "game/companions/wait_music.h"
 #include "tests/game/battle_fixture.h"
 
 using namespace quorest;
@@ -44,6 +45,18 @@ TEST_P(OnlyThePlayedLevel, IsReadIntoTheBattle) {
             EXPECT_EQ(a.leftOut, !played) << clip;
             if (played) EXPECT_GT(a.frames(), 0) << clip;
             else EXPECT_EQ(a.sampleCount(), 0u) << clip << " was read for level " << level;
+        }
+        // The waiting music's own loop for that level.
+        Behaviour& wait = component<game::WaitMusic>(*b.g, "Music_Wait");
+        const std::string field = "LevelMusic_" + std::to_string(lv.number);
+        const FieldInfo* f = gameRegistry().find("WaitMusic")->field(field);
+        ASSERT_NE(f, nullptr) << field;
+        const AudioClip& loop = *b.g->runtime().assets().clips().at(f->read(wait).get<std::string>());
+        const bool sourceClip = &loop == object(*b.g, "Music_Wait").part<AudioSource>()->clip;  // its fallback, always read
+        if (played) {
+            EXPECT_GT(loop.frames(), 0) << field;
+        } else if (!sourceClip) {
+            EXPECT_EQ(loop.sampleCount(), 0u) << field << " was read for level " << level;
         }
     }
 }
