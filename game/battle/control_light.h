@@ -281,8 +281,9 @@ private:
     void placeNotes();
     void fitScreen();
     void fitToView();
-    void fitLanesToView();
-    void keepLanesUnderCaption();
+    // Both take the camera canvas's scale factor (pixels per canvas unit).
+    void fitLanesToView(float factor);
+    void keepLanesUnderCaption(float factor);
     void hideForDefeat();
     // clock and song (control_light_clock.cpp)
     void countdownTick();

@@ -10,7 +10,7 @@
 #include "game/menus/chinh_do_kho.h"
 #include "game/state/main_menu.h"
 #include "game/state/settings_keys.h"
-#include "game/state/stored_volume.h"
+#include "game/state/stored_settings.h"
 #include "platform/anim/animation.h"
 #include "platform/audio/audio_source.h"
 #include "platform/runtime/runtime.h"
@@ -372,8 +372,12 @@ void ControlLight::fitToView() {
         Cv_arR->localScale = {71, 56.26186f, 0};
     }
     if (aspectClass == 1 || aspectClass == 2) {
-        fitLanesToView();
-        keepLanesUnderCaption();
+        const float factor =
+            Start_GameCV->scaleFactor(static_cast<float>(screen().width()), static_cast<float>(screen().height()));
+        if (factor > 0) {
+            fitLanesToView(factor);
+            keepLanesUnderCaption(factor);
+        }
     }
 }
 
@@ -384,10 +388,8 @@ void ControlLight::fitToView() {
 // until their targets' tops meet the caption's bottom. Notes ride with their
 // group, so nothing changes in when they reach their targets. Within
 // kCaptionSlack (the space under the letters) they stay where they are.
-void ControlLight::keepLanesUnderCaption() {
+void ControlLight::keepLanesUnderCaption(float factor) {
     if (!Inform_Text) return;
-    const float factor = Start_GameCV->scaleFactor(static_cast<float>(screen().width()), static_cast<float>(screen().height()));
-    if (factor <= 0) return;
     const SceneObject& caption = Inform_Text->object();
     const float halfHeight = static_cast<float>(screen().height()) * 0.5f / factor;
     const float captionBottom = caption.anchor.y * halfHeight + caption.localPosition.y - caption.size.y * 0.5f;
@@ -403,9 +405,7 @@ void ControlLight::keepLanesUnderCaption() {
 // shows only 800 canvas units across): when an outer target would reach past
 // the visible canvas, both groups shrink about the screen centre, positions
 // and scales alike, so the sides keep their proportions.
-void ControlLight::fitLanesToView() {
-    const float factor = Start_GameCV->scaleFactor(static_cast<float>(screen().width()), static_cast<float>(screen().height()));
-    if (factor <= 0) return;
+void ControlLight::fitLanesToView(float factor) {
     const float halfWidth = static_cast<float>(screen().width()) * 0.5f / factor - kLaneMargin;
     // A target is one unit wide, centred on its column.
     const float left = -Cv_arL->localPosition.x - (battle::kColumnLeft - 0.5f) * Cv_arL->localScale.x;

@@ -2,6 +2,7 @@
 
 #include "game/battle/control_light.h"
 #include "game/state/settings_keys.h"
+#include "game/state/stored_settings.h"
 #include "platform/audio/audio_source.h"
 #include "platform/scene/registry.h"
 #include "platform/store/settings_store.h"
@@ -34,7 +35,7 @@ const char* Show_Text::lineOf(int page) {
 }
 
 void Show_Text::created() {
-    Vol_3 = store().hasKey(keys::kVoiceVolume) ? store().getFloat(keys::kVoiceVolume) : 0.5f;
+    Vol_3 = storedVolume(store(), keys::kVoiceVolume);
     Talker_Skarnoth = &find("Talker_Skarnoth");
     Text_NameTF = &find("Text_Nameh");
     Text_Skarnoth = &findPart<Label>("Text_Talk_Ene");

@@ -1,14 +1,14 @@
 #include "game/lanes/button_frame.h"
 
 #include "game/state/settings_keys.h"
+#include "game/state/stored_settings.h"
 #include "platform/scene/registry.h"
 #include "platform/store/settings_store.h"
 
 namespace quorest::game {
 
 void ButtonFrame::created() {
-    SettingsStore& st = store();
-    Layout = st.hasKey(keys::kButtonLayout) ? st.getInt(keys::kButtonLayout) : 1;
+    Layout = storedButtonLayout(store());
     const Vec3* anchors[] = {&Anchor_1, &Anchor_2, &Anchor_3, &Anchor_4};
     const Vec3* places[] = {&Place_1, &Place_2, &Place_3, &Place_4};
     if (Layout < 1 || Layout > 4) return;

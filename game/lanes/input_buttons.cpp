@@ -9,6 +9,7 @@
 #include "game/state/timing_settings.h"
 #include "game/menus/chinh_do_kho.h"
 #include "game/state/settings_keys.h"
+#include "game/state/stored_settings.h"
 #include "platform/audio/audio_source.h"
 #include "platform/input/pointers.h"
 #include "platform/scene/registry.h"
@@ -207,7 +208,7 @@ void createButton(B& b) {
     b.MainCame = &b.template findPart<Camera>("Main Camera");
 
     SettingsStore& st = b.store();
-    b.DangBanPhim = st.hasKey(keys::kButtonLayout) ? st.getInt(keys::kButtonLayout) : 1;
+    b.DangBanPhim = storedButtonLayout(st);
     b.Strict = strictPresses(st);
     if (SceneObject* mark = b.object().scene().find("TimingMark")) b.Mark = mark->template behaviour<TimingMark>();
     if constexpr (std::is_same_v<B, Button_Left>)

@@ -5,6 +5,7 @@
 #include "game/menus/nut_up_chon_bai.h"
 #include "game/menus/tuy_chon.h"
 #include "game/state/settings_keys.h"
+#include "game/state/stored_settings.h"
 #include "platform/audio/audio_source.h"
 #include "platform/store/settings_store.h"
 #include "platform/view/parts.h"
@@ -39,7 +40,7 @@ Image* BoCucChoice::tickOf(int layout) const {
 
 void BoCucChoice::setUpChoice(int layout, const Sprite* tick) {
     const SettingsStore& st = store();
-    DangBanPhim = st.hasKey(keys::kButtonLayout) ? st.getInt(keys::kButtonLayout) : 1;
+    DangBanPhim = storedButtonLayout(st);
     OBam = &findPart<Image>("BoCuc_" + std::to_string(layout));
     OChon = &findPart<Image>("Option_1a");
     OChon2 = &findPart<Image>("Option_2a");

@@ -4,7 +4,7 @@
 
 #include "game/menus/screen_fit.h"
 #include "game/state/settings_keys.h"
-#include "game/state/stored_volume.h"
+#include "game/state/stored_settings.h"
 #include "platform/anim/animation.h"
 #include "platform/audio/audio_source.h"
 #include "platform/store/settings_store.h"

@@ -1,7 +1,7 @@
 #include "game/menus/tuy_chon.h"
 
 #include "game/state/settings_keys.h"
-#include "game/state/stored_volume.h"
+#include "game/state/stored_settings.h"
 #include "platform/audio/audio_source.h"
 #include "platform/store/settings_store.h"
 #include "platform/view/parts.h"
@@ -23,7 +23,7 @@ void TuyChon::setUp() {
     Vol_1 = storedVolume(st, keys::kMusicVolume);
     Vol_2 = storedVolume(st, keys::kEffectsVolume);
     Vol_3 = storedVolume(st, keys::kVoiceVolume);
-    DangBanPhim = st.hasKey(keys::kButtonLayout) ? st.getInt(keys::kButtonLayout) : 1;
+    DangBanPhim = storedButtonLayout(st);
 
     aduo = &findPart<AudioSource>("Bg_image");
     aduo2 = &findPart<AudioSource>("ChonBaiUp");

@@ -6,6 +6,7 @@
 
 #include "game/state/main_menu.h"
 #include "game/state/settings_keys.h"
+#include "game/state/stored_settings.h"
 #include "platform/anim/animation.h"
 #include "platform/audio/audio_source.h"
 #include "platform/runtime/runtime.h"
@@ -57,7 +58,7 @@ void SceneKQ::setUp() {
     // The results may open straight from a paused battle (a give-up on the
     // paused defeat screen): the count-up and the stars need game time to run.
     time().setTimeScale(1);
-    Vol_2 = store().hasKey(keys::kEffectsVolume) ? store().getFloat(keys::kEffectsVolume) : 0.5f;
+    Vol_2 = storedVolume(store(), keys::kEffectsVolume);
     screen().setNeverSleep();
 
     MainCame = &findPart<Camera>("Main CameraKQ");

@@ -1,7 +1,7 @@
 #include "game/state/scene_music.h"
 
 #include "game/state/settings_keys.h"
-#include "game/state/stored_volume.h"
+#include "game/state/stored_settings.h"
 #include "platform/audio/audio_source.h"
 #include "platform/scene/registry.h"
 #include "platform/time/game_time.h"
