@@ -821,6 +821,10 @@ Score loadScore(const std::string& path) {
                 v.beat = at + n.at;
                 v.length = n.len;
                 v.midi = n.midi + tr;
+                if (v.midi < 0 || v.midi > 127)
+                    cx.fail(w + "/transpose", "phrase \"" + name + "\" token " + std::to_string(n.index) +
+                                                  " transposed to MIDI note " + std::to_string(v.midi) +
+                                                  ", outside 0 to 127");
                 v.velocity = vvel;
                 v.lanes = n.lanes;
                 v.side = sd;
@@ -868,9 +872,11 @@ Score loadScore(const std::string& path) {
             const double t = s.seconds(v.beat);
             if (!v.lanes) {
                 std::array<int, 4> order;
-                if (!prev) order = {v.midi % 4, (v.midi + 1) % 4, (v.midi + 2) % 4, (v.midi + 3) % 4};
+                const int d = prev ? v.midi - prev->midi : 0;
+                // With no lane before it (the first note, or one that found no
+                // lane), a note's pitch picks its lane.
+                if (!prev || (d == 0 && prevLane < 0)) order = {v.midi % 4, (v.midi + 1) % 4, (v.midi + 2) % 4, (v.midi + 3) % 4};
                 else {
-                    const int d = v.midi - prev->midi;
                     if (d > 2) order = {kRight, kUp, kLeft, kDown};
                     else if (d > 0) order = {kUp, kRight, kDown, kLeft};
                     else if (d == 0) order = {prevLane, prevLane ^ 3, prevLane ^ 1, prevLane ^ 2};
