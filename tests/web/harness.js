@@ -60,6 +60,12 @@ async function open(env, { viewport = PHONE, query = '', manual = true, page = n
   page.logs = [];
   page.on('console', (m) => page.logs.push(m.text()));
   page.on('pageerror', (e) => page.logs.push('pageerror: ' + e.message));
+  if (!page.watchesPolicy) {
+    // What the content security policy refuses is an error of the page's too.
+    page.watchesPolicy = true;
+    await page.evaluateOnNewDocument(() => document.addEventListener('securitypolicyviolation', (e) =>
+      console.error('content security policy refused ' + e.violatedDirective + ': ' + e.blockedURI)));
+  }
   await page.setViewport(viewport);
   const q = [query, manual ? 'manual' : ''].filter((x) => x).join('&');
   await page.goto(env.base + (q ? '?' + q : ''), { waitUntil: 'load' });
