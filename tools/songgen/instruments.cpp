@@ -78,118 +78,134 @@ void checkPreset(const std::string& part, const std::string& p) {
     else throw std::runtime_error("unknown part \"" + part + "\"");
 }
 
+namespace {
+
+void drumKick(Buffer& out, double time, double vel, bool soft, bool heavy, Rng& rng) {
+    size_t n = 0;
+    const double f0 = soft ? 115 : heavy ? 210 : 165, f1 = soft ? 52 : heavy ? 42 : 48;
+    const double tp = soft ? 0.03 : heavy ? 0.045 : 0.035, ta = soft ? 0.22 : heavy ? 0.38 : 0.3;
+    const size_t s0 = reserve(out, time, ta * 4, n);
+    double ph = 0;
+    Biquad click;
+    click.highpass(2500, 0.7);
+    for (size_t i = 0; i < n; ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        const double f = f1 + (f0 - f1) * expNeg(t / tp);
+        ph += f / kRate;
+        double x = sinCycles(ph) * expNeg(t / ta);
+        x += click.process(rng.bip()) * expNeg(t / 0.003) * (soft ? 0.15 : 0.45);
+        if (heavy) x = softClip(x * 2.2) * 0.8;
+        if (t < 0.001) x *= t / 0.001;
+        if (i + n / 8 > n) x *= double(n - i) / (n / 8);
+        out[s0 + i] += static_cast<float>(x * vel);
+    }
+}
+
+void drumSnare(Buffer& out, double time, double vel, bool soft, bool heavy, Rng& rng) {
+    size_t n = 0;
+    const size_t s0 = reserve(out, time, soft ? 0.5 : 0.6, n);
+    Biquad hp, bp;
+    hp.highpass(soft ? 1800 : 1200, 0.7);
+    bp.peak(heavy ? 3000 : 5000, 0.8, 6);
+    double ph = 0;
+    const double body = heavy ? 170 : 190;
+    for (size_t i = 0; i < n; ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        ph += (body + 60 * expNeg(t / 0.01)) / kRate;
+        double tone = sinCycles(ph) * expNeg(t / (soft ? 0.035 : 0.05)) * (soft ? 0.35 : 0.6);
+        double nz = bp.process(hp.process(rng.bip())) * expNeg(t / (soft ? 0.14 : heavy ? 0.2 : 0.13));
+        double x = tone + nz * (soft ? 0.55 : 0.8);
+        if (heavy) x = softClip(x * 1.6);
+        if (t < 0.0008) x *= t / 0.0008;
+        out[s0 + i] += static_cast<float>(x * vel);
+    }
+}
+
+void drumClap(Buffer& out, double time, double vel, Rng& rng) {
+    size_t n = 0;
+    const size_t s0 = reserve(out, time, 0.5, n);
+    Biquad bp;
+    bp.bandpass(1300, 1.2);
+    for (size_t i = 0; i < n; ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        double env = 0;
+        for (int k = 0; k < 3; ++k) {
+            const double tk = t - 0.011 * k;
+            if (tk >= 0) env = std::max(env, expNeg(tk / 0.005));
+        }
+        if (t >= 0.022) env = std::max(env, 0.7 * expNeg((t - 0.022) / 0.12));
+        out[s0 + i] += static_cast<float>(bp.process(rng.bip()) * env * vel * 2.2);
+    }
+}
+
+// Hats, cymbals and the shaker: filtered metal and noise.
+void drumMetal(Buffer& out, Drum d, double time, double vel, bool soft, Rng& rng) {
+    size_t n = 0;
+    const double decay = d == Drum::Hat ? (soft ? 0.03 : 0.04) : d == Drum::OpenHat ? 0.28 : d == Drum::Ride ? 0.45
+                         : d == Drum::Shaker ? 0.05 : 0.55;
+    const size_t s0 = reserve(out, time, std::min(decay * 6, 1.8) + 0.05, n);
+    Metal metal(d == Drum::Ride ? 330 : 410);
+    Biquad hp, hp2;
+    hp.highpass(d == Drum::Crash ? 4500 : d == Drum::Shaker ? 5000 : 7000, 0.7);
+    hp2.highpass(d == Drum::Crash ? 4500 : 7000, 0.7);
+    const double metalMix = d == Drum::Shaker ? 0.0 : d == Drum::Ride ? 0.8 : soft ? 0.3 : 0.55;
+    for (size_t i = 0; i < n; ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        double src = metal.next() * metalMix + rng.bip() * (1.0 - metalMix);
+        double env = d == Drum::Shaker ? std::min(1.0, t / 0.012) * expNeg(t / decay) : expNeg(t / decay);
+        double x = hp2.process(hp.process(src)) * env;
+        if (t < 0.0005) x *= t / 0.0005;
+        if (i + n / 5 > n) x *= double(n - i) / (n / 5);
+        const double lvl = d == Drum::Crash ? 0.9 : d == Drum::Ride ? 0.45 : d == Drum::Shaker ? 0.5 : 0.6;
+        out[s0 + i] += static_cast<float>(x * vel * lvl);
+    }
+}
+
+void drumTom(Buffer& out, Drum d, double time, double vel, bool heavy, Rng& rng) {
+    size_t n = 0;
+    const double f = d == Drum::TomHigh ? 200 : d == Drum::TomMid ? 150 : 105;
+    const size_t s0 = reserve(out, time, 0.8, n);
+    double ph = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        ph += f * (1 + 0.5 * expNeg(t / 0.04)) / kRate;
+        double x = sinCycles(ph) * expNeg(t / 0.22) + rng.bip() * 0.2 * expNeg(t / 0.01);
+        if (heavy) x = softClip(x * 1.5);
+        if (t < 0.001) x *= t / 0.001;
+        out[s0 + i] += static_cast<float>(x * vel * 0.8);
+    }
+}
+
+void drumRim(Buffer& out, double time, double vel, Rng& rng) {
+    size_t n = 0;
+    const size_t s0 = reserve(out, time, 0.12, n);
+    Biquad bp;
+    bp.bandpass(1700, 4);
+    for (size_t i = 0; i < n; ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        double x = bp.process(rng.bip() * expNeg(t / 0.002) + sinCycles(820 * t) * expNeg(t / 0.015));
+        out[s0 + i] += static_cast<float>(x * vel * 1.6);
+    }
+}
+
+}  // namespace
+
 void renderDrum(Buffer& out, Drum d, double time, double vel, const std::string& kit, std::uint64_t seed) {
     Rng rng(seed);
-    size_t n = 0;
     const bool soft = kit == "soft", heavy = kit == "heavy";
     switch (d) {
-        case Drum::Kick: {
-            const double f0 = soft ? 115 : heavy ? 210 : 165, f1 = soft ? 52 : heavy ? 42 : 48;
-            const double tp = soft ? 0.03 : heavy ? 0.045 : 0.035, ta = soft ? 0.22 : heavy ? 0.38 : 0.3;
-            const size_t s0 = reserve(out, time, ta * 4, n);
-            double ph = 0;
-            Biquad click;
-            click.highpass(2500, 0.7);
-            for (size_t i = 0; i < n; ++i) {
-                const double t = static_cast<double>(i) / kRate;
-                const double f = f1 + (f0 - f1) * expNeg(t / tp);
-                ph += f / kRate;
-                double x = sinCycles(ph) * expNeg(t / ta);
-                x += click.process(rng.bip()) * expNeg(t / 0.003) * (soft ? 0.15 : 0.45);
-                if (heavy) x = softClip(x * 2.2) * 0.8;
-                if (t < 0.001) x *= t / 0.001;
-                if (i + n / 8 > n) x *= double(n - i) / (n / 8);
-                out[s0 + i] += static_cast<float>(x * vel);
-            }
-            break;
-        }
-        case Drum::Snare: {
-            const size_t s0 = reserve(out, time, soft ? 0.5 : 0.6, n);
-            Biquad hp, bp;
-            hp.highpass(soft ? 1800 : 1200, 0.7);
-            bp.peak(heavy ? 3000 : 5000, 0.8, 6);
-            double ph = 0;
-            const double body = heavy ? 170 : 190;
-            for (size_t i = 0; i < n; ++i) {
-                const double t = static_cast<double>(i) / kRate;
-                ph += (body + 60 * expNeg(t / 0.01)) / kRate;
-                double tone = sinCycles(ph) * expNeg(t / (soft ? 0.035 : 0.05)) * (soft ? 0.35 : 0.6);
-                double nz = bp.process(hp.process(rng.bip())) * expNeg(t / (soft ? 0.14 : heavy ? 0.2 : 0.13));
-                double x = tone + nz * (soft ? 0.55 : 0.8);
-                if (heavy) x = softClip(x * 1.6);
-                if (t < 0.0008) x *= t / 0.0008;
-                out[s0 + i] += static_cast<float>(x * vel);
-            }
-            break;
-        }
-        case Drum::Clap: {
-            const size_t s0 = reserve(out, time, 0.5, n);
-            Biquad bp;
-            bp.bandpass(1300, 1.2);
-            for (size_t i = 0; i < n; ++i) {
-                const double t = static_cast<double>(i) / kRate;
-                double env = 0;
-                for (int k = 0; k < 3; ++k) {
-                    const double tk = t - 0.011 * k;
-                    if (tk >= 0) env = std::max(env, expNeg(tk / 0.005));
-                }
-                if (t >= 0.022) env = std::max(env, 0.7 * expNeg((t - 0.022) / 0.12));
-                out[s0 + i] += static_cast<float>(bp.process(rng.bip()) * env * vel * 2.2);
-            }
-            break;
-        }
+        case Drum::Kick: drumKick(out, time, vel, soft, heavy, rng); break;
+        case Drum::Snare: drumSnare(out, time, vel, soft, heavy, rng); break;
+        case Drum::Clap: drumClap(out, time, vel, rng); break;
         case Drum::Hat:
         case Drum::OpenHat:
         case Drum::Ride:
         case Drum::Crash:
-        case Drum::Shaker: {
-            const double decay = d == Drum::Hat ? (soft ? 0.03 : 0.04) : d == Drum::OpenHat ? 0.28 : d == Drum::Ride ? 0.45
-                                 : d == Drum::Shaker ? 0.05 : 0.55;
-            const size_t s0 = reserve(out, time, std::min(decay * 6, 1.8) + 0.05, n);
-            Metal metal(d == Drum::Ride ? 330 : 410);
-            Biquad hp, hp2;
-            hp.highpass(d == Drum::Crash ? 4500 : d == Drum::Shaker ? 5000 : 7000, 0.7);
-            hp2.highpass(d == Drum::Crash ? 4500 : 7000, 0.7);
-            const double metalMix = d == Drum::Shaker ? 0.0 : d == Drum::Ride ? 0.8 : soft ? 0.3 : 0.55;
-            for (size_t i = 0; i < n; ++i) {
-                const double t = static_cast<double>(i) / kRate;
-                double src = metal.next() * metalMix + rng.bip() * (1.0 - metalMix);
-                double env = d == Drum::Shaker ? std::min(1.0, t / 0.012) * expNeg(t / decay) : expNeg(t / decay);
-                double x = hp2.process(hp.process(src)) * env;
-                if (t < 0.0005) x *= t / 0.0005;
-                if (i + n / 5 > n) x *= double(n - i) / (n / 5);
-                const double lvl = d == Drum::Crash ? 0.9 : d == Drum::Ride ? 0.45 : d == Drum::Shaker ? 0.5 : 0.6;
-                out[s0 + i] += static_cast<float>(x * vel * lvl);
-            }
-            break;
-        }
+        case Drum::Shaker: drumMetal(out, d, time, vel, soft, rng); break;
         case Drum::TomHigh:
         case Drum::TomMid:
-        case Drum::TomLow: {
-            const double f = d == Drum::TomHigh ? 200 : d == Drum::TomMid ? 150 : 105;
-            const size_t s0 = reserve(out, time, 0.8, n);
-            double ph = 0;
-            for (size_t i = 0; i < n; ++i) {
-                const double t = static_cast<double>(i) / kRate;
-                ph += f * (1 + 0.5 * expNeg(t / 0.04)) / kRate;
-                double x = sinCycles(ph) * expNeg(t / 0.22) + rng.bip() * 0.2 * expNeg(t / 0.01);
-                if (heavy) x = softClip(x * 1.5);
-                if (t < 0.001) x *= t / 0.001;
-                out[s0 + i] += static_cast<float>(x * vel * 0.8);
-            }
-            break;
-        }
-        case Drum::Rim: {
-            const size_t s0 = reserve(out, time, 0.12, n);
-            Biquad bp;
-            bp.bandpass(1700, 4);
-            for (size_t i = 0; i < n; ++i) {
-                const double t = static_cast<double>(i) / kRate;
-                double x = bp.process(rng.bip() * expNeg(t / 0.002) + sinCycles(820 * t) * expNeg(t / 0.015));
-                out[s0 + i] += static_cast<float>(x * vel * 1.6);
-            }
-            break;
-        }
+        case Drum::TomLow: drumTom(out, d, time, vel, heavy, rng); break;
+        case Drum::Rim: drumRim(out, time, vel, rng); break;
     }
 }
 

@@ -17,91 +17,99 @@ namespace songgen {
 
 namespace {
 
-Stereo renderMusic(const Score& s) {
-    auto tone = [&s](const ToneEvent& e, double minLen) {
-        return Tone{s.seconds(e.beat), std::max(minLen, s.seconds(e.length) - 0.01), e.midi, e.velocity};
-    };
-    // drums: every kind is synthesised once per kit in a few takes (their noise differs),
-    // then each hit mixes in one take at its velocity
-    auto drumsF = std::async(std::launch::async, [&s] {
-        constexpr int kTakes = 4;
-        std::map<int, std::array<Buffer, kTakes>> takes;
-        for (const auto& h : s.drums) takes.emplace(static_cast<int>(h.drum), std::array<Buffer, kTakes>{});
-        std::vector<std::future<void>> jobs;
-        for (auto& [kind, bufs] : takes)
-            for (int k = 0; k < kTakes; ++k)
-                jobs.push_back(std::async(std::launch::async, [&s, kind = kind, k, &b = bufs[k]] {
-                    renderDrum(b, static_cast<Drum>(kind), 0.0, 1.0, s.kit, seedOf(s.title.c_str(), kind * 16 + k));
-                }));
-        for (auto& j : jobs) j.get();
-        Buffer b;
-        for (size_t i = 0; i < s.drums.size(); ++i) {
-            const auto& h = s.drums[i];
-            const int k = static_cast<int>(((i + 1) * 0x9E3779B97F4A7C15ull >> 40) % kTakes);
-            mixInto(b, takes[static_cast<int>(h.drum)][k], toSample(s.seconds(h.beat)), static_cast<float>(h.velocity));
-        }
-        return b;
-    });
-    // tonal parts: each distinct note (pitch and length) is synthesised once, on
-    // worker threads, then every event mixes in a copy at its velocity
-    auto part = [&s, tone](const std::vector<ToneEvent>& events, double minLen, auto render) {
-        return std::async(std::launch::async, [&s, &events, minLen, render, tone] {
-            std::map<std::pair<long, long>, size_t> index;
-            std::vector<Tone> distinct;
-            std::vector<size_t> which;
-            for (const auto& e : events) {
-                Tone t = tone(e, minLen);
-                t.time = 0;
-                t.velocity = 1.0;
-                const auto key = std::make_pair(std::lround(e.midi * 100), toSample(t.length));
-                auto it = index.find(key);
-                if (it == index.end()) {
-                    it = index.emplace(key, distinct.size()).first;
-                    distinct.push_back(t);
-                }
-                which.push_back(it->second);
+// Drums: every kind is synthesised once per kit in a few takes (their noise
+// differs), then each hit mixes in one take at its velocity.
+Buffer renderDrumPart(const Score& s) {
+    constexpr int kTakes = 4;
+    std::map<int, std::array<Buffer, kTakes>> takes;
+    for (const auto& h : s.drums) takes.emplace(static_cast<int>(h.drum), std::array<Buffer, kTakes>{});
+    std::vector<std::future<void>> jobs;
+    for (auto& [kind, bufs] : takes)
+        for (int k = 0; k < kTakes; ++k)
+            jobs.push_back(std::async(std::launch::async, [&s, kind = kind, k, &b = bufs[k]] {
+                renderDrum(b, static_cast<Drum>(kind), 0.0, 1.0, s.kit, seedOf(s.title.c_str(), kind * 16 + k));
+            }));
+    for (auto& j : jobs) j.get();
+    Buffer b;
+    for (size_t i = 0; i < s.drums.size(); ++i) {
+        const auto& h = s.drums[i];
+        const int k = static_cast<int>(((i + 1) * 0x9E3779B97F4A7C15ull >> 40) % kTakes);
+        mixInto(b, takes[static_cast<int>(h.drum)][k], toSample(s.seconds(h.beat)), static_cast<float>(h.velocity));
+    }
+    return b;
+}
+
+// A tonal part: each distinct note (pitch and length) is synthesised once, on
+// worker threads, then every event mixes in a copy at its velocity.
+template <class Render>
+std::future<Buffer> renderTonalPart(const Score& s, const std::vector<ToneEvent>& events, double minLen, Render render) {
+    return std::async(std::launch::async, [&s, &events, minLen, render] {
+        std::map<std::pair<long, long>, size_t> index;
+        std::vector<Tone> distinct;
+        std::vector<size_t> which;
+        for (const auto& e : events) {
+            Tone t{0.0, std::max(minLen, s.seconds(e.length) - 0.01), e.midi, 1.0};
+            const auto key = std::make_pair(std::lround(e.midi * 100), toSample(t.length));
+            auto it = index.find(key);
+            if (it == index.end()) {
+                it = index.emplace(key, distinct.size()).first;
+                distinct.push_back(t);
             }
-            std::vector<Buffer> bufs(distinct.size());
-            const int workers = 3;
-            std::vector<std::future<void>> jobs;
-            for (int w = 0; w < workers; ++w)
-                jobs.push_back(std::async(std::launch::async, [&, w] {
-                    for (size_t i = static_cast<size_t>(w); i < distinct.size(); i += workers) render(bufs[i], distinct[i], i);
-                }));
-            for (auto& j : jobs) j.get();
-            Buffer out;
-            for (size_t i = 0; i < events.size(); ++i)
-                mixInto(out, bufs[which[i]], toSample(s.seconds(events[i].beat)), static_cast<float>(events[i].velocity));
-            return out;
-        });
-    };
-    auto bassF = part(s.bass, 0.05, [&s](Buffer& b, const Tone& t, size_t) { renderBass(b, t, s.bassSound); });
-    auto padF = part(s.pad, 0.1, [&s](Buffer& b, const Tone& t, size_t i) { renderPad(b, t, s.padSound, seedOf("pad", i)); });
-    auto keysF = part(s.keys, 0.05, [&s](Buffer& b, const Tone& t, size_t) { renderKeys(b, t, s.keysSound); });
-    auto arpF = part(s.arp, 0.05, [&s](Buffer& b, const Tone& t, size_t) { renderPluck(b, t, s.arpSound); });
-    auto leadF = part(s.lead, 0.05, [&s](Buffer& b, const Tone& t, size_t i) {
+            which.push_back(it->second);
+        }
+        std::vector<Buffer> bufs(distinct.size());
+        const int workers = 3;
+        std::vector<std::future<void>> jobs;
+        for (int w = 0; w < workers; ++w)
+            jobs.push_back(std::async(std::launch::async, [&, w] {
+                for (size_t i = static_cast<size_t>(w); i < distinct.size(); i += workers) render(bufs[i], distinct[i], i);
+            }));
+        for (auto& j : jobs) j.get();
+        Buffer out;
+        for (size_t i = 0; i < events.size(); ++i)
+            mixInto(out, bufs[which[i]], toSample(s.seconds(events[i].beat)), static_cast<float>(events[i].velocity));
+        return out;
+    });
+}
+
+struct BandParts {
+    Buffer drums, bass, pad, keys, arp, lead;
+};
+
+BandParts renderBand(const Score& s) {
+    auto drumsF = std::async(std::launch::async, [&s] { return renderDrumPart(s); });
+    auto bassF = renderTonalPart(s, s.bass, 0.05, [&s](Buffer& b, const Tone& t, size_t) { renderBass(b, t, s.bassSound); });
+    auto padF = renderTonalPart(s, s.pad, 0.1, [&s](Buffer& b, const Tone& t, size_t i) {
+        renderPad(b, t, s.padSound, seedOf("pad", i));
+    });
+    auto keysF = renderTonalPart(s, s.keys, 0.05, [&s](Buffer& b, const Tone& t, size_t) { renderKeys(b, t, s.keysSound); });
+    auto arpF = renderTonalPart(s, s.arp, 0.05, [&s](Buffer& b, const Tone& t, size_t) { renderPluck(b, t, s.arpSound); });
+    auto leadF = renderTonalPart(s, s.lead, 0.05, [&s](Buffer& b, const Tone& t, size_t i) {
         renderLead(b, t, s.leadSound, seedOf("lead", i));
     });
-    Buffer drums = drumsF.get(), bass = bassF.get(), pad = padF.get(), keys = keysF.get(), arp = arpF.get(),
-           lead = leadF.get();
+    return BandParts{drumsF.get(), bassF.get(), padF.get(), keysF.get(), arpF.get(), leadF.get()};
+}
 
-    // level the parts so the mix numbers mean the same in every song
+// Levels the parts so the mix numbers mean the same in every song.
+void levelParts(BandParts& p, const Mix& mix) {
     auto norm = [](Buffer& b, double level) {
-        const float p = peakOf(b);
-        if (p > 0)
-            for (float& x : b) x *= static_cast<float>(level / p);
+        const float peak = peakOf(b);
+        if (peak > 0)
+            for (float& x : b) x *= static_cast<float>(level / peak);
     };
-    norm(drums, s.mix.drums);
-    norm(bass, s.mix.bass);
-    norm(pad, s.mix.pad);
-    norm(keys, s.mix.keys);
-    norm(arp, s.mix.arp);
-    norm(lead, s.mix.lead);
+    norm(p.drums, mix.drums);
+    norm(p.bass, mix.bass);
+    norm(p.pad, mix.pad);
+    norm(p.keys, mix.keys);
+    norm(p.arp, mix.arp);
+    norm(p.lead, mix.lead);
+}
 
-    // the band on a stage: drums, bass and pad in the middle, keys and lead
-    // a little left, the arpeggio right, the lead's echo answering from the right
+// The band on a stage: drums, bass and pad in the middle, keys and lead a
+// little left, the arpeggio right, the lead's echo answering from the right.
+Stereo stageMix(const Score& s, const BandParts& p) {
     size_t n = 0;
-    for (const Buffer* b : {&drums, &bass, &pad, &keys, &arp, &lead}) n = std::max(n, b->size());
+    for (const Buffer* b : {&p.drums, &p.bass, &p.pad, &p.keys, &p.arp, &p.lead}) n = std::max(n, b->size());
     Stereo mix;
     mix.resize(n);
     Buffer send(n, 0.0f);
@@ -109,14 +117,21 @@ Stereo renderMusic(const Score& s) {
         addPanned(mix, b, pan);
         for (size_t i = 0; i < b.size(); ++i) send[i] += b[i] * wet;
     };
-    add(drums, 0.0, 0.12f);
-    add(bass, 0.0, 0.0f);
-    add(pad, 0.0, 0.7f);
-    add(keys, -0.4, 0.5f);
-    add(arp, 0.45, 0.6f);
-    add(lead, -0.2, 0.6f);
+    add(p.drums, 0.0, 0.12f);
+    add(p.bass, 0.0, 0.0f);
+    add(p.pad, 0.0, 0.7f);
+    add(p.keys, -0.4, 0.5f);
+    add(p.arp, 0.45, 0.6f);
+    add(p.lead, -0.2, 0.6f);
     addStereoReverb(mix, send, 0.75, 0.35, 2.5, static_cast<float>(s.mix.reverb * 3.0));
-    addPanned(mix, echoed(lead, s.beatSeconds * 0.75, 0.3, 1.5), 0.6, 0.25f);
+    addPanned(mix, echoed(p.lead, s.beatSeconds * 0.75, 0.3, 1.5), 0.6, 0.25f);
+    return mix;
+}
+
+Stereo renderMusic(const Score& s) {
+    BandParts parts = renderBand(s);
+    levelParts(parts, s.mix);
+    Stereo mix = stageMix(s, parts);
     // keep drum peaks from setting the level of the whole song
     const float p = mix.peak();
     if (p > 0) limit(mix.l, &mix.r, p * 0.6f);
