@@ -323,6 +323,33 @@ TEST(Sounds, EverySoundOfTheTableIsAHealthy48kHz16BitFile) {
     }
 }
 
+// DC wastes a small speaker's headroom and thumps where a sound starts and stops.
+TEST(Sounds, NoGeneratedSoundCarriesDc) {
+    int checked = 0;
+    for (const auto& e : fs::directory_iterator(generatedDir() + "/sounds")) {
+        if (e.path().extension() != ".wav") continue;
+        const auto& w = readSound(generatedDir(), e.path().stem().string());
+        EXPECT_LT(songgen::worstDc(w), 0.002) << e.path().filename();
+        ++checked;
+    }
+    EXPECT_GE(checked, static_cast<int>(kSounds.size()));
+}
+
+TEST(Sounds, TheDcMeasureFindsAnOffsetAndLetsBassBe) {
+    songgen::WavData w;
+    w.rate = 48000;
+    w.channels = 2;
+    // 2 s of a loud 41 Hz note, the right side 0.005 off zero for its second half
+    for (int i = 0; i < 96000; ++i) {
+        const double bass = 0.5 * std::sin(2 * 3.14159265358979 * 41.2 * i / 48000.0);
+        w.samples.push_back(static_cast<std::int16_t>(std::lround(bass * 32767)));
+        w.samples.push_back(static_cast<std::int16_t>(std::lround((bass + (i >= 48000 ? 0.005 : 0.0)) * 32767)));
+    }
+    EXPECT_NEAR(songgen::worstDc(w), 0.005, 0.0002);
+    for (size_t i = 1; i < w.samples.size(); i += 2) w.samples[i] = w.samples[i - 1];
+    EXPECT_LT(songgen::worstDc(w), 0.0002);
+}
+
 TEST(Sounds, EffectsHaveTheirLengths) {
     const std::map<std::string, std::pair<double, double>> lengths = {
         {"Skarnoth_Speak", {0.03, 0.08}}, {"score_tick", {0.01, 0.05}}, {"MissVoice", {0.15, 0.6}},

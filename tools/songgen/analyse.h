@@ -84,6 +84,33 @@ inline FileStats analyseWav(const WavData& w) {
     return st;
 }
 
+// The largest mean of any channel over any 1 s window (the whole file when
+// shorter), in full-scale units: the DC a sound carries. The windows are
+// Hann-weighted and step 0.1 s: a plain 1 s mean would read a loud bass note
+// as DC (at 41 Hz it leaks 0.8 % of the note's amplitude), the Hann window
+// leaks under 0.001 % there.
+inline double worstDc(const WavData& w) {
+    const size_t ch = static_cast<size_t>(std::max(1, w.channels));
+    const size_t frames = w.samples.size() / ch;
+    if (frames == 0) return 0;
+    const size_t win = std::min(frames, static_cast<size_t>(w.rate));
+    const size_t step = std::max<size_t>(1, static_cast<size_t>(w.rate / 10));
+    std::vector<double> hann(win);
+    double sum = 0;
+    for (size_t i = 0; i < win; ++i) sum += hann[i] = 0.5 - 0.5 * std::cos(2 * 3.14159265358979 * (i + 0.5) / win);
+    double worst = 0;
+    for (size_t a = 0;; a += step) {
+        const size_t from = std::min(a, frames - win);
+        for (size_t c = 0; c < ch; ++c) {
+            double m = 0;
+            for (size_t i = 0; i < win; ++i) m += hann[i] * w.samples[(from + i) * ch + c];
+            worst = std::max(worst, std::fabs(m / sum / 32768.0));
+        }
+        if (from + win >= frames) break;
+    }
+    return worst;
+}
+
 // Onset strength at time t: how many dB the 20 ms after t are louder than the
 // 20 ms before it (best within 10 ms of t), 0 when quieter. `energy` holds
 // running sums of squared samples.

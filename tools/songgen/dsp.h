@@ -372,6 +372,44 @@ inline float peakOf(const Buffer& x) {
     return p;
 }
 
+// First-order DC-blocking high-pass, -3 dB at `hz`: y = x - x1 + r * y1.
+struct DcBlocker {
+    double r = 1, x1 = 0, y1 = 0;
+    explicit DcBlocker(double hz = 10.0) : r(std::exp(-kTwoPi * hz / kRate)) {}
+    double process(double x) {
+        y1 = x - x1 + r * y1;
+        x1 = x;
+        return y1;
+    }
+};
+
+// Second-order Butterworth high-pass in doubles (a float biquad this low
+// would lose its poles to rounding).
+struct HighPass2 {
+    double b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0, x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    explicit HighPass2(double hz) {
+        const double w = kTwoPi * hz / kRate, c = std::cos(w), al = std::sin(w) / (2 * std::sqrt(0.5)), a0 = 1 + al;
+        b0 = (1 + c) / 2 / a0, b1 = -(1 + c) / a0, b2 = (1 + c) / 2 / a0, a1 = -2 * c / a0, a2 = (1 - al) / a0;
+    }
+    double process(double x) {
+        const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        x2 = x1, x1 = x, y2 = y1, y1 = y;
+        return y;
+    }
+};
+
+// Takes the DC out of a rendered sound: a 20 Hz high-pass (-0.3 dB at the
+// lowest bass note, 41 Hz; -33 dB at 3 Hz, where a beat's worth of one-sided
+// swings would move a 1 s average). A loop is filtered round: the filter
+// first runs over the whole loop once, so its state at the join is the one
+// the end leaves and the loop stays seamless.
+inline void blockDc(Buffer& b, bool loop = false) {
+    HighPass2 f(20.0);
+    if (loop)
+        for (float x : b) f.process(x);
+    for (float& x : b) x = static_cast<float>(f.process(x));
+}
+
 // A stereo pair of buffers; both sides always have the same length.
 struct Stereo {
     Buffer l, r;

@@ -238,6 +238,7 @@ std::vector<SoundOut> renderEffects() {
         s.name = j.name;
         s.peakDb = j.peak;
         s.audio = j.make();
+        blockDc(s.audio);
         trimTail(s.audio);
         out.push_back(std::move(s));
     }

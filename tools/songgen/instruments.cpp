@@ -217,6 +217,7 @@ void renderBass(Buffer& out, const Tone& tn, const std::string& p) {
     const size_t s0 = reserve(out, tn.time, tn.length + rel + 0.01, n);
     Osc a(0.0), b(0.37), sub(0.0);
     Svf f;
+    DcBlocker dc(20.0);
     for (size_t i = 0; i < n; ++i) {
         const double t = static_cast<double>(i) / kRate;
         double x;
@@ -232,6 +233,8 @@ void renderBass(Buffer& out, const Tone& tn, const std::string& p) {
             x = f.process(0.5 * a.saw(hz * 1.006) + 0.5 * b.saw(hz * 0.994)) * 1.4 + 0.6 * sub.sine(hz);
             x = softClip(x * 1.8) * 0.8;
             x *= adsr(t, tn.length, 0.006, 0.4, 0.85, rel);
+            // the enveloped sub's first cycles leave a DC step under each note
+            x = dc.process(x);
         }
         out[s0 + i] += static_cast<float>(x * tn.velocity);
     }
@@ -367,7 +370,8 @@ void renderLead(Buffer& out, const Tone& tn, const std::string& p, std::uint64_t
             x *= adsr(t, tn.length, 0.04, 0.2, 0.85, rel);
         } else if (square) {
             if (i % 32 == 0) f.set(2600, 0.8);
-            x = f.process(a.square(hz * v, 0.3)) * 0.8;
+            // a 30 % pulse averages -0.4: lifted by that, it carries no DC
+            x = f.process(a.square(hz * v, 0.3) + 0.4) * 0.8;
             x *= adsr(t, tn.length, 0.008, 0.15, 0.75, rel);
         } else if (brass) {
             if (i % 16 == 0) f.set(500 + 2000 * (1 - expNeg(t / 0.05)) * expNeg(t / 0.6) + 400, 0.9);

@@ -120,8 +120,8 @@ int analyse(const std::vector<std::string>& inputs, bool perSecond, double beat)
     }
     std::sort(files.begin(), files.end());
     int bad = 0;
-    std::printf("%-24s %5s %4s %8s %8s %8s %6s %7s %9s%s\n", "file", "rate", "ch", "seconds", "peak dB", "rms dB",
-                "R-L dB", "clipped", "silence", beat > 0 ? "  beats" : "");
+    std::printf("%-24s %5s %4s %8s %8s %8s %6s %7s %9s %7s%s\n", "file", "rate", "ch", "seconds", "peak dB", "rms dB",
+                "R-L dB", "clipped", "silence", "DC 1 s", beat > 0 ? "  beats" : "");
     for (const auto& f : files) {
         WavData w;
         std::string err;
@@ -133,6 +133,7 @@ int analyse(const std::vector<std::string>& inputs, bool perSecond, double beat)
         const FileStats st = analyseWav(w);
         std::printf("%-24s %5d %4d %8.2f %8.2f %8.2f %6.1f %7ld %5.2f@%-3.0f", f.stem().string().c_str(), w.rate,
                     w.channels, st.seconds, st.peakDb, st.rmsDb, st.sideDb, st.clipped, st.longestSilence, st.silenceAt);
+        std::printf(" %7.4f", worstDc(w));
         if (beat > 0) std::printf("  %5.2f", beatContrast(w, beat, 0, st.seconds));
         std::printf("\n");
         if (perSecond) {

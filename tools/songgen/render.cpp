@@ -382,8 +382,15 @@ SongResult renderSong(const Score& s) {
                 sum.r[i] += b.r[i] * gain;
             }
         }
-        if (s.loop) foldLoop(sum, s.seconds(s.musicBeats));
-        else trimTail(sum);
+        if (s.loop) {
+            foldLoop(sum, s.seconds(s.musicBeats));
+            blockDc(sum.l, true);
+            blockDc(sum.r, true);
+        } else {
+            blockDc(sum.l);
+            blockDc(sum.r);
+            trimTail(sum);
+        }
         if (s.level > 0 && static_cast<double>(sum.size()) / kRate > s.availableSeconds() + 1e-9) {
             std::ostringstream m;
             m << o.name << " lasts " << double(sum.size()) / kRate << " s, past the end tick ("
@@ -403,6 +410,8 @@ SongResult renderSong(const Score& s) {
             o.name = s.laneClips.prefix + suffix[l];
             o.peakDb = -3.0;
             Stereo clip = renderLaneClip(s, l);
+            blockDc(clip.l);
+            blockDc(clip.r);
             trimTail(clip);
             o.audio = std::move(clip.l);
             o.right = std::move(clip.r);
