@@ -1,16 +1,19 @@
 #include "platform/store/settings_store.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include <pwd.h>
 #include <unistd.h>
 
 #include "platform/runtime/log.h"
 #include "platform/store/durable_file.h"
+#include "platform/store/file_lock.h"
 #include "platform/store/settings_file.h"
 
 namespace quorest {
@@ -19,6 +22,9 @@ namespace {
 
 // The settings file holds a few dozen short lines; anything far bigger is not ours.
 constexpr std::size_t kMaxFileBytes = std::size_t(4) << 20;
+// A save holds the lock for a few milliseconds; a holder far slower than that
+// is stuck, and this save gives up (its changes wait for the next one).
+constexpr std::chrono::milliseconds kLockPatience{3000};
 
 }  // namespace
 
@@ -58,11 +64,22 @@ bool SettingsStore::acceptKey(const std::string& key) const {
 }
 
 void SettingsStore::setInt(const std::string& key, std::int32_t v) {
-    if (acceptKey(key)) values_[key] = v;
+    if (!acceptKey(key)) return;
+    values_[key] = v;
+    changes_[key] = v;
 }
 
 void SettingsStore::setFloat(const std::string& key, float v) {
-    if (acceptKey(key)) values_[key] = v;
+    if (!acceptKey(key)) return;
+    values_[key] = v;
+    changes_[key] = v;
+}
+
+SettingsStore::Values SettingsStore::takeSaved() { return std::exchange(saved_, {}); }
+
+void SettingsStore::commitChanges() {
+    for (auto& [k, v] : changes_) saved_[k] = v;
+    changes_.clear();
 }
 
 void SettingsStore::load() {
@@ -82,7 +99,7 @@ void SettingsStore::loadFiles() {
     namespace fs = std::filesystem;
     using durable_file::ReadResult;
     values_.clear();
-    backupPrevious_ = true;
+    changes_.clear();
 
     for (const auto& gone : durable_file::removeLeftoverTemps(path_))
         info("settings: removed " + gone + ", left by a save that never finished");
@@ -128,9 +145,7 @@ void SettingsStore::loadFiles() {
     };
 
     const Kind main = examine(path_, values_);
-    if (main == Kind::missing || main == Kind::clean) return;
-    backupPrevious_ = false;
-    if (main == Kind::damaged) return;
+    if (main == Kind::missing || main == Kind::clean || main == Kind::damaged) return;
 
     values_.clear();
     const std::string bak = path_ + ".bak";
@@ -167,16 +182,55 @@ bool SettingsStore::save() {
 }
 
 bool SettingsStore::saveFile() {
-    if (path_.empty()) return true;  // in memory only
+    using durable_file::ReadResult;
+    if (path_.empty()) {  // in memory only
+        commitChanges();
+        return true;
+    }
     std::string error;
+    std::error_code ec;
+    const std::string dir = std::filesystem::path(path_).parent_path().string();
+    if (!dir.empty()) std::filesystem::create_directories(dir, ec);  // for the lock; replace() reports a failure
+
+    // Another process saving the same file waits for this one, and this one
+    // for it: each applies its keys on top of the other's.
+    bool cannotLock = false;
+    FileLock lock = FileLock::acquire(path_ + ".lock", kLockPatience, error, cannotLock);
+    if (!lock.held()) {
+        if (!cannotLock) {
+            warn("settings: cannot save " + path_ + ": " + error + "; the changes are kept for the next save");
+            return false;
+        }
+        // No lock to be had here (a read-only folder fails below anyway):
+        // the save still merges, it only cannot keep a second writer out.
+        if (!warnedLock_) warn("settings: " + error + "; saving without the lock");
+        warnedLock_ = true;
+    }
+
+    // What the file holds now: another process may have saved since our load.
+    // A file that is missing or cannot be used now is replaced by this run's
+    // view of the store, as the load left it.
+    Values merged;
+    bool keepOld = false;
+    const ReadResult now = durable_file::readWhole(path_, kMaxFileBytes);
+    if (now.status == ReadResult::ok) {
+        settings_file::Contents c = settings_file::parse(now.bytes);
+        if (c.readable && c.problems.empty()) {
+            merged = std::move(c.values);
+            keepOld = true;  // a clean file is the backup; a bad one never replaces a good backup
+        }
+    }
+    if (!keepOld) merged = values_;
+    for (const auto& [k, v] : changes_) merged[k] = v;
+
     std::vector<std::string> warnings;
-    const bool ok = durable_file::replace(path_, settings_file::write(values_), backupPrevious_, error, warnings);
+    const bool ok = durable_file::replace(path_, settings_file::write(merged), keepOld, error, warnings);
     for (const auto& w : warnings) warn("settings: " + path_ + ": " + w);
     if (!ok) {
         warn("settings: cannot save " + path_ + ": " + error + "; the previous file, if any, is left as it was");
         return false;
     }
-    backupPrevious_ = true;  // the file on disk is now our own clean one
+    commitChanges();
     return true;
 }
 

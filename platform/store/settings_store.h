@@ -2,10 +2,13 @@
 // The settings store: a persistent map from case-sensitive keys to 32-bit
 // integers or floats. Text file, one key a line with its type
 // ("int Level2 2", "float AmLuongNhac 0.5"), floats written so they read back
-// bit-exact. save() writes a temporary file in the same folder, flushes it,
-// keeps the previous file as "<name>.bak", renames the new one over the old and
-// flushes the folder: a crash at any moment leaves the old or the new file.
-// The file format is described in docs/settings-file.md.
+// bit-exact. The store remembers which keys this run set; save() takes the
+// lock beside the file, reads what the file holds now, applies just those
+// keys on top and writes the result crash-safely (a temporary file in the
+// same folder, flushed, the previous file kept as "<name>.bak", renamed over
+// the old one, the folder flushed): two processes on one file never drop each
+// other's keys, and a crash at any moment leaves the old or the new file.
+// The file format and the saving rule are in docs/settings-file.md.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -20,6 +23,7 @@ class Log;
 class SettingsStore {
 public:
     using Value = std::variant<std::int32_t, float>;
+    using Values = std::map<std::string, Value>;
 
     SettingsStore() = default;  // in memory only: save() keeps nothing
     explicit SettingsStore(std::string path, Log* log = nullptr);
@@ -38,12 +42,25 @@ public:
     // anything outside printable ASCII) is refused with a warning.
     void setInt(const std::string& key, std::int32_t v);
     void setFloat(const std::string& key, float v);
-    // Writes every value to disk. Returns false (and logs why) on failure; the
-    // previous file is then left whole. An in-memory store keeps nothing and
-    // returns true. Never throws.
+    // Writes the keys set since the last save over what the file holds now,
+    // all of them in one replacement, under the file's lock. What this run
+    // reads does not change: keys another process saved meanwhile reach the
+    // file but not this run's view (a level the menu wrote is the level the
+    // battle reads). Returns false (and logs why) on failure; the previous file is then left
+    // whole and the changes stay pending for the next save. An in-memory
+    // store keeps nothing and returns true. Never throws.
     bool save();
 
-    const std::map<std::string, Value>& values() const { return values_; }
+    // What this run reads: the loaded file with this run's sets on top.
+    const Values& values() const { return values_; }
+    // The keys set since the load or the last successful save, each with the
+    // value last set: what the next save applies. A key set to the value it
+    // already had counts: every set is saved.
+    const Values& changes() const { return changes_; }
+    // The keys successful saves applied since the last call, each with its
+    // last saved value, and forgets them: a frontend that copies the saved
+    // file somewhere shared applies just these there.
+    Values takeSaved();
     const std::string& path() const { return path_; }
     int saves() const { return saves_; }  // successful save() calls
     // Called after every successful save, with the file in place: what a crash
@@ -58,19 +75,19 @@ public:
 private:
     void loadFiles();
     bool saveFile();
+    void commitChanges();
     bool acceptKey(const std::string& key) const;
     void warn(const std::string& line) const;
     void info(const std::string& line) const;
 
     std::string path_;
     Log* log_ = nullptr;
-    std::map<std::string, Value> values_;
+    Values values_;
+    Values changes_;  // set since the last save
+    Values saved_;    // applied by saves since the last takeSaved()
     int saves_ = 0;
     std::function<void()> saveListener_;
-    // Whether the next save keeps the file it replaces as the backup: not when
-    // that file was damaged or unreadable (it is kept aside instead), so a good
-    // backup is never replaced by a bad file.
-    bool backupPrevious_ = true;
+    bool warnedLock_ = false;  // a lock that cannot be had is reported once
 };
 
 }  // namespace quorest

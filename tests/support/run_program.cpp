@@ -19,6 +19,11 @@ namespace quorest::test {
 std::string quorestProgram() { return binaryDir() + "/app/quorest"; }
 
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args, const ProgramSetup& setup) {
+    return finishProgram(startProgram(program, args, setup));
+}
+
+StartedProgram startProgram(const std::string& program, const std::vector<std::string>& args,
+                            const ProgramSetup& setup) {
     const std::string errDir = tempDir("program-stderr"), errFile = errDir + "/stderr";
     std::vector<std::string> argv{program};
     argv.insert(argv.end(), args.begin(), args.end());
@@ -46,6 +51,12 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
         ::execv(program.c_str(), cargv.data());
         ::_exit(121);
     }
+    return {static_cast<int>(child), errDir};
+}
+
+ProgramRun finishProgram(const StartedProgram& started) {
+    const pid_t child = started.pid;
+    const std::string errFile = started.errDir + "/stderr";
     ProgramRun run;
     int status = 0;
     if (child > 0 && ::waitpid(child, &status, 0) == child)
@@ -54,7 +65,7 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
     std::stringstream ss;
     ss << in.rdbuf();
     run.err = ss.str();
-    std::filesystem::remove_all(errDir);
+    std::filesystem::remove_all(started.errDir);
     return run;
 }
 

@@ -20,6 +20,16 @@ struct ProgramSetup {
 };
 
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args, const ProgramSetup& setup = {});
+
+// The same in two halves, for programs that run side by side: start each,
+// then wait for each.
+struct StartedProgram {
+    int pid = -1;
+    std::string errDir;
+};
+StartedProgram startProgram(const std::string& program, const std::vector<std::string>& args,
+                            const ProgramSetup& setup = {});
+ProgramRun finishProgram(const StartedProgram& started);
 // The built `quorest` program.
 std::string quorestProgram();
 
