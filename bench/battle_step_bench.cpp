@@ -82,9 +82,9 @@ void BM_BattleFixedStep(benchmark::State& state) {
     g.start();
     Runtime& rt = g.runtime();
     g.frame();
-    conductor(g).BatDauGame = true;  // level 3: what the dialogue's last tap does
+    conductor(g).clock.BatDauGame = true;  // level 3: what the dialogue's last tap does
     // Into the song: clock 0:30, notes rising through the targets, spectator presses.
-    while (!(conductor(g).Phut == 0 && conductor(g).Giay >= 30)) rt.frame(0.02);
+    while (!(conductor(g).clock.Phut == 0 && conductor(g).clock.Giay >= 30)) rt.frame(0.02);
     Scene& scene = rt.scene();
     std::vector<double> total, components, contacts;
     for (auto _ : state) {
@@ -136,7 +136,7 @@ void BM_Level3HeadlessWhole(benchmark::State& state) {
         headless::HeadlessGame g(registry(), options(3, 6));
         g.start();
         g.frame();
-        conductor(g).BatDauGame = true;
+        conductor(g).clock.BatDauGame = true;
         const bool done = g.runUntilScene("results", 1000000);
         benchmark::DoNotOptimize(g.report().size());
         const auto t1 = std::chrono::steady_clock::now();
@@ -157,7 +157,7 @@ void BM_Level3SongHeadless(benchmark::State& state) {
         headless::HeadlessGame g(registry(), options(3, 6));
         g.start();
         g.frame();
-        conductor(g).BatDauGame = true;
+        conductor(g).clock.BatDauGame = true;
         const double start = g.runtime().time().now();
         state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();

@@ -3,8 +3,9 @@
 //
 // It owns the running battle's state (level, both sides' points, the player's
 // misses and combo, the turn, the battle clock, the eleven pop-up slots, the
-// defeat flags and the result). The lanes, buttons, difficulty panel,
-// dialogue and pause panel read and write its public fields directly.
+// defeat flags and the result), one record per concern (conductor_records.h,
+// popup_slots.h); the field table (register_battle.cpp) gives each record's
+// fields their scene-data names.
 //
 // Set-up (control_light_setup.cpp) reads the store, configures the level,
 // places every note in its lane column, starts the 0.67 s battle clock and
@@ -16,9 +17,10 @@
 // The work is split by concern over the control_light_*.cpp files; it stays
 // one class.
 #include <array>
-#include <deque>
 #include <string>
 
+#include "game/battle/conductor_records.h"
+#include "game/battle/popup_slots.h"
 #include "game/state/level_table.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/math.h"
@@ -46,40 +48,21 @@ class Arrow_DOWN_2;
 
 class ControlLight : public Behaviour {
 public:
-    // Number of pop-up slots.
-    static constexpr int kSlots = 11;
-
-    // ---- Shared state: read and written by the other battle components ----
-    int Level = 0;                 // level being played, 1..3 (raised by one when the result is recorded)
-    int DoKho = 0;                 // opponent miss range: exclusive bound of the opponent's draw (0: never misses)
-    bool BatDauGame = false;       // the battle clock runs
-    bool VS_Chet_1 = false;        // the player is defeated; the defeat sequence runs
-    bool VS_Chet_2 = false;        // the defeat sequence has finished and holds
-    int Luot_Di = 0;               // turn: 0 intro, 1 opponent, 2 player, 3/4 centre from left/right
-    float Diem_Player = 0;         // player's points, 500 at set-up, +350 steps
-    float Diem_Enemy = 0;          // opponent's points, 500 at set-up, +350 steps
-    float Diem_All = 0;            // Diem_Player + Diem_Enemy, every fixed step
-    int Miss = 0;                  // the player's misses in this song
-    int TongPhimBam_0 = 0;         // combo: player hits since the last miss
-    std::string Chay_Status;       // code of the pop-up just claimed: "1".."11" hit, "1b".."11b" miss
-    std::array<bool, kSlots> Chay{};           // Chay[k-1] is Chay_k-1: slot k busy
-    std::array<int, kSlots> BienDem{};         // BienDem[k-1] is BienDem_k: age of slot k, +20 per step, frees at 1400
-    std::array<std::string, kSlots> SoDem{};   // SoDem[k-1] is SoDem_k: slot k's combo text, four digits
-    Label* Inform_Text = nullptr;  // the caption label "Inform_Text"
-    std::string Inform_TextSTR;    // caption: song and difficulty
-    float Vol_1 = 0;               // music volume 0..1
-    float Vol_2 = 0;               // effects volume 0..1
-    float Vol_3 = 0;               // voice volume 0..1
-    int Phut = 0;                  // battle clock: wraps of Giay
-    int Giay = 0;                  // battle clock: ticks (0.67 s each) within the wrap, 0..59
-    AudioSource* AudioMusic = nullptr;         // song and defeat jingle, on "Music_All"
-    AudioSource* Audio_Lirabel_1 = nullptr;    // first vocal source, on "Body"
-    AudioSource* Audio_Lirabel_2 = nullptr;    // second vocal source, on "DJtable"
-    AudioSource* Audio_Miss_Player = nullptr;  // miss voice, on "Player"
-    AudioSource* AudioHeThongVoice = nullptr;  // countdown voice, on "Light"
-    AudioSource* AudioStar1 = nullptr;         // star chimes, on "1star", "2star", "3star"
-    AudioSource* AudioStar2 = nullptr;
-    AudioSource* AudioStar3 = nullptr;
+    // ---- The running state, one record per concern (conductor_records.h) ----
+    MatchRecord match;        // level and difficulty
+    ScoreRecord score;        // points, misses, combo, accuracy
+    BattleClock clock;        // clock, turn, song started
+    OpeningRecord opening;    // countdown, cover, target reveal
+    CarrierHeights carriers;  // the two note carriers' heights
+    PopupSlots popups;        // the eleven rating pop-ups
+    DefeatRecord defeat;      // the defeat's flags and fall
+    CameraMoves camera;       // intro, turn targets, breathing zoom
+    IconPulse icons;          // the health bar's icons
+    StarsRecord stars;        // the three stars
+    CaptionRecord caption;    // song and difficulty caption
+    BattleSound sound;        // volumes and sound sources
+    BattleResult result;      // the recorded result
+    FrameRate frames;         // frame time and rate
 
     // ---- Clips and sprites, given by the scene (never assigned by code) ----
     const AudioClip* Audio_3 = nullptr;    // countdown voice
@@ -131,52 +114,13 @@ public:
     const Sprite* So_8 = nullptr;
     const Sprite* So_9 = nullptr;
 
-    // ---- Internal state (public so tests and --watch can read it) ----
-    std::string PlayerSTR;         // "VS"
-    std::string EnemySTR;          // "Lirabel", "Dorrak" or "Skarnoth"
-    float From_CamX = 0, From_CamY = 0;  // camera's moving position during the intro, world units
-    float To_CamX = 0, To_CamY = 0;      // its intro target
-    Vec3 Cam_1{};                  // opponent-turn camera (x used)
-    Vec3 Cam_2{};                  // player-turn camera (x used)
-    Vec3 Cam0{};                   // camera x seen this frame
-    float Cam_Size = 4;            // zoom value (or hold time in breathing phase 1)
-    int Cam_SizeTT = 0;            // breathing zoom phase 0..2
-    float unitsPerPixel = 0;       // world units per screen pixel
-    float desiredHalfHeight = 0;   // camera's rest half-height, world units
-    int DemSoBatDau = 0;           // countdown stage: 4 none, 3, 2, 1
-    float TB_TextA = 1;            // countdown notice opacity 0..1
-    float A_Start_Game = 1;        // opening cover opacity 0..1
-    int Dem_Arrow = 0;             // target reveal counter, +20 per step up to 1600
-    float CV_Arrow_Y_1 = 0;        // opponent carrier height, carrier-parent units
-    float CV_Arrow_Y_2 = 0;        // player carrier height
-    bool MiniMap_Scale = false;    // the song has started
-    float MNM_1X = 0, MNM_1Y = 0;  // opponent icon scale
-    float MNM_2X = 0, MNM_2Y = 0;  // player icon scale
-    int MNM_Count = 0;             // icon pulse phase 0, 1, 3
-    int MNM_Countb = 0;            // icon pulse pause counter, +20 per step
-    int Status_Smoke = 0;          // smoke parameter on level 3
-    bool StarOK1 = false, StarOK2 = false, StarOK3 = false;    // star n earned now
-    bool StarOK1S = false, StarOK2S = false, StarOK3S = false; // star n's chime armed
-    int SoStar = 0;                // stars earned now, 0..3
-    int CXac = 0;                  // accuracy, whole percent
-    int DemTG_VSChet = 0;          // defeat sequence counter, +20 per step
-    float PER_X = 0, PER_Y = 0;    // player figure's scale
-    int SoSaoLV = 0, SoDiemLV = 0, SoMissLV = 0, SoCXacLV = 0;  // the recorded result
-    int HAT = 0;                   // recorded difficulty
-    bool spectatorPlayed = false;  // the game played the player's side at some moment of this song
-    int lEVELao = 0;               // recorded next level
-    int SAO_LV1 = 0, SAO_LV2 = 0, SAO_LV3 = 0;
-    float DiemPLAYER_LV1 = 0, DiemPLAYER_LV2 = 0, DiemPLAYER_LV3 = 0;
-    float DiemENEMY_LV1 = 0, DiemENEMY_LV2 = 0, DiemENEMY_LV3 = 0;
-    float deltaTimee = 0;          // smoothed frame time, seconds
-    float fps = 0;                 // frames drawn in the last second
-
     // ---- Partners and scene objects, bound at set-up ----
     ChinhDoKho* CDK = nullptr;     // difficulty panel on "Menu_2"
     MainMenu* MMM = nullptr;       // scene transitions on "MainMenuController"
     Arrow_DOWN_1* ARR_D_1 = nullptr;  // opponent state on "Arrow_D"
     Arrow_DOWN_2* ARR_D_2 = nullptr;  // player state on "Arrow_Dr"
 
+    static constexpr int kSlots = PopupSlots::kSlots;
     std::array<SpriteRenderer*, kSlots> Khen_s{};    // Khen_0s..Khen_10s: rating word of slot k
     std::array<Animator*, kSlots> Khen{};            // Khen_0..Khen_10
     std::array<SpriteRenderer*, kSlots> Nghin_C_s{}; // thousands digit sprites
@@ -270,7 +214,7 @@ public:
     // The level table (read at creation) and the entry of `Level`, or nullptr
     // for a level number it does not hold.
     const LevelTable& levels() const { return levels_; }
-    const LevelFacts* levelFacts() const { return levels_.find(Level); }
+    const LevelFacts* levelFacts() const { return levels_.find(match.Level); }
 
 private:
     // set-up (control_light_setup.cpp)
@@ -302,15 +246,14 @@ private:
     // A song clip named in the level table: one of the song clip fields, or a content path.
     const AudioClip* songClip(const std::string& name);
     // pop-ups (control_light_popups.cpp)
-    void slotTimers();
     void popupParameters();
     const Sprite* digitSprite(char c) const;
     // HUD (control_light_hud.cpp)
-    void stars();
+    void lightStars();
     void iconPulse();
     void labels();
     void healthBar();
-    void icons();
+    void iconFaces();
     void frameRate();
     void frameRateLabel();
     void scaleIcons();
@@ -334,9 +277,6 @@ private:
     LevelTable levels_;
     SceneObject* opponentCarrier_ = nullptr;  // the level's carriers, found at set-up
     SceneObject* playerCarrier_ = nullptr;
-    // When each frame of the last second was drawn, seconds of real time.
-    std::deque<double> drawnAt_;
-    double realClock_ = 0;
 };
 
 // The accuracy in whole percent for `miss` misses on `level`, against its

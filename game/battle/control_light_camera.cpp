@@ -16,56 +16,56 @@ void ControlLight::placeCamera(float x, float y) { MainCamTF->localPosition = {x
 // enough to show it whole at the zoom's end.
 float ControlLight::defeatCameraX() const {
     constexpr float kDefeatHalfHeight = 3.5f, kDefeatScale = 0.64f, kMargin = 0.1f;
-    if (!PlayerTF || !Player_Sprite || !Player_Sprite->sprite || !MainCam) return Cam_2.x;
+    if (!PlayerTF || !Player_Sprite || !Player_Sprite->sprite || !MainCam) return camera.Cam_2.x;
     const float parentScale = PlayerTF->parent() ? PlayerTF->parent()->worldScale().x : 1.0f;
     const float halfWidth = Player_Sprite->sprite->width * kDefeatScale * parentScale * 0.5f;
     const float right = PlayerTF->worldPosition().x + halfWidth + kMargin;
-    return std::max(Cam_2.x, right - kDefeatHalfHeight * MainCam->aspect);
+    return std::max(camera.Cam_2.x, right - kDefeatHalfHeight * MainCam->aspect);
 }
 
 void ControlLight::cameraFrame() {
     using Intro = LevelFacts::Intro;
     const LevelFacts* lv = levelFacts();
     // 1. Opening pan.
-    if (lv && lv->intro == Intro::Pan && Luot_Di == 0) {
-        if (From_CamX < To_CamX) {
-            From_CamX += 0.2f;
-            placeCamera(From_CamX, From_CamY);
+    if (lv && lv->intro == Intro::Pan && clock.Luot_Di == 0) {
+        if (camera.From_CamX < camera.To_CamX) {
+            camera.From_CamX += 0.2f;
+            placeCamera(camera.From_CamX, camera.From_CamY);
         } else {
-            From_CamX = To_CamX;
-            placeCamera(To_CamX, To_CamY);
-            if (lv->introTurn != 0) Luot_Di = lv->introTurn;
+            camera.From_CamX = camera.To_CamX;
+            placeCamera(camera.To_CamX, camera.To_CamY);
+            if (lv->introTurn != 0) clock.Luot_Di = lv->introTurn;
         }
     }
     // 2. The camera x seen this frame.
-    Cam0.x = MainCamTF->localPosition.x;
+    camera.Cam0.x = MainCamTF->localPosition.x;
     // 3. Descent, then pan; its end hands over to the intro's turn at once.
-    if (BatDauGame && lv && lv->intro == Intro::Descent && Luot_Di == 0) {
-        if (From_CamY > To_CamY) {
-            From_CamY -= 0.05f;
-            placeCamera(From_CamX, From_CamY);
+    if (clock.BatDauGame && lv && lv->intro == Intro::Descent && clock.Luot_Di == 0) {
+        if (camera.From_CamY > camera.To_CamY) {
+            camera.From_CamY -= 0.05f;
+            placeCamera(camera.From_CamX, camera.From_CamY);
         } else {
-            From_CamY = To_CamY;
-            placeCamera(From_CamX, To_CamY);
+            camera.From_CamY = camera.To_CamY;
+            placeCamera(camera.From_CamX, camera.To_CamY);
             Background_topTF->localScale = {1, 1, 0};
         }
-        if (From_CamY <= To_CamY) {
-            if (From_CamX > lv->introPanX) {
-                From_CamX -= 0.05f;
-                placeCamera(From_CamX, From_CamY);
+        if (camera.From_CamY <= camera.To_CamY) {
+            if (camera.From_CamX > lv->introPanX) {
+                camera.From_CamX -= 0.05f;
+                placeCamera(camera.From_CamX, camera.From_CamY);
             } else {
-                From_CamX = lv->introPanX;
-                placeCamera(lv->introPanX, From_CamY);
-                Luot_Di = lv->introTurn;  // followed from this frame on
+                camera.From_CamX = lv->introPanX;
+                placeCamera(lv->introPanX, camera.From_CamY);
+                clock.Luot_Di = lv->introTurn;  // followed from this frame on
             }
         }
     }
     // 4. Turn following, 0.5 units per frame, from the camera x of step 2.
-    float x = Cam0.x;
-    switch (Luot_Di) {
-        case 1: x = x > Cam_1.x ? x - 0.5f : Cam_1.x; break;
+    float x = camera.Cam0.x;
+    switch (clock.Luot_Di) {
+        case 1: x = x > camera.Cam_1.x ? x - 0.5f : camera.Cam_1.x; break;
         case 2: {
-            const float to = VS_Chet_1 ? defeatCameraX() : Cam_2.x;
+            const float to = defeat.VS_Chet_1 ? defeatCameraX() : camera.Cam_2.x;
             x = x < to ? x + 0.5f : to;
             break;
         }
@@ -73,46 +73,46 @@ void ControlLight::cameraFrame() {
         case 4: x = x > battle::kCentreX ? x - 0.5f : battle::kCentreX; break;
         default: return;
     }
-    Cam0.x = x;
+    camera.Cam0.x = x;
     placeCamera(x, MainCamTF->localPosition.y);
 }
 
 // Breath phases 1 (hold, Cam_Size counting time) and 2 (narrow back to rest),
 // shared by both breaths.
 void ControlLight::breathHoldAndNarrow() {
-    const float h = desiredHalfHeight;
-    if (Cam_SizeTT == 1) {
-        if (Cam_Size < 0.5f) {
-            Cam_Size += 0.02f;
+    const float h = camera.desiredHalfHeight;
+    if (camera.Cam_SizeTT == 1) {
+        if (camera.Cam_Size < 0.5f) {
+            camera.Cam_Size += 0.02f;
         } else {
-            Cam_Size = h + 0.02f;
-            Cam_SizeTT = 2;
+            camera.Cam_Size = h + 0.02f;
+            camera.Cam_SizeTT = 2;
         }
     }
-    if (Cam_SizeTT == 2 && !VS_Chet_1) {
-        if (Cam_Size > h) {
-            Cam_Size -= 0.01f;
-            MainCam->halfHeight = Cam_Size;
+    if (camera.Cam_SizeTT == 2 && !defeat.VS_Chet_1) {
+        if (camera.Cam_Size > h) {
+            camera.Cam_Size -= 0.01f;
+            MainCam->halfHeight = camera.Cam_Size;
         } else {
-            Cam_Size = h;
+            camera.Cam_Size = h;
             MainCam->halfHeight = h;
-            Cam_SizeTT = 0;
+            camera.Cam_SizeTT = 0;
         }
     }
 }
 
 void ControlLight::softBreath() {
     const LevelFacts* lv = levelFacts();
-    if (!lv || lv->breath != LevelFacts::Breath::Soft || !MiniMap_Scale || !lv->breathesAt(Phut, Giay)) return;
-    const float h = desiredHalfHeight;
-    if (Cam_SizeTT == 0 && !VS_Chet_1) {
-        if (Cam_Size < h + 0.02f) {
-            Cam_Size += 0.01f;
-            MainCam->halfHeight = Cam_Size;
+    if (!lv || lv->breath != LevelFacts::Breath::Soft || !clock.MiniMap_Scale || !lv->breathesAt(clock.Phut, clock.Giay)) return;
+    const float h = camera.desiredHalfHeight;
+    if (camera.Cam_SizeTT == 0 && !defeat.VS_Chet_1) {
+        if (camera.Cam_Size < h + 0.02f) {
+            camera.Cam_Size += 0.01f;
+            MainCam->halfHeight = camera.Cam_Size;
         } else {
             MainCam->halfHeight = h + 0.02f;
-            Cam_Size = 0;
-            Cam_SizeTT = 1;
+            camera.Cam_Size = 0;
+            camera.Cam_SizeTT = 1;
         }
     }
     breathHoldAndNarrow();
@@ -120,17 +120,17 @@ void ControlLight::softBreath() {
 
 void ControlLight::smokeBreath() {
     const LevelFacts* lv = levelFacts();
-    if (!lv || lv->breath != LevelFacts::Breath::Smoke || !MiniMap_Scale || !lv->breathesAt(Phut, Giay)) return;
-    const float h = desiredHalfHeight;
-    if (Cam_SizeTT == 0 && !VS_Chet_1) {
-        if (Cam_Size < h + 0.05f) {
-            Cam_Size += 0.02f;
-            MainCam->halfHeight = Cam_Size;
-            Status_Smoke = 1;
+    if (!lv || lv->breath != LevelFacts::Breath::Smoke || !clock.MiniMap_Scale || !lv->breathesAt(clock.Phut, clock.Giay)) return;
+    const float h = camera.desiredHalfHeight;
+    if (camera.Cam_SizeTT == 0 && !defeat.VS_Chet_1) {
+        if (camera.Cam_Size < h + 0.05f) {
+            camera.Cam_Size += 0.02f;
+            MainCam->halfHeight = camera.Cam_Size;
+            camera.Status_Smoke = 1;
         } else {
             MainCam->halfHeight = h + 0.02f;
-            Cam_Size = 0;
-            Cam_SizeTT = 1;
+            camera.Cam_Size = 0;
+            camera.Cam_SizeTT = 1;
         }
     }
     breathHoldAndNarrow();

@@ -32,58 +32,50 @@ void playClip(AudioSource* src, const AudioClip* clip) {
 // ---- Clock tick ----
 
 void ControlLight::TimeReal() {
-    if (BatDauGame && !VS_Chet_1) ++Giay;
-    if (Giay == 60) {
-        Giay = 0;
-        ++Phut;
-    }
+    clock.tick(defeat.VS_Chet_1);
     countdownTick();
     songStart();
-    if (!VS_Chet_1) turnCues();
+    if (!defeat.VS_Chet_1) turnCues();
     if (time().timeScale() != 0) frameRateLabel();
 }
 
 void ControlLight::countdownTick() {
     const auto* cfg = levelFacts();
-    if (!cfg || Phut != 0) return;
-    const int stage = Giay - cfg->countdownTick;  // 0..3 at the four countdown ticks
+    if (!cfg || clock.Phut != 0) return;
+    const int stage = clock.Giay - cfg->countdownTick;  // 0..3 at the four countdown ticks
     if (stage == 0) {
-        DemSoBatDau = 4;
+        opening.DemSoBatDau = 4;
         ThongBao_Text->sprite = nullptr;
-        playClip(AudioHeThongVoice, Audio_3);
+        playClip(sound.AudioHeThongVoice, Audio_3);
     } else if (stage >= 1 && stage <= 3) {
         const Sprite* notices[] = {TB_1, TB_2, TB_3};
         const AudioClip* voices[] = {Audio_2, Audio_1, Audio_GO};
-        DemSoBatDau = 4 - stage;
+        opening.DemSoBatDau = 4 - stage;
         ThongBao_Text->sprite = notices[stage - 1];
-        TB_TextA = 1;
-        playClip(AudioHeThongVoice, voices[stage - 1]);
+        opening.TB_TextA = 1;
+        playClip(sound.AudioHeThongVoice, voices[stage - 1]);
         ThongBao_Text->color.a = 1;
     }
 }
 
 void ControlLight::songStart() {
     const auto* cfg = levelFacts();
-    if (!cfg || Phut != 0 || Giay != cfg->startTick) return;
-    DemSoBatDau = 4;
+    if (!cfg || clock.Phut != 0 || clock.Giay != cfg->startTick) return;
+    opening.DemSoBatDau = 4;
     // The player's audio offset: where the sound reaches them that many
     // milliseconds late, the notes start as many fixed steps' rise lower, so
     // they meet their targets (drawn and judged) as much later in the music.
     const float lateSteps = static_cast<float>(storedAudioOffset(store())) / 1000.0f / 0.02f;
-    CV_Arrow_Y_1 = cfg->opponentStart - cfg->rise * lateSteps;
-    CV_Arrow_Y_2 = cfg->playerStart - cfg->rise * lateSteps;
-    opponentCarrier()->localPosition = {battle::kOpponentCarrierX, CV_Arrow_Y_1, battle::kCarrierZ};
-    playerCarrier()->localPosition = {battle::kPlayerCarrierX, CV_Arrow_Y_2, battle::kCarrierZ};
+    carriers.start(cfg->opponentStart - cfg->rise * lateSteps, cfg->playerStart - cfg->rise * lateSteps);
+    opponentCarrier()->localPosition = {battle::kOpponentCarrierX, carriers.CV_Arrow_Y_1, battle::kCarrierZ};
+    playerCarrier()->localPosition = {battle::kPlayerCarrierX, carriers.CV_Arrow_Y_2, battle::kCarrierZ};
     ThongBao_Text->sprite = nullptr;
     // Music first, then the vocal tracks.
-    playClip(AudioMusic, songClip(cfg->musicClip));
-    if (!cfg->bodyClip.empty()) playClip(Audio_Lirabel_1, songClip(cfg->bodyClip));
-    if (!cfg->djtableClip.empty()) playClip(Audio_Lirabel_2, songClip(cfg->djtableClip));
-    MiniMap_Scale = true;
-    MNM_1X = 1;
-    MNM_1Y = 1;
-    MNM_2X = 1;
-    MNM_2Y = 1.2f;
+    playClip(sound.AudioMusic, songClip(cfg->musicClip));
+    if (!cfg->bodyClip.empty()) playClip(sound.Audio_Lirabel_1, songClip(cfg->bodyClip));
+    if (!cfg->djtableClip.empty()) playClip(sound.Audio_Lirabel_2, songClip(cfg->djtableClip));
+    clock.MiniMap_Scale = true;
+    icons.rest();
     MiniMap_2tf->localScale = {1, 1.2f, 0};
     MiniMap_1tf->localScale = {1, 1, 0};
 }
@@ -121,9 +113,9 @@ void ControlLight::turnCues() {
     const auto* cfg = levelFacts();
     if (!cfg) return;
     for (const auto& cue : cfg->cues) {
-        if (cue.at.phut != Phut || cue.at.giay != Giay) continue;
-        Luot_Di = cue.turn;
-        if (cue.voice) Audio_Lirabel_1->volume = Vol_3;
+        if (!clock.at(cue.at.phut, cue.at.giay)) continue;
+        clock.Luot_Di = cue.turn;
+        if (cue.voice) sound.Audio_Lirabel_1->volume = sound.Vol_3;
         if (cue.pose >= 0) ARR_D_1->Lirabel_Status = cue.pose;
     }
 }
@@ -131,24 +123,24 @@ void ControlLight::turnCues() {
 // ---- Fixed step ----
 
 void ControlLight::fixedStep() {
-    PER_X = PlayerTF->localScale.x;  // 1
-    PER_Y = PlayerTF->localScale.y;
+    defeat.PER_X = PlayerTF->localScale.x;  // 1
+    defeat.PER_Y = PlayerTF->localScale.y;
     softBreath();                    // 2
     smokeBreath();                   // 3
     defeatZoom();                    // 4
-    stars();                         // 5
+    lightStars();                    // 5
     defeatTrigger();                 // 6
     defeatSequence();                // 7
     openingCover();                  // 8
     revealTargets();                 // 9
-    slotTimers();                    // 10
+    popups.age();                    // 10
     riseCarriers();                  // 11
     endOfSong();                     // 12
-    if (!VS_Chet_1) iconPulse();     // 13
+    if (!defeat.VS_Chet_1) iconPulse();     // 13
     labels();                        // 14
     countdownNotice();               // 15
     healthBar();                     // 16
-    icons();                         // 17
+    iconFaces();                     // 17
     poseHolds();                     // 18
     noticeFade();                    // 19
 }
@@ -156,54 +148,53 @@ void ControlLight::fixedStep() {
 void ControlLight::setCover(float alpha) { Start_Game->color = {0, 0, 0, alpha}; }
 
 void ControlLight::openingCover() {
-    if (VS_Chet_1) return;
-    if (A_Start_Game > 0) A_Start_Game -= 0.02f;
-    else A_Start_Game = 0;
-    setCover(A_Start_Game);
+    if (defeat.VS_Chet_1) return;
+    if (opening.A_Start_Game > 0) opening.A_Start_Game -= 0.02f;
+    else opening.A_Start_Game = 0;
+    setCover(opening.A_Start_Game);
 }
 
 void ControlLight::revealTargets() {
-    if (Dem_Arrow >= 0 && Dem_Arrow < 1600) Dem_Arrow += 20;
+    if (opening.Dem_Arrow >= 0 && opening.Dem_Arrow < 1600) opening.Dem_Arrow += 20;
     const Vec3 tall{0.75f, 1, 0};  // left and right targets
     const Vec3 wide{1, 0.75f, 0};  // down and up targets
-    if (Dem_Arrow < 200) return;
-    if (Dem_Arrow < 400) MuiTenL_1->localScale = tall;
-    else if (Dem_Arrow < 600) MuiTenL_2->localScale = wide;
-    else if (Dem_Arrow < 800) MuiTenL_3->localScale = wide;
-    else if (Dem_Arrow < 1000) MuiTenL_4->localScale = tall;
-    else if (Dem_Arrow < 1200) MuiTenR_1->localScale = tall;
-    else if (Dem_Arrow < 1400) MuiTenR_2->localScale = wide;
-    else if (Dem_Arrow < 1600) MuiTenR_3->localScale = wide;
+    if (opening.Dem_Arrow < 200) return;
+    if (opening.Dem_Arrow < 400) MuiTenL_1->localScale = tall;
+    else if (opening.Dem_Arrow < 600) MuiTenL_2->localScale = wide;
+    else if (opening.Dem_Arrow < 800) MuiTenL_3->localScale = wide;
+    else if (opening.Dem_Arrow < 1000) MuiTenL_4->localScale = tall;
+    else if (opening.Dem_Arrow < 1200) MuiTenR_1->localScale = tall;
+    else if (opening.Dem_Arrow < 1400) MuiTenR_2->localScale = wide;
+    else if (opening.Dem_Arrow < 1600) MuiTenR_3->localScale = wide;
     else MuiTenR_4->localScale = tall;
 }
 
 void ControlLight::riseCarriers() {
     const auto* cfg = levelFacts();
-    if (!cfg || VS_Chet_1) return;
-    if (!(Phut > 0 || Giay > cfg->riseAfterTick)) return;
-    CV_Arrow_Y_1 += cfg->rise;
-    CV_Arrow_Y_2 += cfg->rise;
-    opponentCarrier()->localPosition = {battle::kOpponentCarrierX, CV_Arrow_Y_1, battle::kCarrierZ};
-    playerCarrier()->localPosition = {battle::kPlayerCarrierX, CV_Arrow_Y_2, battle::kCarrierZ};
+    if (!cfg || defeat.VS_Chet_1) return;
+    if (!(clock.Phut > 0 || clock.Giay > cfg->riseAfterTick)) return;
+    carriers.rise(cfg->rise);
+    opponentCarrier()->localPosition = {battle::kOpponentCarrierX, carriers.CV_Arrow_Y_1, battle::kCarrierZ};
+    playerCarrier()->localPosition = {battle::kPlayerCarrierX, carriers.CV_Arrow_Y_2, battle::kCarrierZ};
 }
 
 void ControlLight::endOfSong() {
     const auto* cfg = levelFacts();
-    if (!cfg || Phut != cfg->end.phut || Giay != cfg->end.giay) return;
+    if (!cfg || !clock.at(cfg->end.phut, cfg->end.giay)) return;
     recordResult();
 }
 
 void ControlLight::countdownNotice() {
-    if (DemSoBatDau == 3) ThongBao_Text->sprite = TB_1;
-    else if (DemSoBatDau == 2) ThongBao_Text->sprite = TB_2;
-    else if (DemSoBatDau == 1) ThongBao_Text->sprite = TB_3;
+    if (opening.DemSoBatDau == 3) ThongBao_Text->sprite = TB_1;
+    else if (opening.DemSoBatDau == 2) ThongBao_Text->sprite = TB_2;
+    else if (opening.DemSoBatDau == 1) ThongBao_Text->sprite = TB_3;
     else ThongBao_Text->sprite = nullptr;
 }
 
 void ControlLight::noticeFade() {
-    if (TB_TextA > 0) TB_TextA -= 0.01f;
-    else TB_TextA = 0;
-    ThongBao_Text->color.a = TB_TextA;
+    if (opening.TB_TextA > 0) opening.TB_TextA -= 0.01f;
+    else opening.TB_TextA = 0;
+    ThongBao_Text->color.a = opening.TB_TextA;
 }
 
 void ControlLight::poseHolds() {
@@ -232,7 +223,7 @@ void ControlLight::poseHolds() {
     const int limit = lv->playerPoseHold;
     if (ARR_D_2->BienDem <= limit - 1) ARR_D_2->BienDem += 20;
     if (ARR_D_2->BienDem >= limit) {
-        if (!lv->playerVoiceOnDJtable) Audio_Lirabel_1->volume = Vol_3;
+        if (!lv->playerVoiceOnDJtable) sound.Audio_Lirabel_1->volume = sound.Vol_3;
         ARR_D_2->VS_Status = 0;
         ARR_D_2->BienDem = 0;
     }
@@ -244,20 +235,20 @@ void ControlLight::frame() {
     animationParameters();
     cameraFrame();
     popupParameters();
-    Star_1->setBool(kOkParam, StarOK1);
-    Star_2->setBool(kOkParam, StarOK2);
-    Star_3->setBool(kOkParam, StarOK3);
+    Star_1->setBool(kOkParam, stars.StarOK1);
+    Star_2->setBool(kOkParam, stars.StarOK2);
+    Star_3->setBool(kOkParam, stars.StarOK3);
     frameRate();
 }
 
 void ControlLight::animationParameters() {
     Player_Anim->setInteger(kPhuongHuongParam, ARR_D_2->VS_Status);
-    Minion_Anim->setInteger(kLevellParam, Level);
-    Minion2_Anim->setInteger(kLevellParam, Level);
+    Minion_Anim->setInteger(kLevellParam, match.Level);
+    Minion2_Anim->setInteger(kLevellParam, match.Level);
     Body_Anim->setInteger(kPhuongHuongParam, ARR_D_1->Lirabel_Status);
     const LevelFacts* lv = levelFacts();
     if (!lv || !lv->singerOpponent) Enemy_Anim->setInteger(kPhuongHuongParam, ARR_D_1->Dorrak_Status);
-    if (lv && lv->breath == LevelFacts::Breath::Smoke) Smoke->setInteger(kStatusSmokeParam, Status_Smoke);
+    if (lv && lv->breath == LevelFacts::Breath::Smoke) Smoke->setInteger(kStatusSmokeParam, camera.Status_Smoke);
 }
 
 }  // namespace quorest::game

@@ -25,17 +25,17 @@ constexpr int kRetryAfter = 499;     // the retry control shows from the 25th st
 }  // namespace
 
 void ControlLight::defeatZoom() {
-    if (!VS_Chet_1) return;
-    if (Cam_Size > 3.5f) {
-        Cam_Size -= 0.02f;
-        if (PER_X < 0.64f && PER_Y < 0.64f) {
-            PER_X += 0.005f;
-            PER_Y += 0.005f;
+    if (!defeat.VS_Chet_1) return;
+    if (camera.Cam_Size > 3.5f) {
+        camera.Cam_Size -= 0.02f;
+        if (defeat.PER_X < 0.64f && defeat.PER_Y < 0.64f) {
+            defeat.PER_X += 0.005f;
+            defeat.PER_Y += 0.005f;
         }
-        PlayerTF->localScale = {PER_X, PER_Y, 0};
-        MainCam->halfHeight = Cam_Size;
+        PlayerTF->localScale = {defeat.PER_X, defeat.PER_Y, 0};
+        MainCam->halfHeight = camera.Cam_Size;
     } else {
-        Cam_Size = 3.5f;
+        camera.Cam_Size = 3.5f;
         PlayerTF->localScale = {0.64f, 0.64f, 0};
         MainCam->halfHeight = 3.5f;
     }
@@ -44,25 +44,25 @@ void ControlLight::defeatZoom() {
 void ControlLight::defeatTrigger() {
     const float v = healthValue();
     const int pose = ARR_D_2->VS_Status;
-    if (!(v <= 10 && Giay > 1 && !VS_Chet_1 && pose != 7 && pose != 8)) return;
+    if (!(v <= 10 && clock.Giay > 1 && !defeat.VS_Chet_1 && pose != 7 && pose != 8)) return;
     Menu_4->localScale = kZero;
     ARR_D_2->BienDem = 100;
     Player_Sprite->order = 41;
-    DemTG_VSChet = 0;
-    Luot_Di = 2;
-    AudioMusic->clip = random().below(2) == 1 ? Thua_Sound_1 : Thua_Sound;
-    AudioMusic->play();
+    defeat.DemTG_VSChet = 0;
+    clock.Luot_Di = 2;
+    sound.AudioMusic->clip = random().below(2) == 1 ? Thua_Sound_1 : Thua_Sound;
+    sound.AudioMusic->play();
     // The sting marks the fall over the jingle, at the effects volume; the
     // countdown voice's source is free once the song runs.
     if (DefeatSting) {
-        AudioHeThongVoice->clip = DefeatSting;
-        AudioHeThongVoice->play();
+        sound.AudioHeThongVoice->clip = DefeatSting;
+        sound.AudioHeThongVoice->play();
     }
-    Audio_Lirabel_1->stop();
-    Audio_Lirabel_2->stop();
+    sound.Audio_Lirabel_1->stop();
+    sound.Audio_Lirabel_2->stop();
     setCover(1);
     ARR_D_2->VS_Status = 7;
-    VS_Chet_1 = true;
+    defeat.VS_Chet_1 = true;
     hideForDefeat();
 }
 
@@ -77,19 +77,19 @@ void ControlLight::hideForDefeat() {
 }
 
 void ControlLight::defeatSequence() {
-    if (VS_Chet_1 && !VS_Chet_2) {
-        if (DemTG_VSChet < kFallSteps) {
-            DemTG_VSChet += 20;
+    if (defeat.VS_Chet_1 && !defeat.VS_Chet_2) {
+        if (defeat.DemTG_VSChet < kFallSteps) {
+            defeat.DemTG_VSChet += 20;
             setCover(1);
         } else {
-            DemTG_VSChet = 0;
-            VS_Chet_2 = true;
+            defeat.DemTG_VSChet = 0;
+            defeat.VS_Chet_2 = true;
             ARR_D_2->VS_Status = 8;
             setCover(1);
         }
     }
-    if (VS_Chet_1 && !VS_Chet_2 && DemTG_VSChet > kRetryAfter) NutChoiLai->localScale = kRetryShown;
-    if (VS_Chet_1 && VS_Chet_2) {
+    if (defeat.VS_Chet_1 && !defeat.VS_Chet_2 && defeat.DemTG_VSChet > kRetryAfter) NutChoiLai->localScale = kRetryShown;
+    if (defeat.VS_Chet_1 && defeat.VS_Chet_2) {
         ARR_D_2->VS_Status = 8;
         setCover(1);
         NutChoiLai->localScale = kRetryShown;
@@ -109,43 +109,43 @@ void ControlLight::recordResult() {
     }
     recorded_ = true;
     SettingsStore& s = store();
-    const int n = Level;
-    BatDauGame = false;
-    Level = n + 1;
-    lEVELao = n + 1;
+    const int n = match.Level;
+    clock.BatDauGame = false;
+    match.Level = n + 1;
+    result.lEVELao = n + 1;
     // A song the game played for the player, even in part, records as
     // spectator play: no stars, so nothing opens and no high score counts it.
-    const bool watched = CDK->DoHard == 6 || spectatorPlayed;
-    const int stars = watched ? 4 : SoStar;
+    const bool watched = CDK->DoHard == 6 || result.spectatorPlayed;
+    const int recordedStars = watched ? 4 : stars.SoStar;
     if (levels_.find(n)) {
-        const float player = std::trunc(Diem_Player);
-        const float enemy = std::trunc(Diem_Enemy);
+        const float player = std::trunc(score.Diem_Player);
+        const float enemy = std::trunc(score.Diem_Enemy);
         // The conductor keeps fields for the first three levels; the keys hold every level's.
         if (n <= 3) {
-            float* playerField[] = {&DiemPLAYER_LV1, &DiemPLAYER_LV2, &DiemPLAYER_LV3};
-            float* enemyField[] = {&DiemENEMY_LV1, &DiemENEMY_LV2, &DiemENEMY_LV3};
-            int* starField[] = {&SAO_LV1, &SAO_LV2, &SAO_LV3};
+            float* playerField[] = {&result.DiemPLAYER_LV1, &result.DiemPLAYER_LV2, &result.DiemPLAYER_LV3};
+            float* enemyField[] = {&result.DiemENEMY_LV1, &result.DiemENEMY_LV2, &result.DiemENEMY_LV3};
+            int* starField[] = {&result.SAO_LV1, &result.SAO_LV2, &result.SAO_LV3};
             *playerField[n - 1] = player;
             *enemyField[n - 1] = enemy;
-            *starField[n - 1] = stars;
+            *starField[n - 1] = recordedStars;
         }
         s.setFloat(keys::enemyScoreKey(n), enemy);
         s.setFloat(keys::playerScoreKey(n), player);
-        s.setInt(keys::levelStarsKey(n), stars);
+        s.setInt(keys::levelStarsKey(n), recordedStars);
     }
-    HAT = watched ? 6 : CDK->DoHard;
-    if (Miss == 0) CXac = 100;
-    SoCXacLV = CXac;
-    s.setInt(keys::kLevel, lEVELao);
-    s.setInt(keys::kDifficulty, HAT);
-    SoDiemLV = static_cast<int>(Diem_Player);
-    SoMissLV = Miss;
-    s.setInt(keys::kScore, SoDiemLV);
-    s.setInt(keys::kMisses, SoMissLV);
-    s.setInt(keys::kAccuracy, SoCXacLV);
-    if (watched) SoStar = 4;
-    SoSaoLV = SoStar;
-    s.setInt(keys::kStars, SoSaoLV);
+    result.HAT = watched ? 6 : CDK->DoHard;
+    if (score.Miss == 0) score.CXac = 100;
+    result.SoCXacLV = score.CXac;
+    s.setInt(keys::kLevel, result.lEVELao);
+    s.setInt(keys::kDifficulty, result.HAT);
+    result.SoDiemLV = static_cast<int>(score.Diem_Player);
+    result.SoMissLV = score.Miss;
+    s.setInt(keys::kScore, result.SoDiemLV);
+    s.setInt(keys::kMisses, result.SoMissLV);
+    s.setInt(keys::kAccuracy, result.SoCXacLV);
+    if (watched) stars.SoStar = 4;
+    result.SoSaoLV = stars.SoStar;
+    s.setInt(keys::kStars, result.SoSaoLV);
     // One save for the whole result: a crash can then leave only the previous
     // result or this one, never this level's keys beside the last song's summary.
     s.save();

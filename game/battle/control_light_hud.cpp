@@ -37,21 +37,25 @@ int accuracyPercent(const LevelFacts* level, int miss, bool& ok) {
 float ControlLight::healthValue() const { return ThanhMau->value(); }
 
 // Step 5: each star lights at its threshold and chimes once per rise to it.
-void ControlLight::stars() {
+void ControlLight::lightStars() {
     const float v = healthValue();
     struct Star {
-        float threshold;
         bool& ok;
         bool& armed;
         AudioSource* chime;
     };
-    Star list[] = {{20, StarOK1, StarOK1S, AudioStar1}, {60, StarOK2, StarOK2S, AudioStar2}, {90, StarOK3, StarOK3S, AudioStar3}};
-    for (auto& s : list) {
-        if (v < s.threshold) {
+    Star list[] = {{stars.StarOK1, stars.StarOK1S, sound.AudioStar1},
+                   {stars.StarOK2, stars.StarOK2S, sound.AudioStar2},
+                   {stars.StarOK3, stars.StarOK3S, sound.AudioStar3}};
+    int lit = 0;
+    for (int i = 0; i < 3; ++i) {
+        Star& s = list[i];
+        if (v < StarsRecord::kThresholds[i]) {
             s.ok = false;
             s.armed = true;
         } else {
             s.ok = true;
+            ++lit;
             if (s.armed) {
                 s.chime->clip = StarSound;
                 s.chime->play();
@@ -59,66 +63,66 @@ void ControlLight::stars() {
             }
         }
     }
-    SoStar = v < 20 ? 0 : v < 60 ? 1 : v < 90 ? 2 : 3;
+    stars.SoStar = lit;
 }
 
 void ControlLight::scaleIcons() {
-    MiniMap_1tf->localScale = {MNM_1X, MNM_1Y, 0};
-    MiniMap_2tf->localScale = {MNM_2X, MNM_2Y, 0};
+    MiniMap_1tf->localScale = {icons.MNM_1X, icons.MNM_1Y, 0};
+    MiniMap_2tf->localScale = {icons.MNM_2X, icons.MNM_2Y, 0};
 }
 
 // Step 13: the icons grow, shrink and rest, faster while the level breathes.
 void ControlLight::iconPulse() {
-    if (!MiniMap_Scale) return;
+    if (!clock.MiniMap_Scale) return;
     const LevelFacts* lv = levelFacts();
-    const bool fast = lv && lv->breathesAt(Phut, Giay);
+    const bool fast = lv && lv->breathesAt(clock.Phut, clock.Giay);
     const float s = fast ? 0.08f : 0.02f;
     const int p = fast ? 250 : 500;
-    if (MNM_Count == 0) {
-        if (MNM_1X < 1.2f && MNM_1Y < 1.2f) {
-            MNM_1X += s; MNM_1Y += s; MNM_2X += s; MNM_2Y += s;
+    if (icons.MNM_Count == 0) {
+        if (icons.MNM_1X < 1.2f && icons.MNM_1Y < 1.2f) {
+            icons.grow(s);
             scaleIcons();
         } else {
-            MNM_1X = 1.2f; MNM_1Y = 1.2f; MNM_2X = 1.2f; MNM_2Y = 1.4f;
+            icons.MNM_1X = 1.2f; icons.MNM_1Y = 1.2f; icons.MNM_2X = 1.2f; icons.MNM_2Y = 1.4f;
             scaleIcons();
-            MNM_Count = 1;
+            icons.MNM_Count = 1;
         }
     }
-    if (MNM_Count == 1) {
-        if (MNM_1X > 1 && MNM_1Y > 1) {
-            MNM_1X -= s; MNM_1Y -= s; MNM_2X -= s; MNM_2Y -= s;
+    if (icons.MNM_Count == 1) {
+        if (icons.MNM_1X > 1 && icons.MNM_1Y > 1) {
+            icons.grow(-s);
             scaleIcons();
         } else {
-            MNM_1X = 1; MNM_1Y = 1; MNM_2X = 1; MNM_2Y = 1.2f;
+            icons.rest();
             scaleIcons();
-            MNM_Count = 3;
+            icons.MNM_Count = 3;
         }
     }
-    if (MNM_Count == 3) {
-        if (MNM_Countb < p) {
-            MNM_Countb += 20;
+    if (icons.MNM_Count == 3) {
+        if (icons.MNM_Countb < p) {
+            icons.MNM_Countb += 20;
         } else {
-            MNM_Count = 0;
-            MNM_Countb = 0;
+            icons.MNM_Count = 0;
+            icons.MNM_Countb = 0;
         }
     }
 }
 
 // Step 14. The health label reads the bar before step 16 moves it.
 void ControlLight::labels() {
-    Diem_All = Diem_Enemy + Diem_Player;
-    Score_1->text = "Score: " + floatText(Diem_Enemy - 500);
-    Score_2->text = "Score: " + floatText(Diem_Player - 500);
-    Miss_text->text = "Misses: " + std::to_string(Miss);
-    if (Miss == 0) {
-        DoChinhXac_text->text = MiniMap_Scale ? std::string("Accuracy: 100 %")
-                                              : "Accuracy: " + std::to_string(Miss) + " %";
+    score.sumUp();
+    Score_1->text = "Score: " + floatText(score.Diem_Enemy - ScoreRecord::kStartPoints);
+    Score_2->text = "Score: " + floatText(score.Diem_Player - ScoreRecord::kStartPoints);
+    Miss_text->text = "Misses: " + std::to_string(score.Miss);
+    if (score.Miss == 0) {
+        DoChinhXac_text->text = clock.MiniMap_Scale ? std::string("Accuracy: 100 %")
+                                              : "Accuracy: " + std::to_string(score.Miss) + " %";
     } else {
         bool ok = false;
-        const int a = accuracyPercent(levelFacts(), Miss, ok);
+        const int a = accuracyPercent(levelFacts(), score.Miss, ok);
         if (ok) {
-            CXac = a;
-            DoChinhXac_text->text = "Accuracy: " + std::to_string(CXac) + " %";
+            score.CXac = a;
+            DoChinhXac_text->text = "Accuracy: " + std::to_string(score.CXac) + " %";
         }
     }
     Mau_text->text = "Health: " + std::to_string(static_cast<int>(healthValue())) + " %";
@@ -128,32 +132,25 @@ void ControlLight::labels() {
 void ControlLight::healthBar() {
     ThanhMau->setMin(0);
     ThanhMau->setMax(100);
-    if (Diem_Player != 0 || Diem_Enemy != 0) ThanhMau->setValue(Diem_Player / Diem_All * 100);
+    if (score.Diem_Player != 0 || score.Diem_Enemy != 0) ThanhMau->setValue(score.Diem_Player / score.Diem_All * 100);
     else ThanhMau->setValue(50);
 }
 
 // Step 17: the faces follow the share.
-void ControlLight::icons() {
+void ControlLight::iconFaces() {
     const float v = healthValue();
-    if (PlayerSTR == "VS") MiniMap_Right->sprite = v > 20 ? MiniMap_1 : MiniMap_1b;
+    if (match.PlayerSTR == "VS") MiniMap_Right->sprite = v > 20 ? MiniMap_1 : MiniMap_1b;
     const bool winning = !(v < 80);
-    if (EnemySTR == "Lirabel") MiniMap_Left->sprite = winning ? MiniMap_3b : MiniMap_3;
-    else if (EnemySTR == "Dorrak") MiniMap_Left->sprite = winning ? MiniMap_2b : MiniMap_2;
-    else if (EnemySTR == "Skarnoth") MiniMap_Left->sprite = winning ? MiniMap_4b : MiniMap_4;
+    if (match.EnemySTR == "Lirabel") MiniMap_Left->sprite = winning ? MiniMap_3b : MiniMap_3;
+    else if (match.EnemySTR == "Dorrak") MiniMap_Left->sprite = winning ? MiniMap_2b : MiniMap_2;
+    else if (match.EnemySTR == "Skarnoth") MiniMap_Left->sprite = winning ? MiniMap_4b : MiniMap_4;
 }
 
 void ControlLight::frameRate() {
     // The smoothed frame time follows game time, so it rests while paused.
-    if (time().timeScale() != 0) deltaTimee += (time().deltaTime() - deltaTimee) * 0.1f;
-    // The rate is the count of frames drawn in the last second of real time
-    // (a smoothed 1 / frame time reads 61 at a steady 60). A microsecond's
-    // slack keeps the frame exactly one second back out of the count.
-    realClock_ += time().unscaledDeltaTime();
-    drawnAt_.push_back(realClock_);
-    while (!drawnAt_.empty() && drawnAt_.front() <= realClock_ - 1.0 + 1e-6) drawnAt_.pop_front();
-    fps = static_cast<float>(drawnAt_.size());
+    frames.drawn(time().deltaTime(), time().unscaledDeltaTime(), time().timeScale() == 0);
 }
 
-void ControlLight::frameRateLabel() { Textfps->text = "FPS: " + floatText(std::ceil(fps)); }
+void ControlLight::frameRateLabel() { Textfps->text = "FPS: " + floatText(std::ceil(frames.fps)); }
 
 }  // namespace quorest::game

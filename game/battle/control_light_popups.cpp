@@ -1,8 +1,6 @@
 // Rating pop-ups and the combo counter: eleven slots, each a rating word and
 // four digits. A claim (by a button or a player lane) writes the slot's code
 // into Chay_Status and calls ChayNao; the slot frees 70 fixed steps later.
-#include <optional>
-
 #include "game/battle/control_light.h"
 #include "platform/anim/animation.h"
 #include "platform/view/parts.h"
@@ -13,25 +11,6 @@ namespace {
 
 // Animator parameters, looked up once.
 const AnimParamId kChayParam = animParamId("Chay");
-
-struct SlotCode {
-    int index;  // 0..10
-    bool hit;
-};
-
-// "1".."11" is a hit in slot 1..11, "1b".."11b" a miss; anything else is nothing.
-std::optional<SlotCode> parseCode(const std::string& c) {
-    std::size_t digits = 0;
-    while (digits < c.size() && c[digits] >= '0' && c[digits] <= '9') ++digits;
-    if (digits == 0 || digits > 2 || c[0] == '0') return std::nullopt;
-    const std::string rest = c.substr(digits);
-    if (!rest.empty() && rest != "b") return std::nullopt;
-    const int k = std::stoi(c.substr(0, digits));
-    if (k < 1 || k > ControlLight::kSlots) return std::nullopt;
-    return SlotCode{k - 1, rest.empty()};
-}
-
-constexpr int kSlotLifetime = 1400;  // 70 fixed steps at 20 per step
 
 }  // namespace
 
@@ -44,12 +23,12 @@ std::string comboText(int combo) {
 }
 
 void ControlLight::ChayNao() {
-    const auto code = parseCode(Chay_Status);
+    const auto code = popups.code();
     if (!code) return;
     const int i = code->index;
     if (code->hit) {
         Khen_s[i]->sprite = i < 5 ? LoiKhen_Hay : LoiKhen_Dinh;
-        SoDem[i] = comboText(TongPhimBam_0);
+        popups.SoDem[i] = comboText(score.TongPhimBam_0);
     } else {
         Khen_s[i]->sprite = LoiKhen_Miss;
     }
@@ -62,7 +41,7 @@ const Sprite* ControlLight::digitSprite(char c) const {
 }
 
 void ControlLight::ChayDi() {
-    const auto code = parseCode(Chay_Status);
+    const auto code = popups.code();
     if (!code) return;
     const int i = code->index;
     SpriteRenderer* places[] = {Nghin_C_s[i], Tram_C_s[i], Chuc_C_s[i], DV_C_s[i]};
@@ -70,7 +49,7 @@ void ControlLight::ChayDi() {
         for (auto* p : places) p->sprite = nullptr;
         return;
     }
-    const std::string& text = SoDem[i];
+    const std::string& text = popups.SoDem[i];
     for (std::size_t d = 0; d < 4; ++d) {
         if (d >= text.size()) break;
         const char c = text[d];
@@ -78,21 +57,9 @@ void ControlLight::ChayDi() {
     }
 }
 
-void ControlLight::slotTimers() {
-    for (int i = 0; i < kSlots; ++i) {
-        if (!Chay[i]) continue;
-        if (BienDem[i] < kSlotLifetime) {
-            BienDem[i] += 20;
-        } else {
-            BienDem[i] = 0;
-            Chay[i] = false;
-        }
-    }
-}
-
 void ControlLight::popupParameters() {
     for (int i = 0; i < kSlots; ++i) {
-        const bool busy = Chay[i];
+        const bool busy = popups.Chay[i];
         Khen[i]->setBool(kChayParam, busy);
         Nghin_C[i]->setBool(kChayParam, busy);
         Tram_C[i]->setBool(kChayParam, busy);

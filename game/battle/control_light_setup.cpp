@@ -38,9 +38,9 @@ std::string slotName(const char* base, int slotIndex) {
 }  // namespace
 
 void ControlLight::created() {
-    Cam_Size = 4;
-    TB_TextA = 1;
-    A_Start_Game = 1;
+    camera.Cam_Size = 4;
+    opening.TB_TextA = 1;
+    opening.A_Start_Game = 1;
     // Read here, before any set-up: the difficulty panel's set-up already
     // asks for the level's caption.
     levels_ = LevelTable::load(runtime().assets());
@@ -54,13 +54,13 @@ void ControlLight::created() {
 void ControlLight::setUp() {
     // 1. Partners.
     MMM = &findComponent<MainMenu>("MainMenuController");
-    PlayerSTR = "VS";
+    match.PlayerSTR = "VS";
     CDK = &findComponent<ChinhDoKho>("Menu_2");
 
     // 2. Volumes.
-    Vol_1 = storedVolume(store(), keys::kMusicVolume);
-    Vol_2 = storedVolume(store(), keys::kEffectsVolume);
-    Vol_3 = storedVolume(store(), keys::kVoiceVolume);
+    sound.Vol_1 = storedVolume(store(), keys::kMusicVolume);
+    sound.Vol_2 = storedVolume(store(), keys::kEffectsVolume);
+    sound.Vol_3 = storedVolume(store(), keys::kVoiceVolume);
 
     // 3. Difficulty, checked against the level this component was created with
     //    (the stored level is read only in step 4).
@@ -82,7 +82,7 @@ void ControlLight::setUp() {
     CDK->ChinhMucDo();
 
     // 4. Level.
-    Level = store().hasKey(keys::kLevel) ? store().getInt(keys::kLevel) : 1;
+    match.Level = store().hasKey(keys::kLevel) ? store().getInt(keys::kLevel) : 1;
 
     // 5. Never sleep during the battle.
     screen().setNeverSleep();
@@ -101,13 +101,10 @@ void ControlLight::setUp() {
     time().setTargetFrameRate(360);
 
     // 9. Reset.
-    Luot_Di = 0;
-    Diem_Player = 500;
-    Diem_Enemy = 500;
-    Status_Smoke = 0;
-    Chay[0] = Chay[1] = Chay[2] = false;
-    TongPhimBam_0 = 0;
-    Miss = 0;
+    clock.Luot_Di = 0;
+    score.reset();
+    camera.Status_Smoke = 0;
+    popups.Chay[0] = popups.Chay[1] = popups.Chay[2] = false;
     time().setTimeScale(1);
 
     // 10. Pop-up slots: rating word and four digits each.
@@ -151,10 +148,10 @@ void ControlLight::setUp() {
     // 14. Camera and the two side groups.
     MainCamTF = &find("Main Camera");
     MainCam = &findPart<Camera>("Main Camera");
-    MainCamTF->localPosition = {From_CamX, -2.94f, -10};
+    MainCamTF->localPosition = {camera.From_CamX, -2.94f, -10};
     Cv_arL = &find("Canvas_ArrowLeft");
     Cv_arR = &find("Canvas_ArrowRight");
-    DemSoBatDau = 4;
+    opening.DemSoBatDau = 4;
 
     // 15. Everything else the battle drives.
     bindObjects();
@@ -164,7 +161,7 @@ void ControlLight::setUp() {
     Canvas_Speaker = &find("Canvas_Speaker");
     EnemyTF = &find("Enemy");
     PlayerTF = &find("Player");
-    MiniMap_Scale = false;
+    clock.MiniMap_Scale = false;
     MiniMap_2tf = &find("Handle");
     MiniMap_Right = &findPart<Image>("Handle");
     MiniMap_2tf->localScale = {1, 1.21f, 0};
@@ -184,29 +181,29 @@ void ControlLight::setUp() {
     HUD = &find("HUD");
     Pause_Button = &find("Pausebutt");
     Menu_4->localScale = {1.5f, 1.5f, 0};
-    VS_Chet_1 = false;
-    VS_Chet_2 = false;
+    defeat.VS_Chet_1 = false;
+    defeat.VS_Chet_2 = false;
 
     // 19. Opponent figure and ghosts.
     applyFigures();
 
     // 20. Health-bar faces.
-    if (PlayerSTR == "VS") MiniMap_Right->sprite = MiniMap_1;
-    if (EnemySTR == "Lirabel") MiniMap_Left->sprite = MiniMap_3;
-    else if (EnemySTR == "Dorrak") MiniMap_Left->sprite = MiniMap_2;
-    else if (EnemySTR == "Skarnoth") MiniMap_Left->sprite = MiniMap_4;
+    if (match.PlayerSTR == "VS") MiniMap_Right->sprite = MiniMap_1;
+    if (match.EnemySTR == "Lirabel") MiniMap_Left->sprite = MiniMap_3;
+    else if (match.EnemySTR == "Dorrak") MiniMap_Left->sprite = MiniMap_2;
+    else if (match.EnemySTR == "Skarnoth") MiniMap_Left->sprite = MiniMap_4;
 
     // 21. The battle clock.
     repeat(battle::kTickFirst, battle::kTickPeriod, [this] { TimeReal(); });
 
     // 22. Volumes.
-    AudioStar1->volume = AudioStar2->volume = AudioStar3->volume = Vol_2;
-    Audio_Miss_Player->volume = Vol_2;
-    AudioHeThongVoice->volume = Vol_2;
+    sound.AudioStar1->volume = sound.AudioStar2->volume = sound.AudioStar3->volume = sound.Vol_2;
+    sound.Audio_Miss_Player->volume = sound.Vol_2;
+    sound.AudioHeThongVoice->volume = sound.Vol_2;
     if (const auto* cfg = levelFacts()) {
-        Audio_Lirabel_1->volume = Vol_3;
-        if (cfg->usesDJtable()) Audio_Lirabel_2->volume = Vol_3;
-        AudioMusic->volume = Vol_1;
+        sound.Audio_Lirabel_1->volume = sound.Vol_3;
+        if (cfg->usesDJtable()) sound.Audio_Lirabel_2->volume = sound.Vol_3;
+        sound.AudioMusic->volume = sound.Vol_1;
     }
 
     // 23. Camera and canvases to the screen.
@@ -216,14 +213,14 @@ void ControlLight::setUp() {
 void ControlLight::applyLevelConfig() {
     const auto* cfg = levelFacts();
     if (!cfg) return;
-    BatDauGame = cfg->clockFromSetUp;
-    From_CamX = cfg->fromCamX;
-    From_CamY = cfg->fromCamY;
-    To_CamX = cfg->toCamX;
-    To_CamY = cfg->toCamY;
-    Cam_1 = cfg->cam1;
-    Cam_2 = cfg->cam2;
-    EnemySTR = cfg->opponent;
+    clock.BatDauGame = cfg->clockFromSetUp;
+    camera.From_CamX = cfg->fromCamX;
+    camera.From_CamY = cfg->fromCamY;
+    camera.To_CamX = cfg->toCamX;
+    camera.To_CamY = cfg->toCamY;
+    camera.Cam_1 = cfg->cam1;
+    camera.Cam_2 = cfg->cam2;
+    match.EnemySTR = cfg->opponent;
 }
 
 void ControlLight::placeNotes() {
@@ -246,8 +243,8 @@ void ControlLight::placeNotes() {
 
 void ControlLight::bindObjects() {
     ThongBao_Text = &findPart<SpriteRenderer>("ThongBao_Text");
-    AudioHeThongVoice = &ownPart<AudioSource>();
-    AudioMusic = &findPart<AudioSource>("Music_All");
+    sound.AudioHeThongVoice = &ownPart<AudioSource>();
+    sound.AudioMusic = &findPart<AudioSource>("Music_All");
     LightAll3_1 = &findPart<SpriteRenderer>("LightAll3");
     LightAll3_2 = &findPart<SpriteRenderer>("LightAll3 (3)");
     LightAll3_3 = &findPart<SpriteRenderer>("LightAll3 (5)");
@@ -262,12 +259,12 @@ void ControlLight::bindObjects() {
     Score_2->text = "Score: 0";
     Miss_text->text = "Miss: 0";
     Mau_text->text = "Health: 50 %";
-    Inform_Text = &findPart<Label>("Inform_Text");
-    Audio_Lirabel_1 = &findPart<AudioSource>("Body");
-    Audio_Lirabel_2 = &findPart<AudioSource>("DJtable");
+    caption.Inform_Text = &findPart<Label>("Inform_Text");
+    sound.Audio_Lirabel_1 = &findPart<AudioSource>("Body");
+    sound.Audio_Lirabel_2 = &findPart<AudioSource>("DJtable");
     Player_Anim = &findPart<Animator>("Player");
     Player_Sprite = &findPart<SpriteRenderer>("Player");
-    Audio_Miss_Player = &findPart<AudioSource>("Player");
+    sound.Audio_Miss_Player = &findPart<AudioSource>("Player");
     Minion_Anim = &findPart<Animator>("Minion");
     Minion2_Anim = &findPart<Animator>("Minion2");
     Body_Anim = &findPart<Animator>("Body");
@@ -275,9 +272,9 @@ void ControlLight::bindObjects() {
     Star_1 = &findPart<Animator>("1star");
     Star_2 = &findPart<Animator>("2star");
     Star_3 = &findPart<Animator>("3star");
-    AudioStar1 = &findPart<AudioSource>("1star");
-    AudioStar2 = &findPart<AudioSource>("2star");
-    AudioStar3 = &findPart<AudioSource>("3star");
+    sound.AudioStar1 = &findPart<AudioSource>("1star");
+    sound.AudioStar2 = &findPart<AudioSource>("2star");
+    sound.AudioStar3 = &findPart<AudioSource>("3star");
     Canvas_ArrowLeft_Fall = &find("Canvas_ArrowLeft_Fall");
     Canvas_ArrowRight_Fall = &find("Canvas_ArrowRight_Fall");
     Canvas_ArrowLeft_Fall_2 = &find("Canvas_ArrowLeft_Fall_2");
@@ -295,9 +292,9 @@ void ControlLight::bindObjects() {
 void ControlLight::applyLevelLook() {
     const auto* cfg = levelFacts();
     if (!cfg) return;
-    const std::string caption = captionText(cfg, CDK->DoHard);
-    if (!caption.empty()) Inform_TextSTR = caption;
-    Inform_Text->text = Inform_TextSTR;
+    const std::string text = captionText(cfg, CDK->DoHard);
+    if (!text.empty()) caption.set(text);
+    caption.show();
     LightAll3_1->color = LightAll3_2->color = LightAll3_3->color = cfg->lightColor;
     Background_M->sprite = Map_1;
     Background_top->sprite = cfg->topIsMap2 ? Map_2top : Map_1top;
@@ -327,7 +324,7 @@ void ControlLight::applyFigures() {
 
 void ControlLight::fitScreen() {
     MainCam->halfHeight = 4;
-    MainCamTF->localPosition = {From_CamX, From_CamY, -10};
+    MainCamTF->localPosition = {camera.From_CamX, camera.From_CamY, -10};
     fitToView();
 }
 
@@ -335,24 +332,24 @@ void ControlLight::fitScreen() {
 // so does a breath under way (by the same amount); the defeat's zoom-in keeps
 // its own half-height.
 void ControlLight::screenChanged() {
-    const float before = desiredHalfHeight;
-    const float camera = MainCam->halfHeight;
+    const float before = camera.desiredHalfHeight;
+    const float halfHeight = MainCam->halfHeight;
     fitToView();
-    const float shift = desiredHalfHeight - before;
-    if (VS_Chet_1) {
-        MainCam->halfHeight = camera;
+    const float shift = camera.desiredHalfHeight - before;
+    if (defeat.VS_Chet_1) {
+        MainCam->halfHeight = halfHeight;
         hideForDefeat();
     } else if (const LevelFacts* lv = levelFacts();
-               MiniMap_Scale && lv && lv->breath != LevelFacts::Breath::None) {  // a level that breathes
-        MainCam->halfHeight = camera + shift;
-        if (Cam_SizeTT != 1) Cam_Size += shift;
+               clock.MiniMap_Scale && lv && lv->breath != LevelFacts::Breath::None) {  // a level that breathes
+        MainCam->halfHeight = halfHeight + shift;
+        if (camera.Cam_SizeTT != 1) camera.Cam_Size += shift;
     }
 }
 
 void ControlLight::fitToView() {
-    unitsPerPixel = battle::kViewWidth / static_cast<float>(screen().width());
-    desiredHalfHeight = battle::restHalfHeight(screen().width(), screen().height());
-    MainCam->halfHeight = desiredHalfHeight;
+    camera.unitsPerPixel = battle::kViewWidth / static_cast<float>(screen().width());
+    camera.desiredHalfHeight = battle::restHalfHeight(screen().width(), screen().height());
+    MainCam->halfHeight = camera.desiredHalfHeight;
     const int aspectClass = static_cast<int>(MainCam->aspect);
     if (aspectClass == 1) {
         screen().requestResolution(1280, 720, true);
@@ -389,10 +386,10 @@ void ControlLight::fitToView() {
 // group, so nothing changes in when they reach their targets. Within
 // kCaptionSlack (the space under the letters) they stay where they are.
 void ControlLight::keepLanesUnderCaption(float factor) {
-    if (!Inform_Text) return;
-    const SceneObject& caption = Inform_Text->object();
+    if (!caption.Inform_Text) return;
+    const SceneObject& label = caption.Inform_Text->object();
     const float halfHeight = static_cast<float>(screen().height()) * 0.5f / factor;
-    const float captionBottom = caption.anchor.y * halfHeight + caption.localPosition.y - caption.size.y * 0.5f;
+    const float captionBottom = label.anchor.y * halfHeight + label.localPosition.y - label.size.y * 0.5f;
     // A target is one unit tall, centred on its group's height.
     const float targetTop = Cv_arL->localPosition.y + 0.5f * Cv_arL->localScale.y;
     const float over = targetTop - captionBottom;

@@ -44,43 +44,43 @@ void registerConductor(ComponentRegistry& registry) {
     auto t = registry.add<C>("ControlLight");
     t.rank(0).looksUp(conductorLookups());
     // Shared state.
-    t.field("Level", &C::Level)
-        .field("DoKho", &C::DoKho)
-        .field("BatDauGame", &C::BatDauGame)
-        .field("VS_Chet_1", &C::VS_Chet_1)
-        .field("VS_Chet_2", &C::VS_Chet_2)
-        .field("Luot_Di", &C::Luot_Di)
-        .field("Diem_Player", &C::Diem_Player)
-        .field("Diem_Enemy", &C::Diem_Enemy)
-        .field("Diem_All", &C::Diem_All)
-        .field("Miss", &C::Miss)
-        .field("TongPhimBam_0", &C::TongPhimBam_0)
-        .field("Chay_Status", &C::Chay_Status)
-        .field("Inform_TextSTR", &C::Inform_TextSTR)
-        .field("Vol_1", &C::Vol_1)
-        .field("Vol_2", &C::Vol_2)
-        .field("Vol_3", &C::Vol_3)
-        .field("Phut", &C::Phut)
-        .field("Giay", &C::Giay);
-    t.readOnly("Chay", [](const C& c) { return nlohmann::ordered_json(c.Chay); })
-        .readOnly("BienDem", [](const C& c) { return nlohmann::ordered_json(c.BienDem); })
-        .readOnly("SoDem", [](const C& c) { return nlohmann::ordered_json(c.SoDem); });
-    for (int i = 0; i < C::kSlots; ++i) {
-        t.readOnly("Chay_" + std::to_string(i), [i](const C& c) { return nlohmann::ordered_json(c.Chay[i]); });
-        t.readOnly("BienDem_" + std::to_string(i + 1), [i](const C& c) { return nlohmann::ordered_json(c.BienDem[i]); });
-        t.readOnly("SoDem_" + std::to_string(i + 1), [i](const C& c) { return nlohmann::ordered_json(c.SoDem[i]); });
+    t.field("Level", &C::match, &MatchRecord::Level)
+        .field("DoKho", &C::match, &MatchRecord::DoKho)
+        .field("BatDauGame", &C::clock, &BattleClock::BatDauGame)
+        .field("VS_Chet_1", &C::defeat, &DefeatRecord::VS_Chet_1)
+        .field("VS_Chet_2", &C::defeat, &DefeatRecord::VS_Chet_2)
+        .field("Luot_Di", &C::clock, &BattleClock::Luot_Di)
+        .field("Diem_Player", &C::score, &ScoreRecord::Diem_Player)
+        .field("Diem_Enemy", &C::score, &ScoreRecord::Diem_Enemy)
+        .field("Diem_All", &C::score, &ScoreRecord::Diem_All)
+        .field("Miss", &C::score, &ScoreRecord::Miss)
+        .field("TongPhimBam_0", &C::score, &ScoreRecord::TongPhimBam_0)
+        .field("Chay_Status", &C::popups, &PopupSlots::Chay_Status)
+        .field("Inform_TextSTR", &C::caption, &CaptionRecord::Inform_TextSTR)
+        .field("Vol_1", &C::sound, &BattleSound::Vol_1)
+        .field("Vol_2", &C::sound, &BattleSound::Vol_2)
+        .field("Vol_3", &C::sound, &BattleSound::Vol_3)
+        .field("Phut", &C::clock, &BattleClock::Phut)
+        .field("Giay", &C::clock, &BattleClock::Giay);
+    t.readOnly("Chay", [](const C& c) { return nlohmann::ordered_json(c.popups.Chay); })
+        .readOnly("BienDem", [](const C& c) { return nlohmann::ordered_json(c.popups.BienDem); })
+        .readOnly("SoDem", [](const C& c) { return nlohmann::ordered_json(c.popups.SoDem); });
+    for (int i = 0; i < PopupSlots::kSlots; ++i) {
+        t.readOnly("Chay_" + std::to_string(i), [i](const C& c) { return nlohmann::ordered_json(c.popups.Chay[i]); });
+        t.readOnly("BienDem_" + std::to_string(i + 1), [i](const C& c) { return nlohmann::ordered_json(c.popups.BienDem[i]); });
+        t.readOnly("SoDem_" + std::to_string(i + 1), [i](const C& c) { return nlohmann::ordered_json(c.popups.SoDem[i]); });
     }
     t.readOnly("Inform_Text", [](const C& c) {
-        return c.Inform_Text ? nlohmann::ordered_json(c.Inform_Text->text) : nlohmann::ordered_json(nullptr);
+        return c.caption.Inform_Text ? nlohmann::ordered_json(c.caption.Inform_Text->text) : nlohmann::ordered_json(nullptr);
     });
-    t.readOnly("AudioMusic", [](const C& c) { return sourceView(c.AudioMusic); })
-        .readOnly("Audio_Lirabel_1", [](const C& c) { return sourceView(c.Audio_Lirabel_1); })
-        .readOnly("Audio_Lirabel_2", [](const C& c) { return sourceView(c.Audio_Lirabel_2); })
-        .readOnly("Audio_Miss_Player", [](const C& c) { return sourceView(c.Audio_Miss_Player); })
-        .readOnly("AudioHeThongVoice", [](const C& c) { return sourceView(c.AudioHeThongVoice); })
-        .readOnly("AudioStar1", [](const C& c) { return sourceView(c.AudioStar1); })
-        .readOnly("AudioStar2", [](const C& c) { return sourceView(c.AudioStar2); })
-        .readOnly("AudioStar3", [](const C& c) { return sourceView(c.AudioStar3); });
+    t.readOnly("AudioMusic", [](const C& c) { return sourceView(c.sound.AudioMusic); })
+        .readOnly("Audio_Lirabel_1", [](const C& c) { return sourceView(c.sound.Audio_Lirabel_1); })
+        .readOnly("Audio_Lirabel_2", [](const C& c) { return sourceView(c.sound.Audio_Lirabel_2); })
+        .readOnly("Audio_Miss_Player", [](const C& c) { return sourceView(c.sound.Audio_Miss_Player); })
+        .readOnly("AudioHeThongVoice", [](const C& c) { return sourceView(c.sound.AudioHeThongVoice); })
+        .readOnly("AudioStar1", [](const C& c) { return sourceView(c.sound.AudioStar1); })
+        .readOnly("AudioStar2", [](const C& c) { return sourceView(c.sound.AudioStar2); })
+        .readOnly("AudioStar3", [](const C& c) { return sourceView(c.sound.AudioStar3); });
     // Clips and sprites the scene gives.
     t.field("Audio_3", &C::Audio_3).field("Audio_2", &C::Audio_2).field("Audio_1", &C::Audio_1)
         .field("Audio_GO", &C::Audio_GO)
@@ -106,31 +106,31 @@ void registerConductor(ComponentRegistry& registry) {
         .field("So_4", &C::So_4).field("So_5", &C::So_5).field("So_6", &C::So_6).field("So_7", &C::So_7)
         .field("So_8", &C::So_8).field("So_9", &C::So_9);
     // Internal state, for --watch and tests.
-    t.field("PlayerSTR", &C::PlayerSTR).field("EnemySTR", &C::EnemySTR)
-        .field("From_CamX", &C::From_CamX).field("From_CamY", &C::From_CamY)
-        .field("To_CamX", &C::To_CamX).field("To_CamY", &C::To_CamY)
-        .field("Cam_1", &C::Cam_1).field("Cam_2", &C::Cam_2).field("Cam0", &C::Cam0)
-        .field("Cam_Size", &C::Cam_Size).field("Cam_SizeTT", &C::Cam_SizeTT)
-        .field("unitsPerPixel", &C::unitsPerPixel).field("desiredHalfHeight", &C::desiredHalfHeight)
-        .field("DemSoBatDau", &C::DemSoBatDau).field("TB_TextA", &C::TB_TextA)
-        .field("A_Start_Game", &C::A_Start_Game).field("Dem_Arrow", &C::Dem_Arrow)
-        .field("CV_Arrow_Y_1", &C::CV_Arrow_Y_1).field("CV_Arrow_Y_2", &C::CV_Arrow_Y_2)
-        .field("MiniMap_Scale", &C::MiniMap_Scale)
-        .field("MNM_1X", &C::MNM_1X).field("MNM_1Y", &C::MNM_1Y).field("MNM_2X", &C::MNM_2X)
-        .field("MNM_2Y", &C::MNM_2Y).field("MNM_Count", &C::MNM_Count).field("MNM_Countb", &C::MNM_Countb)
-        .field("Status_Smoke", &C::Status_Smoke)
-        .field("StarOK1", &C::StarOK1).field("StarOK2", &C::StarOK2).field("StarOK3", &C::StarOK3)
-        .field("StarOK1S", &C::StarOK1S).field("StarOK2S", &C::StarOK2S).field("StarOK3S", &C::StarOK3S)
-        .field("SoStar", &C::SoStar).field("CXac", &C::CXac)
-        .field("DemTG_VSChet", &C::DemTG_VSChet).field("PER_X", &C::PER_X).field("PER_Y", &C::PER_Y)
-        .field("SoSaoLV", &C::SoSaoLV).field("SoDiemLV", &C::SoDiemLV).field("SoMissLV", &C::SoMissLV)
-        .field("SoCXacLV", &C::SoCXacLV).field("HAT", &C::HAT).field("spectatorPlayed", &C::spectatorPlayed).field("lEVELao", &C::lEVELao)
-        .field("SAO_LV1", &C::SAO_LV1).field("SAO_LV2", &C::SAO_LV2).field("SAO_LV3", &C::SAO_LV3)
-        .field("DiemPLAYER_LV1", &C::DiemPLAYER_LV1).field("DiemPLAYER_LV2", &C::DiemPLAYER_LV2)
-        .field("DiemPLAYER_LV3", &C::DiemPLAYER_LV3)
-        .field("DiemENEMY_LV1", &C::DiemENEMY_LV1).field("DiemENEMY_LV2", &C::DiemENEMY_LV2)
-        .field("DiemENEMY_LV3", &C::DiemENEMY_LV3)
-        .field("deltaTimee", &C::deltaTimee).field("fps", &C::fps);
+    t.field("PlayerSTR", &C::match, &MatchRecord::PlayerSTR).field("EnemySTR", &C::match, &MatchRecord::EnemySTR)
+        .field("From_CamX", &C::camera, &CameraMoves::From_CamX).field("From_CamY", &C::camera, &CameraMoves::From_CamY)
+        .field("To_CamX", &C::camera, &CameraMoves::To_CamX).field("To_CamY", &C::camera, &CameraMoves::To_CamY)
+        .field("Cam_1", &C::camera, &CameraMoves::Cam_1).field("Cam_2", &C::camera, &CameraMoves::Cam_2).field("Cam0", &C::camera, &CameraMoves::Cam0)
+        .field("Cam_Size", &C::camera, &CameraMoves::Cam_Size).field("Cam_SizeTT", &C::camera, &CameraMoves::Cam_SizeTT)
+        .field("unitsPerPixel", &C::camera, &CameraMoves::unitsPerPixel).field("desiredHalfHeight", &C::camera, &CameraMoves::desiredHalfHeight)
+        .field("DemSoBatDau", &C::opening, &OpeningRecord::DemSoBatDau).field("TB_TextA", &C::opening, &OpeningRecord::TB_TextA)
+        .field("A_Start_Game", &C::opening, &OpeningRecord::A_Start_Game).field("Dem_Arrow", &C::opening, &OpeningRecord::Dem_Arrow)
+        .field("CV_Arrow_Y_1", &C::carriers, &CarrierHeights::CV_Arrow_Y_1).field("CV_Arrow_Y_2", &C::carriers, &CarrierHeights::CV_Arrow_Y_2)
+        .field("MiniMap_Scale", &C::clock, &BattleClock::MiniMap_Scale)
+        .field("MNM_1X", &C::icons, &IconPulse::MNM_1X).field("MNM_1Y", &C::icons, &IconPulse::MNM_1Y).field("MNM_2X", &C::icons, &IconPulse::MNM_2X)
+        .field("MNM_2Y", &C::icons, &IconPulse::MNM_2Y).field("MNM_Count", &C::icons, &IconPulse::MNM_Count).field("MNM_Countb", &C::icons, &IconPulse::MNM_Countb)
+        .field("Status_Smoke", &C::camera, &CameraMoves::Status_Smoke)
+        .field("StarOK1", &C::stars, &StarsRecord::StarOK1).field("StarOK2", &C::stars, &StarsRecord::StarOK2).field("StarOK3", &C::stars, &StarsRecord::StarOK3)
+        .field("StarOK1S", &C::stars, &StarsRecord::StarOK1S).field("StarOK2S", &C::stars, &StarsRecord::StarOK2S).field("StarOK3S", &C::stars, &StarsRecord::StarOK3S)
+        .field("SoStar", &C::stars, &StarsRecord::SoStar).field("CXac", &C::score, &ScoreRecord::CXac)
+        .field("DemTG_VSChet", &C::defeat, &DefeatRecord::DemTG_VSChet).field("PER_X", &C::defeat, &DefeatRecord::PER_X).field("PER_Y", &C::defeat, &DefeatRecord::PER_Y)
+        .field("SoSaoLV", &C::result, &BattleResult::SoSaoLV).field("SoDiemLV", &C::result, &BattleResult::SoDiemLV).field("SoMissLV", &C::result, &BattleResult::SoMissLV)
+        .field("SoCXacLV", &C::result, &BattleResult::SoCXacLV).field("HAT", &C::result, &BattleResult::HAT).field("spectatorPlayed", &C::result, &BattleResult::spectatorPlayed).field("lEVELao", &C::result, &BattleResult::lEVELao)
+        .field("SAO_LV1", &C::result, &BattleResult::SAO_LV1).field("SAO_LV2", &C::result, &BattleResult::SAO_LV2).field("SAO_LV3", &C::result, &BattleResult::SAO_LV3)
+        .field("DiemPLAYER_LV1", &C::result, &BattleResult::DiemPLAYER_LV1).field("DiemPLAYER_LV2", &C::result, &BattleResult::DiemPLAYER_LV2)
+        .field("DiemPLAYER_LV3", &C::result, &BattleResult::DiemPLAYER_LV3)
+        .field("DiemENEMY_LV1", &C::result, &BattleResult::DiemENEMY_LV1).field("DiemENEMY_LV2", &C::result, &BattleResult::DiemENEMY_LV2)
+        .field("DiemENEMY_LV3", &C::result, &BattleResult::DiemENEMY_LV3)
+        .field("deltaTimee", &C::frames, &FrameRate::deltaTimee).field("fps", &C::frames, &FrameRate::fps);
     t.operation("ChayNao", &C::ChayNao)
         .operation("ChayDi", &C::ChayDi)
         .operation("ThuaTran", &C::ThuaTran)

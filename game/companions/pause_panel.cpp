@@ -41,11 +41,11 @@ void NutPause::focusLost() {
 
 void NutPause::pauseGame() {
     if (on_pause) return;
-    if (CT_L->BatDauGame && CT_L->levelFacts()) {
-        CT_L->Audio_Lirabel_1->pause();
-        CT_L->Audio_Lirabel_2->pause();
+    if (CT_L->clock.BatDauGame && CT_L->levelFacts()) {
+        CT_L->sound.Audio_Lirabel_1->pause();
+        CT_L->sound.Audio_Lirabel_2->pause();
     }
-    if (CT_L->BatDauGame) CT_L->AudioMusic->pause();
+    if (CT_L->clock.BatDauGame) CT_L->sound.AudioMusic->pause();
     time().setTimeScale(0);
     on_pause = true;
     CV_PAUSE->localScale = kShown;
@@ -55,12 +55,12 @@ void NutPause::pauseGame() {
 void NutPause::ChoiTiep() {
     if (!on_pause) return;
     // After a defeat has begun the music source carries the defeat jingle: it stays paused.
-    if (CT_L->BatDauGame && !CT_L->VS_Chet_1) {
+    if (CT_L->clock.BatDauGame && !CT_L->defeat.VS_Chet_1) {
         if (CT_L->levelFacts()) {
-            CT_L->Audio_Lirabel_1->resume();
-            CT_L->Audio_Lirabel_2->resume();
+            CT_L->sound.Audio_Lirabel_1->resume();
+            CT_L->sound.Audio_Lirabel_2->resume();
         }
-        CT_L->AudioMusic->resume();
+        CT_L->sound.AudioMusic->resume();
     }
     time().setTimeScale(1);
     on_pause = false;

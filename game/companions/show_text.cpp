@@ -109,7 +109,7 @@ void Show_Text::showPlayer() {
 }
 
 void Show_Text::pointerDown(const PointerEvent&) {
-    if (CTL->BatDauGame) return;
+    if (CTL->clock.BatDauGame) return;
     if (Page == 0) return;                             // the first line has not appeared yet
     if (Texting.size() + 1 != fullText.size()) return;  // still typing: a tap never skips
     Page += 1;
@@ -117,7 +117,7 @@ void Show_Text::pointerDown(const PointerEvent&) {
         Talker_Skarnoth->localScale = kPanelHidden;
         Texting = "";
         Text_Skarnoth->text = "";
-        CTL->BatDauGame = true;
+        CTL->clock.BatDauGame = true;
         return;
     }
     if (Page == 2 || Page == 4) showPlayer();

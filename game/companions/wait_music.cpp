@@ -16,9 +16,9 @@ void WaitMusic::setUp() {
     Own->loop = true;
     if (!CTL->levelFacts()) return;  // no song on this level: nothing to wait for
     const AudioClip* own[] = {LevelMusic_1, LevelMusic_2, LevelMusic_3};
-    if (CTL->Level >= 1 && CTL->Level <= 3 && own[CTL->Level - 1]) Own->clip = own[CTL->Level - 1];
+    if (CTL->match.Level >= 1 && CTL->match.Level <= 3 && own[CTL->match.Level - 1]) Own->clip = own[CTL->match.Level - 1];
     gain = 1;
-    Own->volume = CTL->Vol_1 * Gain;
+    Own->volume = CTL->sound.Vol_1 * Gain;
     Own->play();
 }
 
@@ -51,20 +51,20 @@ void WaitMusic::fadeIn(float to) {
 
 void WaitMusic::fixedStep() {
     const LevelFacts* cfg = CTL->levelFacts();
-    const int tick = CTL->Phut * 60 + CTL->Giay;
+    const int tick = CTL->clock.Phut * 60 + CTL->clock.Giay;
     stepsInTick = tick == lastTick ? stepsInTick + 1 : 1;
     lastTick = tick;
-    const AudioSource& song = *CTL->AudioMusic;
+    const AudioSource& song = *CTL->sound.AudioMusic;
     bool silent = false;
     if (!cfg) {
         silent = true;
-    } else if (CTL->VS_Chet_1) {
+    } else if (CTL->defeat.VS_Chet_1) {
         // The defeat screen waits for the player: as the jingle ends, softer.
         if (songEnding(song)) fadeIn(DefeatGain);
         else silent = true;
     } else if (tick < cfg->startTick) {
         // Before the song: the clock only runs on once the dialogue is over.
-        silent = CTL->BatDauGame && fadeOutBefore(tick, cfg->startTick);
+        silent = CTL->clock.BatDauGame && fadeOutBefore(tick, cfg->startTick);
     } else if (tick > cfg->startTick && songEnding(song)) {
         // The song's music is ending; the clock runs on to the song's end.
         if (tick >= cfg->endTick - 1) silent = fadeOutBefore(tick, cfg->endTick);
@@ -76,7 +76,7 @@ void WaitMusic::fixedStep() {
         Own->stop();
         gain = 0;
     }
-    Own->volume = CTL->Vol_1 * Gain * gain;
+    Own->volume = CTL->sound.Vol_1 * Gain * gain;
 }
 
 void WaitMusic::frame() { pauseWithGameTime(*Own, time().timeScale()); }

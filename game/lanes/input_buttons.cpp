@@ -4,7 +4,6 @@
 #include "game/battle/control_light.h"
 #include "game/lanes/lane_common.h"
 #include "game/lanes/player_lanes.h"
-#include "game/lanes/slot_claim.h"
 #include "game/lanes/timing_mark.h"
 #include "game/state/timing_settings.h"
 #include "game/menus/chinh_do_kho.h"
@@ -125,13 +124,13 @@ void press(B& b) {
         lane.MuiTen->sprite = Btn<B>::lit(lane);
         lane.SoDem = 0;
     }
-    c.Diem_Player += kPoints;
+    c.score.Diem_Player += kPoints;
     // The player's vocal track comes back. A number past the table (the
     // recording raises it by one in the song's last step) keeps the last level's.
-    if (c.Level >= 1)
-        if (const LevelFacts* lv = c.levels().nearest(c.Level))
-            (lv->playerVoiceOnDJtable ? c.Audio_Lirabel_2 : c.Audio_Lirabel_1)->volume = c.Vol_3;
-    if (claimSlot(c, true) != 0) c.TongPhimBam_0 += 1;
+    if (c.match.Level >= 1)
+        if (const LevelFacts* lv = c.levels().nearest(c.match.Level))
+            (lv->playerVoiceOnDJtable ? c.sound.Audio_Lirabel_2 : c.sound.Audio_Lirabel_1)->volume = c.sound.Vol_3;
+    if (c.popups.claim(true) != 0) c.score.TongPhimBam_0 += 1;
     c.ChayNao();
     lane.ChoPhepDo = false;
     if (b.Strict && b.Mark && lane.inTarget)
@@ -234,7 +233,7 @@ template <class B>
 void stepButton(B& b) {
     if (b.trangthai) press(b);
     // Hidden in spectator mode, and on the defeat screen, which needs only its own controls.
-    if (!spectator(b) && !b.CT_L->VS_Chet_1) setPhim(b);
+    if (!spectator(b) && !b.CT_L->defeat.VS_Chet_1) setPhim(b);
     else b.object().localScale = {0, 0, 0};
 }
 

@@ -54,7 +54,7 @@ void bind(L& l) {
 
 template <class L>
 void litTimer(L& l) {
-    runLitTimer(l, litThreshold(l.CT_L->levels(), l.CT_L->Level), [&] { l.MuiTen->sprite = l.MuiTen_NO; });
+    runLitTimer(l, litThreshold(l.CT_L->levels(), l.CT_L->match.Level), [&] { l.MuiTen->sprite = l.MuiTen_NO; });
 }
 
 // A singer opponent takes the lane's pose (held while the note is in the target).
@@ -73,11 +73,11 @@ void noteEnters(L& l, SceneObject& other) {
     if (lv && lv->singerOpponent) {
         singerPose(l);
         // The singer's lane voice, cutting off whatever the source played before.
-        c.Audio_Lirabel_1->clip = Opp<L>::vocal(c);
-        c.Audio_Lirabel_1->play();
+        c.sound.Audio_Lirabel_1->clip = Opp<L>::vocal(c);
+        c.sound.Audio_Lirabel_1->play();
     }
     // Whole number in [0, DoKho); 0 when DoKho is 0.
-    l.RanDom_Nut = l.random().below(c.DoKho);
+    l.RanDom_Nut = l.random().below(c.match.DoKho);
 }
 
 template <class L>
@@ -102,10 +102,10 @@ void noteStays(L& l, SceneObject& other) {
         s.SoDemMiss = 0;
         s.BienDem = 0;
         s.Dorrak_Status = kPoseMiss;
-        c.Diem_Player += kPoints;
-        c.Audio_Miss_Player->pitch = l.random().between(1.0f, 1.7f);
-        c.Audio_Miss_Player->clip = c.MissVoice;
-        c.Audio_Miss_Player->play();
+        c.score.Diem_Player += kPoints;
+        c.sound.Audio_Miss_Player->pitch = l.random().between(1.0f, 1.7f);
+        c.sound.Audio_Miss_Player->clip = c.MissVoice;
+        c.sound.Audio_Miss_Player->play();
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include "game/battle/control_light.h"
 #include "game/lanes/lane_common.h"
-#include "game/lanes/slot_claim.h"
 #include "platform/audio/audio_source.h"
 #include "platform/runtime/random.h"
 #include "platform/scene/registry.h"
@@ -43,7 +42,7 @@ void bind(L& l) {
 
 template <class L>
 void litTimer(L& l) {
-    runLitTimer(l, litThreshold(l.CT_L->levels(), l.CT_L->Level), [&] { l.MuiTen->sprite = l.MuiTen_NO; });
+    runLitTimer(l, litThreshold(l.CT_L->levels(), l.CT_L->match.Level), [&] { l.MuiTen->sprite = l.MuiTen_NO; });
 }
 
 template <class L>
@@ -61,28 +60,28 @@ void noteLeaves(L& l, SceneObject& other) {
     ControlLight& c = *l.CT_L;
     Arrow_DOWN_2& s = Ply<L>::state(l);
 
-    claimSlot(c, false);
+    c.popups.claim(false);
     // The miss voice plays at most once per cooldown.
     if (!s.Miss) {
-        c.Audio_Miss_Player->pitch = l.random().between(1.0f, 1.7f);
-        c.Audio_Miss_Player->clip = c.MissVoice;
-        c.Audio_Miss_Player->play();
+        c.sound.Audio_Miss_Player->pitch = l.random().between(1.0f, 1.7f);
+        c.sound.Audio_Miss_Player->clip = c.MissVoice;
+        c.sound.Audio_Miss_Player->play();
         s.Miss = true;
         s.SoDemMiss = 0;
     }
-    c.TongPhimBam_0 = 0;
+    c.score.TongPhimBam_0 = 0;
     // With every slot up to 11 busy, this shows the previous code's pop-up again.
     c.ChayNao();
     if (!isDefeatPose(s.VS_Status)) s.VS_Status = kPoseMiss;
     s.BienDem = 0;
     // The player's vocal track falls silent, unless the level keeps it in the centre turns.
     if (const LevelFacts* lv = c.levelFacts()) {
-        const bool centre = c.Luot_Di == 3 || c.Luot_Di == 4;
+        const bool centre = c.clock.Luot_Di == 3 || c.clock.Luot_Di == 4;
         if (!(lv->voiceKeptInCentre && centre))
-            (lv->playerVoiceOnDJtable ? c.Audio_Lirabel_2 : c.Audio_Lirabel_1)->volume = 0;
+            (lv->playerVoiceOnDJtable ? c.sound.Audio_Lirabel_2 : c.sound.Audio_Lirabel_1)->volume = 0;
     }
-    c.Diem_Enemy += kPoints;
-    c.Miss += 1;
+    c.score.Diem_Enemy += kPoints;
+    c.score.Miss += 1;
     l.ChoPhepDo = false;
 }
 
@@ -130,7 +129,7 @@ void Arrow_DOWN_2::fixedStep() {
         } else {
             SoDemMiss = 0;
             const LevelFacts* lv = CT_L->levelFacts();
-            if (lv && lv->playerVoiceOnDJtable) CT_L->Audio_Lirabel_2->volume = CT_L->Vol_3;
+            if (lv && lv->playerVoiceOnDJtable) CT_L->sound.Audio_Lirabel_2->volume = CT_L->sound.Vol_3;
             Miss = false;
         }
     }

@@ -53,12 +53,12 @@ void ChinhDoKho::ChinhMucDo() {
     if (DoHard >= 1 && DoHard <= 6) {
         const Sprite* badges[] = {CucDe, De, BinhThuong, Kho, CucKho, KhanGia};
         Text_DoKho->sprite = badges[DoHard - 1];
-        CT_L->DoKho = conductorMissRange(DoHard);
+        CT_L->match.DoKho = conductorMissRange(DoHard);
     }
     if (const LevelFacts* level = CT_L->levelFacts()) {
-        if (DoHard >= 1 && DoHard <= 6) CT_L->Inform_TextSTR = captionText(level, DoHard);
+        if (DoHard >= 1 && DoHard <= 6) CT_L->caption.Inform_TextSTR = captionText(level, DoHard);
         // The caption label is bound by the conductor's set-up; before it the text waits there.
-        if (CT_L->Inform_Text) CT_L->Inform_Text->text = CT_L->Inform_TextSTR;
+        if (CT_L->caption.Inform_Text) CT_L->caption.Inform_Text->text = CT_L->caption.Inform_TextSTR;
     }
     store().setInt(keys::kDifficulty, DoHard);
     store().save();

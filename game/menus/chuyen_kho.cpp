@@ -14,7 +14,7 @@ constexpr int kSpectator = 6;
 
 // Steps the panel's difficulty with the conductor's level; refreshes on a change.
 void stepPanel(ChinhDoKho& cdk, const ControlLight& c, StepDirection dir) {
-    if (auto d = stepDifficulty(c.levels(), c.Level, cdk.DoHard, dir)) {
+    if (auto d = stepDifficulty(c.levels(), c.match.Level, cdk.DoHard, dir)) {
         cdk.DoHard = *d;
         cdk.ChinhMucDo();
     }
@@ -46,7 +46,7 @@ void ChuyenKho_R::setUp() {
 void ChuyenKho_R::fixedStep() {
     // Spectator play: the game presses the four buttons itself, so every note is hit.
     if (CDK->DoHard != kSpectator) return;
-    if (CT_L->BatDauGame) CT_L->spectatorPlayed = true;
+    if (CT_L->clock.BatDauGame) CT_L->result.spectatorPlayed = true;
     btn_D->OnPointerDown1();
     btn_L->OnPointerDown1();
     btn_R->OnPointerDown1();

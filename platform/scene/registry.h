@@ -107,46 +107,14 @@ public:
     template <class F, class C>
     TypeBuilder& field(std::string name, F C::*m) {
         static_assert(std::is_base_of_v<C, T>, "the field must belong to the component or a base of it");
-        FieldInfo f;
-        f.name = std::move(name);
-        if constexpr (std::is_same_v<F, const Sprite*>) {
-            f.kind = FieldKind::Sprite; f.expected = "a sprite path";
-            f.read = [m](const Behaviour& b) { return detail::readSprite(static_cast<const T&>(b).*m); };
-            f.write = [m](Behaviour& b, const nlohmann::ordered_json& v, FieldContext& cx) {
-                return detail::writeSprite(static_cast<T&>(b).*m, v, cx); };
-        } else if constexpr (std::is_same_v<F, const AudioClip*>) {
-            f.kind = FieldKind::Clip; f.expected = "a sound path";
-            f.read = [m](const Behaviour& b) { return detail::readClip(static_cast<const T&>(b).*m); };
-            f.write = [m](Behaviour& b, const nlohmann::ordered_json& v, FieldContext& cx) {
-                return detail::writeClip(static_cast<T&>(b).*m, v, cx); };
-        } else if constexpr (std::is_same_v<F, const AnimController*>) {
-            f.kind = FieldKind::Controller; f.expected = "a controller path";
-            f.read = [m](const Behaviour& b) { return detail::readController(static_cast<const T&>(b).*m); };
-            f.write = [m](Behaviour& b, const nlohmann::ordered_json& v, FieldContext& cx) {
-                return detail::writeController(static_cast<T&>(b).*m, v, cx); };
-        } else if constexpr (std::is_same_v<F, SceneObject*>) {
-            f.kind = FieldKind::Object; f.expected = "an object name";
-            f.read = [m](const Behaviour& b) { return detail::readObject(static_cast<const T&>(b).*m); };
-            f.write = [m](Behaviour& b, const nlohmann::ordered_json& v, FieldContext& cx) {
-                return detail::writeObject(static_cast<T&>(b).*m, v, cx); };
-        } else if constexpr (std::is_same_v<F, Vec3>) {
-            f.kind = FieldKind::Vec3; f.expected = "[x, y, z]";
-            f.read = [m](const Behaviour& b) { nlohmann::ordered_json j; to_json(j, static_cast<const T&>(b).*m); return j; };
-            f.write = [m](Behaviour& b, const nlohmann::ordered_json& v, FieldContext&) {
-                return detail::writeVec3(static_cast<T&>(b).*m, v); };
-        } else if constexpr (std::is_same_v<F, Color>) {
-            f.kind = FieldKind::Color; f.expected = "[r, g, b, a]";
-            f.read = [m](const Behaviour& b) { nlohmann::ordered_json j; to_json(j, static_cast<const T&>(b).*m); return j; };
-            f.write = [m](Behaviour& b, const nlohmann::ordered_json& v, FieldContext&) {
-                return detail::writeColor(static_cast<T&>(b).*m, v); };
-        } else {
-            f.kind = FieldKind::Value; f.expected = "a value";
-            f.read = [m](const Behaviour& b) { return nlohmann::ordered_json(static_cast<const T&>(b).*m); };
-            f.write = [m](Behaviour& b, const nlohmann::ordered_json& v, FieldContext&) {
-                return detail::writeValue(static_cast<T&>(b).*m, v); };
-        }
-        t_.fields.push_back(std::move(f));
-        return *this;
+        return fieldAt<F>(std::move(name), [m](auto& t) -> auto& { return t.*m; });
+    }
+    // A field of a record the component holds: `record` is a member of T (or
+    // of a base of T), `m` a member of the record.
+    template <class R, class F, class C>
+    TypeBuilder& field(std::string name, R C::*record, F R::*m) {
+        static_assert(std::is_base_of_v<C, T>, "the record must belong to the component or a base of it");
+        return fieldAt<F>(std::move(name), [record, m](auto& t) -> auto& { return (t.*record).*m; });
     }
 
     // A public operation that a button in the scene data may call on click.
@@ -167,6 +135,51 @@ public:
     }
 
 private:
+    // Reads and writes a field through `at`, which gives the field of a component.
+    template <class F, class At>
+    TypeBuilder& fieldAt(std::string name, At at) {
+        FieldInfo f;
+        f.name = std::move(name);
+        if constexpr (std::is_same_v<F, const Sprite*>) {
+            f.kind = FieldKind::Sprite; f.expected = "a sprite path";
+            f.read = [at](const Behaviour& b) { return detail::readSprite(at(static_cast<const T&>(b))); };
+            f.write = [at](Behaviour& b, const nlohmann::ordered_json& v, FieldContext& cx) {
+                return detail::writeSprite(at(static_cast<T&>(b)), v, cx); };
+        } else if constexpr (std::is_same_v<F, const AudioClip*>) {
+            f.kind = FieldKind::Clip; f.expected = "a sound path";
+            f.read = [at](const Behaviour& b) { return detail::readClip(at(static_cast<const T&>(b))); };
+            f.write = [at](Behaviour& b, const nlohmann::ordered_json& v, FieldContext& cx) {
+                return detail::writeClip(at(static_cast<T&>(b)), v, cx); };
+        } else if constexpr (std::is_same_v<F, const AnimController*>) {
+            f.kind = FieldKind::Controller; f.expected = "a controller path";
+            f.read = [at](const Behaviour& b) { return detail::readController(at(static_cast<const T&>(b))); };
+            f.write = [at](Behaviour& b, const nlohmann::ordered_json& v, FieldContext& cx) {
+                return detail::writeController(at(static_cast<T&>(b)), v, cx); };
+        } else if constexpr (std::is_same_v<F, SceneObject*>) {
+            f.kind = FieldKind::Object; f.expected = "an object name";
+            f.read = [at](const Behaviour& b) { return detail::readObject(at(static_cast<const T&>(b))); };
+            f.write = [at](Behaviour& b, const nlohmann::ordered_json& v, FieldContext& cx) {
+                return detail::writeObject(at(static_cast<T&>(b)), v, cx); };
+        } else if constexpr (std::is_same_v<F, Vec3>) {
+            f.kind = FieldKind::Vec3; f.expected = "[x, y, z]";
+            f.read = [at](const Behaviour& b) { nlohmann::ordered_json j; to_json(j, at(static_cast<const T&>(b))); return j; };
+            f.write = [at](Behaviour& b, const nlohmann::ordered_json& v, FieldContext&) {
+                return detail::writeVec3(at(static_cast<T&>(b)), v); };
+        } else if constexpr (std::is_same_v<F, Color>) {
+            f.kind = FieldKind::Color; f.expected = "[r, g, b, a]";
+            f.read = [at](const Behaviour& b) { nlohmann::ordered_json j; to_json(j, at(static_cast<const T&>(b))); return j; };
+            f.write = [at](Behaviour& b, const nlohmann::ordered_json& v, FieldContext&) {
+                return detail::writeColor(at(static_cast<T&>(b)), v); };
+        } else {
+            f.kind = FieldKind::Value; f.expected = "a value";
+            f.read = [at](const Behaviour& b) { return nlohmann::ordered_json(at(static_cast<const T&>(b))); };
+            f.write = [at](Behaviour& b, const nlohmann::ordered_json& v, FieldContext&) {
+                return detail::writeValue(at(static_cast<T&>(b)), v); };
+        }
+        t_.fields.push_back(std::move(f));
+        return *this;
+    }
+
     ComponentType& t_;
 };
 

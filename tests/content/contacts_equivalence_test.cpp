@@ -35,7 +35,7 @@ TEST_P(WholeSongContacts, MatchTheReferencePassAtEveryStep) {
     ContactsChecker checker;
     g->runtime().contacts().setWatcher(&checker);
     g->frame();
-    component<game::ControlLight>(*g, "Light").BatDauGame = true;  // level 3: what the dialogue's end does
+    component<game::ControlLight>(*g, "Light").clock.BatDauGame = true;  // level 3: what the dialogue's end does
     ASSERT_TRUE(g->runUntilScene("results", 200000)) << "the song did not end";
     g->runtime().contacts().setWatcher(nullptr);
     checker.finish();

@@ -440,10 +440,10 @@ TEST(HandEditedSettings, OutOfRangeDifficultyAndLevelStartABattle) {
         std::unique_ptr<HeadlessGame> g;
         ASSERT_NO_THROW(g = startGame(o));
         auto& light = component<game::ControlLight>(*g, "Light");
-        const int creationLevel = light.Level;  // created, not yet set up
+        const int creationLevel = light.match.Level;  // created, not yet set up
         g->runSteps(600);
 
-        EXPECT_EQ(light.Level, c.level);
+        EXPECT_EQ(light.match.Level, c.level);
         const int expected = correctedDifficulty(c.difficulty, creationLevel);
         EXPECT_EQ(component<game::ChinhDoKho>(*g, "Menu_2").DoHard, expected);
         EXPECT_EQ(g->runtime().store().getInt("DoKho"), expected);  // the panel stores what it holds

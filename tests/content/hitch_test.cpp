@@ -88,14 +88,14 @@ Song play(const std::string& script, int fps = static_cast<int>(kFps), int offse
                    [&b = component<game::Button_Right>(*g, "Key_Right")] { b.OnPointerDown1(); }};
     auto& light = component<game::ControlLight>(*g, "Light");
     g->frame();  // set-up
-    AudioSource* music = light.AudioMusic;
+    AudioSource* music = light.sound.AudioMusic;
 
     Song r;
     bool stalled = script.find("stall") == std::string::npos;
     for (int frame = 0; frame < 200000 && rt.scene().name() == "battle"; ++frame) {
         const bool playing = music->isPlaying() && music->clip == light.HUONGDAN;
         const double before = playing ? music->position() : 0;
-        const int clock = light.Phut * 60 + light.Giay;
+        const int clock = light.clock.Phut * 60 + light.clock.Giay;
         g->frame();
         if (rt.scene().name() != "battle") {
             r.clockAtEnd = clock;

@@ -145,7 +145,7 @@ Heard listen(const std::string& script, std::vector<std::pair<std::string, Setti
         if (playing != songPlaying) marks.push_back({(songPlaying = playing) ? "song or jingle starts" : "song or jingle ends", ear.seconds()});
         const SceneObject* light = now.find("Light");
         const auto* c = light ? light->behaviour<game::ControlLight>() : nullptr;
-        if (c && c->VS_Chet_1 && !defeated) marks.push_back({(defeated = true, "defeat"), ear.seconds()});
+        if (c && c->defeat.VS_Chet_1 && !defeated) marks.push_back({(defeated = true, "defeat"), ear.seconds()});
         if (after < 0 && g->runtime().scene().name() == lastScene) after = 0;
         if (after >= 0 && (after += frame) >= seconds) break;
     }

@@ -179,15 +179,15 @@ public:
                 retry = -1;
             }
             auto& light = component<game::ControlLight>(*game_, "Light");
-            seen = {light.Diem_Player, light.Diem_Enemy, light.Miss, light.CXac, light.SoStar, light.VS_Chet_1};
+            seen = {light.score.Diem_Player, light.score.Diem_Enemy, light.score.Miss, light.score.CXac, light.stars.SoStar, light.defeat.VS_Chet_1};
 
             if (paused) {
                 // Continue from the pause panel after a moment.
                 if (frame % 40 == 0 && tapShown("Menu_1")) paused = false;
-            } else if (frame == pauseAt && !light.VS_Chet_1 && tapShown("Pausebutt")) {
+            } else if (frame == pauseAt && !light.defeat.VS_Chet_1 && tapShown("Pausebutt")) {
                 paused = true;
                 ++tally.paused;
-            } else if (light.VS_Chet_2) {
+            } else if (light.defeat.VS_Chet_2) {
                 // Down after a defeat: one time in three retry (once a game), else give up.
                 if (retry < 0) retry = !retried && below(3) == 0;
                 if (frame % 20 == 0) {

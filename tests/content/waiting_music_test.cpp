@@ -117,7 +117,7 @@ TEST(WaitingMusic, CountdownHasMusicThatStopsBeforeTheSongStarts) {
             << "the level's own loop";
         bool heardGo = false;
         ASSERT_TRUE(runUntil(*g, 10, [&] {
-            if (c.DemSoBatDau == 1 && wait.isPlaying() && wait.volume > 0) heardGo = true;
+            if (c.opening.DemSoBatDau == 1 && wait.isPlaying() && wait.volume > 0) heardGo = true;
             return song.isPlaying();
         }));
         EXPECT_TRUE(heardGo) << "no music under the countdown's last tick";
@@ -130,7 +130,7 @@ TEST(WaitingMusic, DialoguePlaysOverMusicThatPausesWithTheGame) {
     g->runSeconds(4);
     auto& c = component<game::ControlLight>(*g, "Light");
     AudioSource& wait = source(*g, "Music_Wait");
-    ASSERT_FALSE(c.BatDauGame) << "the dialogue holds the clock";
+    ASSERT_FALSE(c.clock.BatDauGame) << "the dialogue holds the clock";
     EXPECT_TRUE(wait.isPlaying());
     EXPECT_FLOAT_EQ(wait.volume, 0.6f * 0.8f);
     ASSERT_NE(wait.clip, nullptr);
@@ -155,7 +155,7 @@ TEST(WaitingMusic, ResultsPlayTheirLoopAtTheMusicVolume) {
 TEST(WaitingMusic, DefeatStingAtTheEffectsVolumeThenSofterMusicOnTheDefeatScreen) {
     auto g = openScene("battle", {{"Level2", 2}, {"AmLuongNhac", 0.5f}, {"AmLuongHieuUng", 0.7f}});
     auto& c = component<game::ControlLight>(*g, "Light");
-    ASSERT_TRUE(runUntil(*g, 60, [&] { return c.VS_Chet_1; })) << "no defeat without presses";
+    ASSERT_TRUE(runUntil(*g, 60, [&] { return c.defeat.VS_Chet_1; })) << "no defeat without presses";
     AudioSource& light = source(*g, "Light");
     AudioSource& wait = source(*g, "Music_Wait");
     AudioSource& song = source(*g, "Music_All");
@@ -184,8 +184,8 @@ TEST(WaitingMusic, SongsEndFillsTheRestOfTheClockAndStopsBeforeTheResults) {
     // The battle's objects go with its scene: read them only while it lasts.
     ASSERT_TRUE(runUntil(*g, 5, [&] {
         if (g->runtime().scene().name() != "battle") return true;
-        if (c.BatDauGame) quietAtTheEnd = !wait.isPlaying() || wait.volume < 0.05f;
-        return !c.BatDauGame;
+        if (c.clock.BatDauGame) quietAtTheEnd = !wait.isPlaying() || wait.volume < 0.05f;
+        return !c.clock.BatDauGame;
     }));
     EXPECT_TRUE(quietAtTheEnd) << "the waiting music is cut off by the results";
 }

@@ -18,19 +18,19 @@ TEST(BattleCamera, Level1PansInStepsOfAFifthAndRestsAtItsTarget) {
     EXPECT_EQ(camera(b), (Vec3{-0.53f, -2.94f, -10}));
     b.g->runFrames(30);
     EXPECT_EQ(camera(b), (Vec3{-0.53f, -2.94f, -10}));
-    EXPECT_EQ(b.c().Luot_Di, 0);
+    EXPECT_EQ(b.c().clock.Luot_Di, 0);
 }
 
 TEST(BattleCamera, Level2EndsItsPanWithTheOpponentsTurn) {
     Battle b(2, 5);
     b.g->runFrames(19);
-    EXPECT_EQ(b.c().Luot_Di, 0);
+    EXPECT_EQ(b.c().clock.Luot_Di, 0);
     EXPECT_NEAR(camera(b).x, -0.34f, 1e-4f);
     // The frame that ends the pan gives turn 1, and the turn following starts
     // in the same frame: from -0.53 toward the opponent's rest at -3.44 in
     // steps of 0.5.
     b.g->frame();
-    EXPECT_EQ(b.c().Luot_Di, 1);
+    EXPECT_EQ(b.c().clock.Luot_Di, 1);
     EXPECT_NEAR(camera(b).x, -1.03f, 1e-4f);
     b.g->runFrames(5);
     EXPECT_NEAR(camera(b).x, -3.53f, 1e-4f);  // past the target by less than 0.5 for one frame
@@ -52,7 +52,7 @@ TEST_P(BattleCameraTurns, FollowsTheTurnHalfAUnitPerFrame) {
     Battle b(k.level, 5);
     b.g->runFrames(25);  // the opening pan is over
     auto& c = b.c();
-    c.Luot_Di = k.turn;
+    c.clock.Luot_Di = k.turn;
     b.obj("Main Camera").localPosition.x = k.from;
     for (float x : k.path) {
         b.g->frame();
@@ -76,14 +76,14 @@ TEST(BattleCamera, Level3WaitsForTheDialogueThenDescendsPansAndTurnsToThePlayer)
     b.g->runFrames(60);
     EXPECT_EQ(camera(b), (Vec3{-3.27f, 0.11f, -10}));
     EXPECT_EQ(b.obj("Background_top").localScale, (Vec3{0, 0, 0}));
-    c.BatDauGame = true;
+    c.clock.BatDauGame = true;
     b.g->frame();
     EXPECT_NEAR(camera(b).y, 0.06f, 1e-4f);
-    ASSERT_TRUE(b.runUntil([&] { return c.From_CamY <= c.To_CamY; }, 200));
+    ASSERT_TRUE(b.runUntil([&] { return c.camera.From_CamY <= c.camera.To_CamY; }, 200));
     b.g->frame();  // the descent's end puts the camera at its target and shows the top backdrop
     EXPECT_EQ(b.obj("Background_top").localScale, (Vec3{1, 1, 0}));
-    ASSERT_TRUE(b.runUntil([&] { return c.Luot_Di == 2; }, 200));
-    EXPECT_FLOAT_EQ(c.From_CamX, -6.78f);
+    ASSERT_TRUE(b.runUntil([&] { return c.clock.Luot_Di == 2; }, 200));
+    EXPECT_FLOAT_EQ(c.camera.From_CamX, -6.78f);
     EXPECT_NEAR(camera(b).y, -3.21f, 1e-4f);
     ASSERT_TRUE(b.runUntil([&] { return camera(b).x == -2.5f; }, 40));
 }
@@ -91,24 +91,24 @@ TEST(BattleCamera, Level3WaitsForTheDialogueThenDescendsPansAndTurnsToThePlayer)
 TEST(BattleCamera, Level2BreathesFromTheSongsStart) {
     Battle b(2, 6);
     auto& c = b.c();
-    const float h = c.desiredHalfHeight;
+    const float h = c.camera.desiredHalfHeight;
     EXPECT_NEAR(h, 4.0264f, 1e-3f);
     auto& cam = b.part<Camera>("Main Camera");
     b.runUntilClock(0, 6);
     b.g->runSteps(20);
     EXPECT_FLOAT_EQ(cam.halfHeight, h);  // no breath before the song
-    ASSERT_TRUE(b.runUntil([&] { return c.MiniMap_Scale; }));
+    ASSERT_TRUE(b.runUntil([&] { return c.clock.MiniMap_Scale; }));
     // The first breath starts from the creation value 4 and widens 0.01 a step.
     b.g->runSteps(1);
     EXPECT_NEAR(cam.halfHeight, 4.01f, 1e-4f);
-    ASSERT_TRUE(b.runUntil([&] { return c.Cam_SizeTT == 1; }, 200));
+    ASSERT_TRUE(b.runUntil([&] { return c.camera.Cam_SizeTT == 1; }, 200));
     EXPECT_NEAR(cam.halfHeight, h + 0.02f, 1e-4f);
     // Hold: Cam_Size counts 0 to 0.5 in 0.02 steps, the view stays wide.
     b.g->runSteps(20);
-    EXPECT_EQ(c.Cam_SizeTT, 1);
+    EXPECT_EQ(c.camera.Cam_SizeTT, 1);
     EXPECT_NEAR(cam.halfHeight, h + 0.02f, 1e-4f);
-    ASSERT_TRUE(b.runUntil([&] { return c.Cam_SizeTT == 2; }, 20));
-    ASSERT_TRUE(b.runUntil([&] { return c.Cam_SizeTT == 0; }, 20));
+    ASSERT_TRUE(b.runUntil([&] { return c.camera.Cam_SizeTT == 2; }, 20));
+    ASSERT_TRUE(b.runUntil([&] { return c.camera.Cam_SizeTT == 0; }, 20));
     EXPECT_FLOAT_EQ(cam.halfHeight, h);
     // Later breaths widen from h to h + 0.02.
     b.g->runSteps(1);
@@ -118,16 +118,16 @@ TEST(BattleCamera, Level2BreathesFromTheSongsStart) {
 TEST(BattleCamera, Level3SmokeAndBreathStartAtOneTen) {
     Battle b(3, 6);
     auto& c = b.c();
-    c.BatDauGame = true;
+    c.clock.BatDauGame = true;
     b.runUntilClock(1, 9);
     b.g->runSteps(5);
-    EXPECT_EQ(c.Status_Smoke, 0);
-    EXPECT_EQ(c.Cam_SizeTT, 0);
-    EXPECT_FLOAT_EQ(c.Cam_Size, 4);
+    EXPECT_EQ(c.camera.Status_Smoke, 0);
+    EXPECT_EQ(c.camera.Cam_SizeTT, 0);
+    EXPECT_FLOAT_EQ(c.camera.Cam_Size, 4);
     b.runUntilClock(1, 10);
     b.g->runSteps(1);
-    EXPECT_EQ(c.Status_Smoke, 1);
-    EXPECT_NEAR(c.Cam_Size, 4.02f, 1e-5f);
+    EXPECT_EQ(c.camera.Status_Smoke, 1);
+    EXPECT_NEAR(c.camera.Cam_Size, 4.02f, 1e-5f);
     b.g->frame();
     EXPECT_EQ(b.part<Animator>("Smoke").integer("Status_Smoke"), 1);
 }

@@ -24,9 +24,9 @@ TEST(BattleClock, CountdownTicksOnLevel1) {
     for (const auto& t : ticks) {
         b.runUntilClock(0, t.giay);
         auto& c = b.c();
-        EXPECT_EQ(clipOf(c.AudioHeThongVoice), t.voice) << t.giay;
-        EXPECT_TRUE(c.AudioHeThongVoice->isPlaying());
-        EXPECT_EQ(c.DemSoBatDau, t.stage);
+        EXPECT_EQ(clipOf(c.sound.AudioHeThongVoice), t.voice) << t.giay;
+        EXPECT_TRUE(c.sound.AudioHeThongVoice->isPlaying());
+        EXPECT_EQ(c.opening.DemSoBatDau, t.stage);
         b.g->runSteps(1);  // the notice sprite follows on the next fixed step
         const Sprite* s = b.part<SpriteRenderer>("ThongBao_Text").sprite;
         EXPECT_EQ(s ? s->path : "", t.notice) << t.giay;
@@ -36,18 +36,18 @@ TEST(BattleClock, CountdownTicksOnLevel1) {
 TEST(BattleClock, Level1SongStartsAtTheSeventhTick) {
     Battle b(1, 5);
     auto& c = b.c();
-    ASSERT_TRUE(b.runUntil([&] { return c.AudioMusic->isPlaying(); }));
+    ASSERT_TRUE(b.runUntil([&] { return c.sound.AudioMusic->isPlaying(); }));
     // 1 + 6 x 0.67 = 5.02 s after set-up (the first frame's time), within one frame.
     const double t = b.time().now() - 1.0 / 60;
     EXPECT_GE(t, 5.02 - 1e-6);
     EXPECT_LT(t, 5.02 + 1.0 / 60);
-    EXPECT_EQ(c.Giay, 7);
-    EXPECT_EQ(clipOf(c.AudioMusic), "sounds/HUONGDAN.wav");
-    EXPECT_EQ(clipOf(c.Audio_Lirabel_2), "sounds/vs_voice_1.wav");
-    EXPECT_TRUE(c.Audio_Lirabel_2->isPlaying());
-    EXPECT_FALSE(c.Audio_Lirabel_1->isPlaying());
-    EXPECT_TRUE(c.MiniMap_Scale);
-    EXPECT_EQ(c.DemSoBatDau, 4);
+    EXPECT_EQ(c.clock.Giay, 7);
+    EXPECT_EQ(clipOf(c.sound.AudioMusic), "sounds/HUONGDAN.wav");
+    EXPECT_EQ(clipOf(c.sound.Audio_Lirabel_2), "sounds/vs_voice_1.wav");
+    EXPECT_TRUE(c.sound.Audio_Lirabel_2->isPlaying());
+    EXPECT_FALSE(c.sound.Audio_Lirabel_1->isPlaying());
+    EXPECT_TRUE(c.clock.MiniMap_Scale);
+    EXPECT_EQ(c.opening.DemSoBatDau, 4);
     EXPECT_EQ(b.obj("Handle").localScale, (Vec3{1, 1.2f, 0}));
 }
 
@@ -60,16 +60,16 @@ TEST(BattleClock, CarriersWaitThenRiseTogether) {
     b.runUntilClock(0, 6);
     EXPECT_EQ(opp.localPosition, scenePos);  // nothing moves before the song
     b.runUntilClock(0, 7);
-    EXPECT_FLOAT_EQ(c.CV_Arrow_Y_1, -55);
-    EXPECT_FLOAT_EQ(c.CV_Arrow_Y_2, -95.6f);
-    EXPECT_EQ(clipOf(c.AudioMusic), "sounds/Pendulo.wav");
-    EXPECT_EQ(clipOf(c.Audio_Lirabel_1), "sounds/Pendulo_Vocal.wav");
-    EXPECT_FALSE(c.Audio_Lirabel_2->isPlaying());
+    EXPECT_FLOAT_EQ(c.carriers.CV_Arrow_Y_1, -55);
+    EXPECT_FLOAT_EQ(c.carriers.CV_Arrow_Y_2, -95.6f);
+    EXPECT_EQ(clipOf(c.sound.AudioMusic), "sounds/Pendulo.wav");
+    EXPECT_EQ(clipOf(c.sound.Audio_Lirabel_1), "sounds/Pendulo_Vocal.wav");
+    EXPECT_FALSE(c.sound.Audio_Lirabel_2->isPlaying());
     b.g->runSteps(10);
-    EXPECT_NEAR(c.CV_Arrow_Y_1, -55 + 10 * 0.15f, 1e-3f);
-    EXPECT_NEAR(c.CV_Arrow_Y_2 - c.CV_Arrow_Y_1, -95.6f + 55, 1e-3f);
-    EXPECT_EQ(opp.localPosition, (Vec3{-3.88f, c.CV_Arrow_Y_1, 1}));
-    EXPECT_EQ(ply.localPosition, (Vec3{3.8f, c.CV_Arrow_Y_2, 1}));
+    EXPECT_NEAR(c.carriers.CV_Arrow_Y_1, -55 + 10 * 0.15f, 1e-3f);
+    EXPECT_NEAR(c.carriers.CV_Arrow_Y_2 - c.carriers.CV_Arrow_Y_1, -95.6f + 55, 1e-3f);
+    EXPECT_EQ(opp.localPosition, (Vec3{-3.88f, c.carriers.CV_Arrow_Y_1, 1}));
+    EXPECT_EQ(ply.localPosition, (Vec3{3.8f, c.carriers.CV_Arrow_Y_2, 1}));
     // The other levels' carriers stay where the scene put them.
     EXPECT_EQ(b.obj("Canvas_ArrowLeft_Fall_3").localPosition, scenePos);
 }
@@ -77,40 +77,40 @@ TEST(BattleClock, CarriersWaitThenRiseTogether) {
 TEST(BattleClock, TurnCuesOnLevels1And2) {
     Battle b(1, 5);
     b.runUntilClock(0, 19);
-    EXPECT_EQ(b.c().Luot_Di, 0);
+    EXPECT_EQ(b.c().clock.Luot_Di, 0);
     b.runUntilClock(0, 20);
-    EXPECT_EQ(b.c().Luot_Di, 1);
+    EXPECT_EQ(b.c().clock.Luot_Di, 1);
     b.runUntilClock(0, 27);
-    EXPECT_EQ(b.c().Luot_Di, 2);
+    EXPECT_EQ(b.c().clock.Luot_Di, 2);
 
     Battle b2(2, 6);  // spectator play: no miss, no defeat
     auto& c = b2.c();
     b2.runUntilClock(0, 19);
-    EXPECT_EQ(c.Luot_Di, 2);
-    c.Audio_Lirabel_1->volume = 0;  // a miss silenced the vocal track
+    EXPECT_EQ(c.clock.Luot_Di, 2);
+    c.sound.Audio_Lirabel_1->volume = 0;  // a miss silenced the vocal track
     b2.runUntilClock(0, 27);        // 0:27 -> 1 (voice)
-    EXPECT_EQ(c.Luot_Di, 1);
-    EXPECT_FLOAT_EQ(c.Audio_Lirabel_1->volume, c.Vol_3);
+    EXPECT_EQ(c.clock.Luot_Di, 1);
+    EXPECT_FLOAT_EQ(c.sound.Audio_Lirabel_1->volume, c.sound.Vol_3);
 }
 
 TEST(BattleClock, Level3WaitsForTheDialogueThenCountsDownFromTheFifthTick) {
     Battle b(3, 5);
     auto& c = b.c();
     b.g->runSeconds(6);
-    EXPECT_EQ(c.Giay, 0);
-    EXPECT_EQ(c.AudioHeThongVoice->clip, nullptr);
-    c.BatDauGame = true;  // what the dialogue does after its last line
+    EXPECT_EQ(c.clock.Giay, 0);
+    EXPECT_EQ(c.sound.AudioHeThongVoice->clip, nullptr);
+    c.clock.BatDauGame = true;  // what the dialogue does after its last line
     b.runUntilClock(0, 4);
-    EXPECT_EQ(c.AudioHeThongVoice->clip, nullptr);
+    EXPECT_EQ(c.sound.AudioHeThongVoice->clip, nullptr);
     b.runUntilClock(0, 5);
-    EXPECT_EQ(clipOf(c.AudioHeThongVoice), "sounds/Audio_3.wav");
+    EXPECT_EQ(clipOf(c.sound.AudioHeThongVoice), "sounds/Audio_3.wav");
     b.runUntilClock(0, 9);
-    EXPECT_EQ(clipOf(c.AudioMusic), "sounds/Level3_Music.wav");
-    EXPECT_EQ(clipOf(c.Audio_Lirabel_1), "sounds/Level3_MusicVocal_1.wav");
-    EXPECT_EQ(clipOf(c.Audio_Lirabel_2), "sounds/Level3_MusicVocal_2.wav");
-    EXPECT_FLOAT_EQ(c.CV_Arrow_Y_1, -375.7f);
+    EXPECT_EQ(clipOf(c.sound.AudioMusic), "sounds/Level3_Music.wav");
+    EXPECT_EQ(clipOf(c.sound.Audio_Lirabel_1), "sounds/Level3_MusicVocal_1.wav");
+    EXPECT_EQ(clipOf(c.sound.Audio_Lirabel_2), "sounds/Level3_MusicVocal_2.wav");
+    EXPECT_FLOAT_EQ(c.carriers.CV_Arrow_Y_1, -375.7f);
     b.runUntilClock(1, 9);  // 1:09 -> turn 1 with the singer's pose 5
-    EXPECT_EQ(c.Luot_Di, 1);
+    EXPECT_EQ(c.clock.Luot_Di, 1);
     EXPECT_EQ(b.opp().Lirabel_Status, 5);
 }
 
@@ -118,10 +118,10 @@ TEST(BattleClock, NoCueOnceDefeated) {
     Battle b(1, 5);
     auto& c = b.c();
     b.runUntilClock(0, 19);
-    c.VS_Chet_1 = true;
+    c.defeat.VS_Chet_1 = true;
     b.g->runSeconds(3);
-    EXPECT_EQ(c.Giay, 19);  // the clock stands still
-    EXPECT_EQ(c.Luot_Di, 0);
+    EXPECT_EQ(c.clock.Giay, 19);  // the clock stands still
+    EXPECT_EQ(c.clock.Luot_Di, 0);
 }
 
 TEST(BattleClock, TargetsAppearOneAfterAnotherEveryTenSteps) {
@@ -136,7 +136,7 @@ TEST(BattleClock, TargetsAppearOneAfterAnotherEveryTenSteps) {
         EXPECT_EQ(b.obj(order[i]).localScale, tall ? (Vec3{0.75f, 1, 0}) : (Vec3{1, 0.75f, 0}));
     }
     b.g->runSteps(20);
-    EXPECT_EQ(b.c().Dem_Arrow, 1600);
+    EXPECT_EQ(b.c().opening.Dem_Arrow, 1600);
 }
 
 TEST(BattleClock, OpeningCoverClearsInFiftySteps) {
@@ -163,7 +163,7 @@ TEST_P(BattlePoseHolds, PoseReturnsToIdleAfterItsHold) {
     auto& c = b.c();
     auto& pose = k.player ? b.ply().VS_Status : (k.level == 1 ? b.opp().Lirabel_Status : b.opp().Dorrak_Status);
     auto& hold = k.player ? b.ply().BienDem : b.opp().BienDem;
-    c.Audio_Lirabel_1->volume = 0;
+    c.sound.Audio_Lirabel_1->volume = 0;
     pose = 2;
     hold = 0;
     b.g->runSteps(k.steps - 1);
@@ -173,7 +173,7 @@ TEST_P(BattlePoseHolds, PoseReturnsToIdleAfterItsHold) {
     EXPECT_EQ(hold, 0);
     // On levels 2 and 3 the end of the player's hold brings the vocal track back.
     if (k.player && k.level != 1) {
-        EXPECT_FLOAT_EQ(c.Audio_Lirabel_1->volume, c.Vol_3);
+        EXPECT_FLOAT_EQ(c.sound.Audio_Lirabel_1->volume, c.sound.Vol_3);
     }
 }
 
@@ -192,7 +192,7 @@ TEST(BattleClock, SongEndsAtItsEndTick) {
     Battle b(1, 5);
     auto& c = b.c();
     b.runUntilClock(1, 54);
-    EXPECT_TRUE(c.BatDauGame);
+    EXPECT_TRUE(c.clock.BatDauGame);
     EXPECT_EQ(b.scene(), "battle");
     // 1:55 is the 115th tick: 1 + 114 x 0.67 s after set-up.
     for (int i = 0; i < 200 && b.scene() == "battle"; ++i) b.g->frame();

@@ -10,8 +10,8 @@ constexpr Vec3 kZero{0, 0, 0};
 
 // Points that make the bar show `share` percent.
 void setShare(game::ControlLight& c, float share) {
-    c.Diem_Player = share * 10;
-    c.Diem_Enemy = (100 - share) * 10;
+    c.score.Diem_Player = share * 10;
+    c.score.Diem_Enemy = (100 - share) * 10;
 }
 }  // namespace
 
@@ -30,9 +30,9 @@ TEST_P(BattleDefeatTrigger, StartsOnTheStepAfterTheBarShowsTenOrLess) {
     if (k.giay > 0) b.runUntilClock(0, k.giay);
     setShare(c, k.share);
     b.g->runSteps(1);  // the bar shows the share
-    EXPECT_FALSE(c.VS_Chet_1);
+    EXPECT_FALSE(c.defeat.VS_Chet_1);
     b.g->runSteps(1);
-    EXPECT_EQ(c.VS_Chet_1, k.defeated);
+    EXPECT_EQ(c.defeat.VS_Chet_1, k.defeated);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BattleDefeatTrigger,
@@ -45,50 +45,50 @@ TEST(BattleDefeat, WaitsForTheClockToPassItsFirstTicks) {
     b.runUntilClock(0, 1);
     setShare(c, 5);
     b.g->runSteps(10);
-    EXPECT_FALSE(c.VS_Chet_1);
+    EXPECT_FALSE(c.defeat.VS_Chet_1);
     b.runUntilClock(0, 2);
     b.g->runSteps(1);
-    EXPECT_TRUE(c.VS_Chet_1);
+    EXPECT_TRUE(c.defeat.VS_Chet_1);
 }
 
 TEST(BattleDefeat, FallingThenDownWithTheRetryControlFromThe25thStep) {
     Battle b(2, 5);
     auto& c = b.c();
     b.runUntilClock(0, 8);  // the song runs
-    ASSERT_TRUE(c.AudioMusic->isPlaying());
+    ASSERT_TRUE(c.sound.AudioMusic->isPlaying());
     setShare(c, 8);
     b.g->runSteps(2);
-    ASSERT_TRUE(c.VS_Chet_1);
+    ASSERT_TRUE(c.defeat.VS_Chet_1);
     auto& p = b.ply();
     EXPECT_EQ(p.VS_Status, 7);
     EXPECT_EQ(p.BienDem, 100);
-    EXPECT_EQ(c.Luot_Di, 2);
+    EXPECT_EQ(c.clock.Luot_Di, 2);
     EXPECT_EQ(b.part<SpriteRenderer>("Player").order, 41);
     EXPECT_EQ(b.obj("Menu_4").localScale, kZero);
     EXPECT_EQ(b.part<Image>("Canvas_Camera").color, (Color{0, 0, 0, 1}));
-    const std::string jingle = c.AudioMusic->clip->path;
+    const std::string jingle = c.sound.AudioMusic->clip->path;
     EXPECT_TRUE(jingle == "sounds/Thua_Sound.wav" || jingle == "sounds/Thua_Sound_1.wav") << jingle;
-    EXPECT_TRUE(c.AudioMusic->isPlaying());
-    EXPECT_FALSE(c.Audio_Lirabel_1->isPlaying());
-    EXPECT_FALSE(c.Audio_Lirabel_2->isPlaying());
+    EXPECT_TRUE(c.sound.AudioMusic->isPlaying());
+    EXPECT_FALSE(c.sound.Audio_Lirabel_1->isPlaying());
+    EXPECT_FALSE(c.sound.Audio_Lirabel_2->isPlaying());
     // The trigger step also ran the sequence's first count.
     b.g->runSteps(23);
     EXPECT_EQ(b.obj("NutChoiLai").localScale, kZero);
     b.g->runSteps(1);  // the 25th step of the sequence
     EXPECT_EQ(b.obj("NutChoiLai").localScale, (Vec3{0.5f, 0.5f, 0}));
-    EXPECT_FALSE(c.VS_Chet_2);
+    EXPECT_FALSE(c.defeat.VS_Chet_2);
     b.g->runSteps(25);
-    EXPECT_FALSE(c.VS_Chet_2);
+    EXPECT_FALSE(c.defeat.VS_Chet_2);
     b.g->runSteps(1);
-    EXPECT_TRUE(c.VS_Chet_2);
+    EXPECT_TRUE(c.defeat.VS_Chet_2);
     EXPECT_EQ(p.VS_Status, 8);
     // The down state holds; the clock, carriers and pulse stand still.
-    const int giay = c.Giay;
-    const float y = c.CV_Arrow_Y_1;
+    const int giay = c.clock.Giay;
+    const float y = c.carriers.CV_Arrow_Y_1;
     b.g->runSeconds(3);
     EXPECT_EQ(p.VS_Status, 8);
-    EXPECT_EQ(c.Giay, giay);
-    EXPECT_EQ(c.CV_Arrow_Y_1, y);
+    EXPECT_EQ(c.clock.Giay, giay);
+    EXPECT_EQ(c.carriers.CV_Arrow_Y_1, y);
     EXPECT_EQ(b.obj("NutChoiLai").localScale, (Vec3{0.5f, 0.5f, 0}));
 }
 
@@ -98,12 +98,12 @@ TEST(BattleDefeat, ZoomsInOnThePlayer) {
     b.runUntilClock(0, 2);
     setShare(c, 5);
     b.g->runSteps(2);
-    ASSERT_TRUE(c.VS_Chet_1);
+    ASSERT_TRUE(c.defeat.VS_Chet_1);
     auto& cam = b.part<Camera>("Main Camera");
     SceneObject& player = b.obj("Player");
     b.g->runSteps(1);
-    EXPECT_NEAR(c.Cam_Size, 4 - 0.02f, 1e-5f);
-    EXPECT_NEAR(cam.halfHeight, c.Cam_Size, 1e-6f);
+    EXPECT_NEAR(c.camera.Cam_Size, 4 - 0.02f, 1e-5f);
+    EXPECT_NEAR(cam.halfHeight, c.camera.Cam_Size, 1e-6f);
     EXPECT_NEAR(player.localScale.x, 0.605f, 1e-5f);
     b.g->runSteps(30);
     EXPECT_FLOAT_EQ(cam.halfHeight, 3.5f);
@@ -113,32 +113,32 @@ TEST(BattleDefeat, ZoomsInOnThePlayer) {
 TEST(BattleDefeat, DuringTheLevel2BreathHoldTheZoomJumpsThenRestartsFromTheRestHeight) {
     Battle b(2, 6);
     auto& c = b.c();
-    const float h = c.desiredHalfHeight;
-    ASSERT_TRUE(b.runUntil([&] { return c.Cam_SizeTT == 1; }));
+    const float h = c.camera.desiredHalfHeight;
+    ASSERT_TRUE(b.runUntil([&] { return c.camera.Cam_SizeTT == 1; }));
     b.g->runSteps(3);
-    ASSERT_EQ(c.Cam_SizeTT, 1);
+    ASSERT_EQ(c.camera.Cam_SizeTT, 1);
     c.CDK->DoHard = 5;  // stop the spectator play, then lose
     setShare(c, 5);
     b.g->runSteps(2);
-    ASSERT_TRUE(c.VS_Chet_1);
+    ASSERT_TRUE(c.defeat.VS_Chet_1);
     b.g->runSteps(1);  // the defeat zoom meets the hold's small count
     EXPECT_FLOAT_EQ(b.part<Camera>("Main Camera").halfHeight, 3.5f);
     b.g->runSteps(1);  // the hold ends at h + 0.02, the zoom-in takes 0.02 at once
-    EXPECT_EQ(c.Cam_SizeTT, 2);
-    EXPECT_NEAR(c.Cam_Size, h, 1e-5f);
+    EXPECT_EQ(c.camera.Cam_SizeTT, 2);
+    EXPECT_NEAR(c.camera.Cam_Size, h, 1e-5f);
     b.g->runSteps(1);
-    EXPECT_NEAR(c.Cam_Size, h - 0.02f, 1e-5f);
+    EXPECT_NEAR(c.camera.Cam_Size, h - 0.02f, 1e-5f);
 }
 
 TEST(BattleDefeat, LettingEveryNotePassOnLevel2) {
     Battle b(2, 5);
     auto& c = b.c();
-    ASSERT_TRUE(b.runUntil([&] { return c.VS_Chet_1; }, 60 * 60));
+    ASSERT_TRUE(b.runUntil([&] { return c.defeat.VS_Chet_1; }, 60 * 60));
     // Twelve misses bring the share to 500 / 5200, under 10.
-    EXPECT_EQ(c.Miss, 12);
-    EXPECT_FLOAT_EQ(c.Diem_Enemy, 500 + 12 * 350);
+    EXPECT_EQ(c.score.Miss, 12);
+    EXPECT_FLOAT_EQ(c.score.Diem_Enemy, 500 + 12 * 350);
     EXPECT_EQ(b.ply().VS_Status, 7);
-    ASSERT_TRUE(b.runUntil([&] { return c.VS_Chet_2; }, 120));
+    ASSERT_TRUE(b.runUntil([&] { return c.defeat.VS_Chet_2; }, 120));
     EXPECT_EQ(b.ply().VS_Status, 8);
     EXPECT_EQ(b.obj("NutChoiLai").localScale, (Vec3{0.5f, 0.5f, 0}));
     EXPECT_EQ(b.scene(), "battle");
@@ -156,11 +156,11 @@ TEST_P(BattleDefeatShape, ShowsTheFallenPlayerWhole) {
         o.height = h;
         Battle b(o);
         auto& c = b.c();
-        c.BatDauGame = true;  // level 3's dialogue is read
+        c.clock.BatDauGame = true;  // level 3's dialogue is read
         b.runUntilClock(0, 2);
         setShare(c, 5);
         b.g->runSteps(200);  // zoom and turn are done
-        ASSERT_TRUE(c.VS_Chet_1);
+        ASSERT_TRUE(c.defeat.VS_Chet_1);
         auto& cam = b.part<Camera>("Main Camera");
         const float camX = b.obj("Main Camera").worldPosition().x;
         SceneObject& player = b.obj("Player");
@@ -171,7 +171,7 @@ TEST_P(BattleDefeatShape, ShowsTheFallenPlayerWhole) {
         EXPECT_GE(x - half, camX - viewHalf) << "level " << level << " at " << w << "x" << h;
         EXPECT_LE(x + half, camX + viewHalf) << "level " << level << " at " << w << "x" << h;
         if (w * 9 >= h * 16) {
-            EXPECT_NEAR(camX, c.Cam_2.x, 0.1f) << "a wide screen keeps about the turn's stop";
+            EXPECT_NEAR(camX, c.camera.Cam_2.x, 0.1f) << "a wide screen keeps about the turn's stop";
         }
     }
 }

@@ -115,9 +115,9 @@ struct Battle {
 
     // Frames until the clock shows phut:giay (at most `limit` frames).
     void runUntilClock(int phut, int giay, int limit = 100000) {
-        for (int i = 0; i < limit && scene() == "battle" && !(c().Phut == phut && c().Giay == giay); ++i) g->frame();
+        for (int i = 0; i < limit && scene() == "battle" && !(c().clock.Phut == phut && c().clock.Giay == giay); ++i) g->frame();
         ASSERT_EQ(scene(), "battle");
-        ASSERT_TRUE(c().Phut == phut && c().Giay == giay) << "the clock never showed " << phut << ":" << giay;
+        ASSERT_TRUE(c().clock.Phut == phut && c().clock.Giay == giay) << "the clock never showed " << phut << ":" << giay;
     }
     // Frames until the predicate holds (at most `limit` frames, and only while
     // the battle scene lasts); false if it never did.

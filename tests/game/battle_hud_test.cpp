@@ -31,15 +31,15 @@ TEST(BattleHud, AccuracyLabelThroughTheLoop) {
     b.g->runSteps(1);
     EXPECT_EQ(b.text("DoChinhXac_text"), "Accuracy: 0 %");
     EXPECT_EQ(b.text("Miss_text"), "Misses: 0");  // the step's form, not the set-up's "Miss: 0"
-    c.MiniMap_Scale = true;  // the song has started
+    c.clock.MiniMap_Scale = true;  // the song has started
     b.g->runSteps(1);
     EXPECT_EQ(b.text("DoChinhXac_text"), "Accuracy: 100 %");
-    c.Miss = 27;
+    c.score.Miss = 27;
     b.g->runSteps(1);
     EXPECT_EQ(b.text("DoChinhXac_text"), "Accuracy: 45 %");
-    EXPECT_EQ(c.CXac, 45);
+    EXPECT_EQ(c.score.CXac, 45);
     EXPECT_EQ(b.text("Miss_text"), "Misses: 27");
-    c.Miss = 60;
+    c.score.Miss = 60;
     b.g->runSteps(1);
     EXPECT_EQ(b.text("DoChinhXac_text"), "Accuracy: -20 %");
 }
@@ -49,7 +49,7 @@ TEST(BattleHud, AnotherLevelLeavesTheAccuracyLabel) {
     game::accuracyPercent(test::levelFacts(test::pastLastLevel()), 3, ok);
     EXPECT_FALSE(ok);
     Battle b(test::pastLastLevel(), 5);
-    b.c().Miss = 3;
+    b.c().score.Miss = 3;
     b.g->runSteps(1);
     EXPECT_EQ(b.text("DoChinhXac_text"), "Accuracy: 0 %");
 }
@@ -58,20 +58,20 @@ TEST(BattleHud, OnePlayerHitMovesBarStarsAndLabels) {
     Battle b(1, 5);
     auto& c = b.c();
     b.g->runSteps(1);
-    EXPECT_FALSE(c.StarOK2);
-    c.Diem_Player += 350;
+    EXPECT_FALSE(c.stars.StarOK2);
+    c.score.Diem_Player += 350;
     b.g->runSteps(1);
     EXPECT_FLOAT_EQ(b.part<Slider>("Slider").value(), 850.0f / 1350.0f * 100);
-    EXPECT_FLOAT_EQ(c.Diem_All, 1350);
+    EXPECT_FLOAT_EQ(c.score.Diem_All, 1350);
     EXPECT_EQ(b.text("Score_2"), "Score: 350");
     EXPECT_EQ(b.text("Score_1"), "Score: 0");
     EXPECT_EQ(b.text("Mau_text"), "Health: 50 %");  // the label lags the bar by one step
     b.g->runSteps(1);
     EXPECT_EQ(b.text("Mau_text"), "Health: 62 %");
-    EXPECT_TRUE(c.StarOK1);
-    EXPECT_TRUE(c.StarOK2);
-    EXPECT_FALSE(c.StarOK3);
-    EXPECT_EQ(c.SoStar, 2);
+    EXPECT_TRUE(c.stars.StarOK1);
+    EXPECT_TRUE(c.stars.StarOK2);
+    EXPECT_FALSE(c.stars.StarOK3);
+    EXPECT_EQ(c.stars.SoStar, 2);
     b.g->frame();
     EXPECT_TRUE(b.part<Animator>("2star").boolean("ok"));
     EXPECT_FALSE(b.part<Animator>("3star").boolean("ok"));
@@ -80,8 +80,8 @@ TEST(BattleHud, OnePlayerHitMovesBarStarsAndLabels) {
 namespace {
 // Sets the points so the bar shows `share` percent after the next step.
 void setShare(game::ControlLight& c, float share) {
-    c.Diem_Player = share * 10;
-    c.Diem_Enemy = (100 - share) * 10;
+    c.score.Diem_Player = share * 10;
+    c.score.Diem_Enemy = (100 - share) * 10;
 }
 }  // namespace
 
@@ -90,22 +90,22 @@ TEST(BattleHud, EachStarChimesOnceEveryTimeTheShareRisesToIt) {
     auto& c = b.c();
     setShare(c, 65);
     b.g->runSteps(2);  // the bar, then the stars
-    EXPECT_TRUE(c.StarOK2);
-    EXPECT_TRUE(c.AudioStar2->isPlaying());
-    EXPECT_EQ(c.AudioStar2->clip->path, "sounds/StarSound.wav");
-    EXPECT_FALSE(c.StarOK2S);
-    c.AudioStar2->stop();
+    EXPECT_TRUE(c.stars.StarOK2);
+    EXPECT_TRUE(c.sound.AudioStar2->isPlaying());
+    EXPECT_EQ(c.sound.AudioStar2->clip->path, "sounds/StarSound.wav");
+    EXPECT_FALSE(c.stars.StarOK2S);
+    c.sound.AudioStar2->stop();
     b.g->runSteps(3);
-    EXPECT_FALSE(c.AudioStar2->isPlaying());  // no second chime while the share stays
+    EXPECT_FALSE(c.sound.AudioStar2->isPlaying());  // no second chime while the share stays
     setShare(c, 55);
     b.g->runSteps(2);
-    EXPECT_FALSE(c.StarOK2);
-    EXPECT_TRUE(c.StarOK2S);
-    EXPECT_EQ(c.SoStar, 1);
+    EXPECT_FALSE(c.stars.StarOK2);
+    EXPECT_TRUE(c.stars.StarOK2S);
+    EXPECT_EQ(c.stars.SoStar, 1);
     setShare(c, 60);
     b.g->runSteps(2);
-    EXPECT_TRUE(c.StarOK2);
-    EXPECT_TRUE(c.AudioStar2->isPlaying());
+    EXPECT_TRUE(c.stars.StarOK2);
+    EXPECT_TRUE(c.sound.AudioStar2->isPlaying());
 }
 
 struct FaceCase {
@@ -146,25 +146,25 @@ TEST_P(BattleIconPulse, GrowsShrinksAndRests) {
     const auto& k = GetParam();
     Battle b(k.level, 6);
     auto& c = b.c();
-    if (k.level == 3) c.BatDauGame = true;
-    ASSERT_TRUE(b.runUntil([&] { return c.MiniMap_Scale; }));
-    EXPECT_FLOAT_EQ(c.MNM_1X, 1);
-    EXPECT_FLOAT_EQ(c.MNM_2Y, 1.2f);
+    if (k.level == 3) c.clock.BatDauGame = true;
+    ASSERT_TRUE(b.runUntil([&] { return c.clock.MiniMap_Scale; }));
+    EXPECT_FLOAT_EQ(c.icons.MNM_1X, 1);
+    EXPECT_FLOAT_EQ(c.icons.MNM_2Y, 1.2f);
     // The song started on a tick after this frame's steps: the next step grows.
     b.g->runSteps(1);
-    EXPECT_NEAR(c.MNM_1X, 1 + k.step, 1e-5f);
-    EXPECT_NEAR(c.MNM_2Y, 1.2f + k.step, 1e-5f);
-    EXPECT_EQ(b.obj("Handle _Enemy").localScale, (Vec3{c.MNM_1X, c.MNM_1Y, 0}));
-    EXPECT_EQ(b.obj("Handle").localScale, (Vec3{c.MNM_2X, c.MNM_2Y, 0}));
-    ASSERT_TRUE(b.runUntil([&] { return c.MNM_Count == 3; }, 200));
-    EXPECT_FLOAT_EQ(c.MNM_1X, 1);
-    EXPECT_FLOAT_EQ(c.MNM_2Y, 1.2f);
+    EXPECT_NEAR(c.icons.MNM_1X, 1 + k.step, 1e-5f);
+    EXPECT_NEAR(c.icons.MNM_2Y, 1.2f + k.step, 1e-5f);
+    EXPECT_EQ(b.obj("Handle _Enemy").localScale, (Vec3{c.icons.MNM_1X, c.icons.MNM_1Y, 0}));
+    EXPECT_EQ(b.obj("Handle").localScale, (Vec3{c.icons.MNM_2X, c.icons.MNM_2Y, 0}));
+    ASSERT_TRUE(b.runUntil([&] { return c.icons.MNM_Count == 3; }, 200));
+    EXPECT_FLOAT_EQ(c.icons.MNM_1X, 1);
+    EXPECT_FLOAT_EQ(c.icons.MNM_2Y, 1.2f);
     // The step that enters the rest already counts 20 of it.
     b.g->runSteps((k.pause + 19) / 20 - 1);
-    EXPECT_EQ(c.MNM_Count, 3);
+    EXPECT_EQ(c.icons.MNM_Count, 3);
     b.g->runSteps(1);
-    EXPECT_EQ(c.MNM_Count, 0);
-    EXPECT_EQ(c.MNM_Countb, 0);
+    EXPECT_EQ(c.icons.MNM_Count, 0);
+    EXPECT_EQ(c.icons.MNM_Countb, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, BattleIconPulse,
@@ -194,8 +194,8 @@ TEST(BattleHud, FrameRateLabelCountsTheFramesOfTheLastSecond) {
 TEST(BattleHud, BothCountersAtZeroShowHalf) {
     Battle b(1, 5);
     auto& c = b.c();
-    c.Diem_Player = 0;
-    c.Diem_Enemy = 0;
+    c.score.Diem_Player = 0;
+    c.score.Diem_Enemy = 0;
     b.g->runSteps(1);
     EXPECT_FLOAT_EQ(b.part<Slider>("Slider").value(), 50);
 }

@@ -18,7 +18,7 @@ TEST(BattlePanel, AbsentDifficultyTakesFiveAndStoresIt) {
     Battle b(2, std::nullopt);
     EXPECT_EQ(b.cdk().DoHard, 5);
     EXPECT_EQ(badge(b), "art/ui/difficulty_5.svg");
-    EXPECT_EQ(b.c().DoKho, 0);
+    EXPECT_EQ(b.c().match.DoKho, 0);
     EXPECT_EQ(b.store().getInt("DoKho"), 5);
     EXPECT_EQ(b.obj("CV_ChinhDoKho").localScale, (Vec3{0, 0, 0}));
     EXPECT_EQ(b.obj("CV_ChinhDoKho").localPosition, (Vec3{0, 40, 0}));
@@ -39,9 +39,9 @@ TEST_P(BattlePanelRefresh, AppliesTheDifficultyAndSavesIt) {
     const int saves = b.store().saves();
     b.cdk().DoHard = k.doHard;
     b.cdk().ChinhMucDo();
-    EXPECT_EQ(b.c().DoKho, k.missRange);
+    EXPECT_EQ(b.c().match.DoKho, k.missRange);
     EXPECT_EQ(badge(b), k.badge);
-    EXPECT_EQ(b.c().Inform_TextSTR, k.caption);
+    EXPECT_EQ(b.c().caption.Inform_TextSTR, k.caption);
     EXPECT_EQ(b.text("Inform_Text"), k.caption);
     EXPECT_EQ(b.store().getInt("DoKho"), k.doHard);
     EXPECT_EQ(b.store().saves(), saves + 1);

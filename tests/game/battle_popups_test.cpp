@@ -40,8 +40,8 @@ TEST_P(BattlePopupCodes, ChayNaoShowsTheCodesSlot) {
     const PopupCase& k = GetParam();
     Battle b(1, 5);
     auto& c = b.c();
-    c.TongPhimBam_0 = k.combo;
-    c.Chay_Status = k.code;
+    c.score.TongPhimBam_0 = k.combo;
+    c.popups.Chay_Status = k.code;
     c.ChayNao();
     EXPECT_EQ(path(c.Khen_s[k.slot - 1]->sprite), k.word);
     EXPECT_EQ(digits(b, k.slot), k.digits);
@@ -59,21 +59,21 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(BattlePopups, AMissClearsTheDigitsShownThereBefore) {
     Battle b(1, 5);
     auto& c = b.c();
-    c.TongPhimBam_0 = 12;
-    c.Chay_Status = "3";
+    c.score.TongPhimBam_0 = 12;
+    c.popups.Chay_Status = "3";
     c.ChayNao();
     EXPECT_EQ(digits(b, 3), "0012");
-    c.Chay_Status = "3b";
+    c.popups.Chay_Status = "3b";
     c.ChayNao();
     EXPECT_EQ(digits(b, 3), "----");
-    EXPECT_EQ(c.SoDem[2], "0012");  // the combo text is not touched by a miss
+    EXPECT_EQ(c.popups.SoDem[2], "0012");  // the combo text is not touched by a miss
 }
 
 TEST(BattlePopups, CodesThatNameNoSlotChangeNothing) {
     Battle b(1, 5);
     auto& c = b.c();
     for (const char* code : {"", "0", "12", "1c", "b", "01", "x1", "11bb"}) {
-        c.Chay_Status = code;
+        c.popups.Chay_Status = code;
         c.ChayNao();
     }
     for (int k = 1; k <= 11; ++k) {
@@ -85,17 +85,17 @@ TEST(BattlePopups, CodesThatNameNoSlotChangeNothing) {
 TEST(BattlePopups, ASlotRunsSeventyStepsAndDrivesItsFiveAnimators) {
     Battle b(1, 5);
     auto& c = b.c();
-    c.BienDem[3] = 0;
-    c.Chay[3] = true;  // what a claim of slot 4 does
+    c.popups.BienDem[3] = 0;
+    c.popups.Chay[3] = true;  // what a claim of slot 4 does
     b.g->runSteps(1);
     for (const char* o : {"Khen (3)", "Number_Ngan (3)", "Number_Tram (3)", "Number_Chuc (3)", "Number_DV (3)"})
         EXPECT_TRUE(b.part<Animator>(o).boolean("Chay")) << o;
     b.g->runSteps(68);
-    EXPECT_TRUE(c.Chay[3]);
-    EXPECT_EQ(c.BienDem[3], 1380);
+    EXPECT_TRUE(c.popups.Chay[3]);
+    EXPECT_EQ(c.popups.BienDem[3], 1380);
     b.g->runSteps(2);  // the counter reaches 1400 on step 70; the slot frees on the next
-    EXPECT_FALSE(c.Chay[3]);
-    EXPECT_EQ(c.BienDem[3], 0);
+    EXPECT_FALSE(c.popups.Chay[3]);
+    EXPECT_EQ(c.popups.BienDem[3], 0);
     EXPECT_FALSE(b.part<Animator>("Khen (3)").boolean("Chay"));
     EXPECT_FALSE(b.part<Animator>("Number_DV (3)").boolean("Chay"));
 }

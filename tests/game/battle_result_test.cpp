@@ -49,9 +49,9 @@ TEST(BattleResult, RecordsTheCountersWithTheirStartingFiveHundred) {
     Battle b(2, 3);
     auto& c = b.c();
     b.g->runSteps(1);
-    c.Diem_Player += 3 * 350;  // three hits
-    c.Diem_Enemy += 350;       // one miss
-    c.Miss = 1;
+    c.score.Diem_Player += 3 * 350;  // three hits
+    c.score.Diem_Enemy += 350;       // one miss
+    c.score.Miss = 1;
     b.g->runSteps(3);
     EXPECT_EQ(b.text("Score_2"), "Score: 1050");
     const Recorded r = giveUp(b);
@@ -148,8 +148,8 @@ TEST(BattleResult, ASecondGiveUpInTheSameFrameRecordsNothingMore) {
 TEST(BattleResult, GiveUpAfterTheDefeatStoresTheLostBattle) {
     Battle b(2, 5);
     auto& c = b.c();
-    ASSERT_TRUE(b.runUntil([&] { return c.VS_Chet_2; }, 60 * 60));
-    const int misses = c.Miss;
+    ASSERT_TRUE(b.runUntil([&] { return c.defeat.VS_Chet_2; }, 60 * 60));
+    const int misses = c.score.Miss;
     b.g->click("NutChoiThua");  // the give-up control beside the retry control
     b.g->frame();                // mouse down
     b.g->frame();                // mouse up: the click
@@ -169,7 +169,7 @@ TEST_P(BattleSpectatorSong, RunsToItsEndWithEveryPlayerNoteHit) {
     const int level = GetParam();
     Battle b(level, 6);
     auto& c = b.c();
-    if (level == 3) c.BatDauGame = true;  // skip the dialogue
+    if (level == 3) c.clock.BatDauGame = true;  // skip the dialogue
     const std::string carrier = level == 1 ? "Canvas_ArrowRight_Fall" : "Canvas_ArrowRight_Fall_" + std::to_string(level);
     int playerNotes = 0;
     for (SceneObject* n : b.obj(carrier).children()) playerNotes += n->tag().ends_with("_2") ? 1 : 0;

@@ -31,10 +31,10 @@ TEST(BattleScript, TapsHitTheNotesTheyAimAt) {
     g->runSteps(1200);
     auto& c = component<game::ControlLight>(*g, "Light");
     // Seven hits, then the two let-pass notes as misses, then three more hits.
-    EXPECT_FLOAT_EQ(c.Diem_Player, 500 + 7 * 350);
-    EXPECT_FLOAT_EQ(c.Diem_Enemy, 500 + 2 * 350);
-    EXPECT_EQ(c.Miss, 2);
-    EXPECT_EQ(c.TongPhimBam_0, 3);
+    EXPECT_FLOAT_EQ(c.score.Diem_Player, 500 + 7 * 350);
+    EXPECT_FLOAT_EQ(c.score.Diem_Enemy, 500 + 2 * 350);
+    EXPECT_EQ(c.score.Miss, 2);
+    EXPECT_EQ(c.score.TongPhimBam_0, 3);
     auto label = [&](const char* name) { return object(*g, name).part<Label>()->text; };
     EXPECT_EQ(label("Score_2"), "Score: 2450");
     EXPECT_EQ(label("Score_1"), "Score: 700");
@@ -48,12 +48,12 @@ TEST(BattleScript, Level2WithEveryNotePassingEndsInTheDefeat) {
     auto g = startGame(realBattle(2, 5));
     auto& c = component<game::ControlLight>(*g, "Light");
     bool falling = false;
-    for (int i = 0; i < 60 * 60 && !c.VS_Chet_2; ++i) {
+    for (int i = 0; i < 60 * 60 && !c.defeat.VS_Chet_2; ++i) {
         g->frame();
-        if (c.VS_Chet_1 && !c.VS_Chet_2) falling = true;
+        if (c.defeat.VS_Chet_1 && !c.defeat.VS_Chet_2) falling = true;
     }
     EXPECT_TRUE(falling);
-    ASSERT_TRUE(c.VS_Chet_2);
+    ASSERT_TRUE(c.defeat.VS_Chet_2);
     EXPECT_EQ(component<game::Arrow_DOWN_2>(*g, "Arrow_Dr").VS_Status, 8);
     EXPECT_EQ(object(*g, "NutChoiLai").localScale, (Vec3{0.5f, 0.5f, 0}));
     EXPECT_EQ(g->runtime().scene().name(), "battle");

@@ -16,17 +16,17 @@ constexpr Vec3 kZero{0, 0, 0};
 TEST(BattleSetUp, FirstRunUsesTheDefaults) {
     Battle b(std::nullopt, std::nullopt);
     auto& c = b.c();
-    EXPECT_EQ(c.Level, 1);
-    EXPECT_FLOAT_EQ(c.Vol_1, 0.5f);
-    EXPECT_FLOAT_EQ(c.Vol_2, 0.5f);
-    EXPECT_FLOAT_EQ(c.Vol_3, 0.5f);
+    EXPECT_EQ(c.match.Level, 1);
+    EXPECT_FLOAT_EQ(c.sound.Vol_1, 0.5f);
+    EXPECT_FLOAT_EQ(c.sound.Vol_2, 0.5f);
+    EXPECT_FLOAT_EQ(c.sound.Vol_3, 0.5f);
     EXPECT_EQ(b.cdk().DoHard, 5);
     EXPECT_EQ(b.store().getInt("DoKho"), 5);
-    EXPECT_EQ(c.DoKho, 0);
-    EXPECT_EQ(c.Inform_TextSTR, "Song: Tutorial \n Difficulty: Extreme Hard");
-    EXPECT_EQ(b.text("Inform_Text"), c.Inform_TextSTR);
-    EXPECT_FLOAT_EQ(c.Diem_Player, 500);
-    EXPECT_FLOAT_EQ(c.Diem_Enemy, 500);
+    EXPECT_EQ(c.match.DoKho, 0);
+    EXPECT_EQ(c.caption.Inform_TextSTR, "Song: Tutorial \n Difficulty: Extreme Hard");
+    EXPECT_EQ(b.text("Inform_Text"), c.caption.Inform_TextSTR);
+    EXPECT_FLOAT_EQ(c.score.Diem_Player, 500);
+    EXPECT_FLOAT_EQ(c.score.Diem_Enemy, 500);
     EXPECT_EQ(b.text("Score_1"), "Score: 0");
     EXPECT_EQ(b.text("Score_2"), "Score: 0");
     EXPECT_EQ(b.text("Miss_text"), "Miss: 0");
@@ -70,14 +70,14 @@ TEST_P(BattleSetUpLevels, AppliesTheLevelsColumn) {
     const LevelCase& k = GetParam();
     Battle b(k.level, k.doKho);
     auto& c = b.c();
-    EXPECT_EQ(c.Inform_TextSTR, k.caption);
-    EXPECT_EQ(c.EnemySTR, k.enemy);
-    EXPECT_EQ(c.BatDauGame, k.clock);
-    EXPECT_FLOAT_EQ(c.From_CamY, k.fromY);
-    EXPECT_FLOAT_EQ(c.To_CamX, k.toX);
-    EXPECT_FLOAT_EQ(c.To_CamY, k.toY);
-    EXPECT_FLOAT_EQ(c.Cam_1.x, k.cam1X);
-    EXPECT_FLOAT_EQ(c.Cam_2.x, k.cam2X);
+    EXPECT_EQ(c.caption.Inform_TextSTR, k.caption);
+    EXPECT_EQ(c.match.EnemySTR, k.enemy);
+    EXPECT_EQ(c.clock.BatDauGame, k.clock);
+    EXPECT_FLOAT_EQ(c.camera.From_CamY, k.fromY);
+    EXPECT_FLOAT_EQ(c.camera.To_CamX, k.toX);
+    EXPECT_FLOAT_EQ(c.camera.To_CamY, k.toY);
+    EXPECT_FLOAT_EQ(c.camera.Cam_1.x, k.cam1X);
+    EXPECT_FLOAT_EQ(c.camera.Cam_2.x, k.cam2X);
     EXPECT_FLOAT_EQ(b.part<SpriteRenderer>("LightAll3 (3)").color.a, k.lightAlpha);
     EXPECT_EQ(b.obj("Background_top").localScale, k.topScale);
     EXPECT_EQ(b.obj("Enemy").localScale, k.enemyScale);
@@ -132,7 +132,7 @@ TEST(BattleSetUp, DifficultyConductorValueFollowsThePanel) {
     for (int d = 1; d <= 6; ++d) {
         Battle b(2, d);
         const int expected[] = {80, 60, 40, 20, 0, 0};
-        EXPECT_EQ(b.c().DoKho, expected[d - 1]) << d;
+        EXPECT_EQ(b.c().match.DoKho, expected[d - 1]) << d;
     }
 }
 
@@ -162,14 +162,14 @@ TEST(BattleSetUp, EveryNoteMovesToItsLaneColumnKeepingItsHeight) {
 TEST(BattleSetUp, AnotherLevelNumberConfiguresNothingAndStaysInItsOpening) {
     Battle b(test::pastLastLevel(), 5);
     auto& c = b.c();
-    EXPECT_EQ(c.Level, test::pastLastLevel());
-    EXPECT_FALSE(c.BatDauGame);
-    EXPECT_EQ(c.Inform_TextSTR, "");
+    EXPECT_EQ(c.match.Level, test::pastLastLevel());
+    EXPECT_FALSE(c.clock.BatDauGame);
+    EXPECT_EQ(c.caption.Inform_TextSTR, "");
     EXPECT_EQ(b.obj("Main Camera").localPosition, (Vec3{0, 0, -10}));
     b.g->runSeconds(8);
-    EXPECT_EQ(c.Giay, 0);
-    EXPECT_FALSE(c.AudioMusic->isPlaying());
-    EXPECT_FALSE(c.MiniMap_Scale);
+    EXPECT_EQ(c.clock.Giay, 0);
+    EXPECT_FALSE(c.sound.AudioMusic->isPlaying());
+    EXPECT_FALSE(c.clock.MiniMap_Scale);
 }
 
 struct ScreenCase {
@@ -192,12 +192,12 @@ TEST_P(BattleScreenFitting, FitsByTheAspectClass) {
     b.g->frame();
     auto& c = b.c();
     const float upp = 14.3162f / static_cast<float>(k.width);
-    EXPECT_FLOAT_EQ(c.unitsPerPixel, upp);
+    EXPECT_FLOAT_EQ(c.camera.unitsPerPixel, upp);
     // 14.3162 units across, but never shorter than a 2:1 screen's view
     // (half-height 3.579): wider screens see more across instead of losing
     // the singers' feet and chests.
-    EXPECT_FLOAT_EQ(c.desiredHalfHeight, std::max(upp * 0.5f * static_cast<float>(k.height), 14.3162f / 4));
-    EXPECT_FLOAT_EQ(b.part<Camera>("Main Camera").halfHeight, c.desiredHalfHeight);
+    EXPECT_FLOAT_EQ(c.camera.desiredHalfHeight, std::max(upp * 0.5f * static_cast<float>(k.height), 14.3162f / 4));
+    EXPECT_FLOAT_EQ(b.part<Camera>("Main Camera").halfHeight, c.camera.desiredHalfHeight);
     const Screen& s = b.g->runtime().screen();
     EXPECT_EQ(s.resolutionRequests(), k.requests);
     if (k.requests == 0) {

@@ -71,7 +71,7 @@ TEST(Dialogue, OpensThreeSecondsInWithSkarnothsFirstLine) {
     EXPECT_EQ(t.Page, 1);
     EXPECT_EQ(b.panel().localScale, kShown);
     EXPECT_EQ(t.fullText, "Hello stranger kid, you came to my base to perform music? ");
-    EXPECT_FALSE(b.light().BatDauGame);
+    EXPECT_FALSE(b.light().clock.BatDauGame);
     // Later ticks change nothing.
     b.runUntilComplete();
     b.game->runSeconds(3);
@@ -122,18 +122,18 @@ TEST(Dialogue, SixPagesWithTheirSpeakersThenTheSongStarts) {
         if (p.beeps) {
             EXPECT_EQ(t.SkarnothS->clip, b.light().Skarnoth_Speak);
         }
-        EXPECT_FALSE(b.light().BatDauGame);
+        EXPECT_FALSE(b.light().clock.BatDauGame);
         b.tap();
     }
     EXPECT_EQ(t.Page, 7);
     EXPECT_EQ(b.panel().localScale, kHidden);
     EXPECT_EQ(t.Texting, "");
     EXPECT_EQ(t.Text_Skarnoth->text, "");
-    EXPECT_TRUE(b.light().BatDauGame);
+    EXPECT_TRUE(b.light().clock.BatDauGame);
     // The battle clock runs now, and taps are ignored.
-    const int before = b.light().Giay;
+    const int before = b.light().clock.Giay;
     b.game->runSeconds(2);
-    EXPECT_GT(b.light().Giay, before);
+    EXPECT_GT(b.light().clock.Giay, before);
     t.pointerDown({});
     EXPECT_EQ(t.Page, 7);
 }
@@ -239,8 +239,8 @@ TEST(DialoguePause, PauseHoldsTheWaitAndTheTypingWithoutTouchingSound) {
     b.game->click("Pausebutt");
     b.game->runFrames(2);
     ASSERT_TRUE(component<game::NutPause>(*b.game, "Pausebutt").on_pause);
-    EXPECT_FALSE(light.AudioMusic->isPlaying());
-    EXPECT_FALSE(light.AudioMusic->isPaused());
+    EXPECT_FALSE(light.sound.AudioMusic->isPlaying());
+    EXPECT_FALSE(light.sound.AudioMusic->isPaused());
     b.game->runSeconds(5);
     EXPECT_EQ(t.Page, 0);  // the three seconds stand still
     b.game->click("Menu_1");
@@ -259,12 +259,12 @@ TEST(DialoguePause, PauseHoldsTheWaitAndTheTypingWithoutTouchingSound) {
     EXPECT_LE(held.size(), shown.size() + 1);
     b.game->runSeconds(3);
     EXPECT_EQ(t.Texting, held);
-    EXPECT_FALSE(light.AudioMusic->isPlaying());
+    EXPECT_FALSE(light.sound.AudioMusic->isPlaying());
     b.game->click("Menu_1");
     b.game->runFrames(2);
     b.game->runFrames(2 * kFramesPerChar);
     EXPECT_GT(t.Texting.size(), held.size());
-    EXPECT_FALSE(light.AudioMusic->isPlaying());  // no song before the dialogue ends
+    EXPECT_FALSE(light.sound.AudioMusic->isPlaying());  // no song before the dialogue ends
 }
 
 class DialogueIdle : public ::testing::TestWithParam<int> {};
@@ -273,7 +273,7 @@ TEST_P(DialogueIdle, OnLevelsOneAndTwoThePanelNeverOpens) {
     Battle b(GetParam());
     b.game->frame();
     auto& t = b.text();
-    EXPECT_TRUE(b.light().BatDauGame);  // the battle begins at once
+    EXPECT_TRUE(b.light().clock.BatDauGame);  // the battle begins at once
     b.game->runSeconds(8);
     EXPECT_EQ(t.Page, 0);
     EXPECT_EQ(t.Giay, 0);

@@ -41,7 +41,7 @@ struct Battle {
     ControlLight& light() { return component<ControlLight>(*game, "Light"); }
     NutPause& pause() { return component<NutPause>(*game, "Pausebutt"); }
     // The level's vocal track: "Body" on level 2, "DJtable" on level 1.
-    AudioSource& vocal() { return level == 2 ? *light().Audio_Lirabel_1 : *light().Audio_Lirabel_2; }
+    AudioSource& vocal() { return level == 2 ? *light().sound.Audio_Lirabel_1 : *light().sound.Audio_Lirabel_2; }
     // A click takes two frames: down, then up (the click).
     void click(const std::string& name) {
         game->click(name);
@@ -50,13 +50,13 @@ struct Battle {
     // Until the song plays (its start tick is 0:07).
     void runIntoTheSong() {
         game->runSeconds(6.0);
-        ASSERT_TRUE(light().AudioMusic->isPlaying());
+        ASSERT_TRUE(light().sound.AudioMusic->isPlaying());
     }
     // Forces a defeat and waits for the defeat controls.
     void defeat() {
-        light().Diem_Enemy = 1.0e6f;
+        light().score.Diem_Enemy = 1.0e6f;
         game->runSteps(40);
-        ASSERT_TRUE(light().VS_Chet_1);
+        ASSERT_TRUE(light().defeat.VS_Chet_1);
     }
 };
 
@@ -79,7 +79,7 @@ TEST_P(PauseDuringTheSong, MusicAndVocalsStopAndGoOnFromTheirPlace) {
     Battle b(GetParam());
     b.runIntoTheSong();
     auto& light = b.light();
-    auto& music = *light.AudioMusic;
+    auto& music = *light.sound.AudioMusic;
     auto& vocal = b.vocal();
     ASSERT_TRUE(vocal.isPlaying());
 
@@ -94,14 +94,14 @@ TEST_P(PauseDuringTheSong, MusicAndVocalsStopAndGoOnFromTheirPlace) {
 
     // Everything stands still: sources, carriers, clock, fixed steps.
     const double musicAt = music.positionFrames(), vocalAt = vocal.positionFrames();
-    const float carrier = light.CV_Arrow_Y_2;
-    const int tick = light.Giay;
+    const float carrier = light.carriers.CV_Arrow_Y_2;
+    const int tick = light.clock.Giay;
     const long long steps = b.game->runtime().time().fixedSteps();
     b.game->runSeconds(3);
     EXPECT_EQ(music.positionFrames(), musicAt);
     EXPECT_EQ(vocal.positionFrames(), vocalAt);
-    EXPECT_EQ(light.CV_Arrow_Y_2, carrier);
-    EXPECT_EQ(light.Giay, tick);
+    EXPECT_EQ(light.carriers.CV_Arrow_Y_2, carrier);
+    EXPECT_EQ(light.clock.Giay, tick);
     EXPECT_EQ(b.game->runtime().time().fixedSteps(), steps);
 
     // A second press of the pause button changes nothing.
@@ -124,7 +124,7 @@ TEST_P(PauseDuringTheSong, MusicAndVocalsStopAndGoOnFromTheirPlace) {
     // The notes rise again from where they stood: the resuming frame's step and ten more.
     b.game->runFrames(10);
     const float rise = GetParam() == 1 ? 0.12f : 0.15f;
-    EXPECT_NEAR(light.CV_Arrow_Y_2 - carrier, 11 * rise, 1e-3f);
+    EXPECT_NEAR(light.carriers.CV_Arrow_Y_2 - carrier, 11 * rise, 1e-3f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pause, PauseDuringTheSong, ::testing::Values(1, 2));
@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Pause, PauseDuringTheSong, ::testing::Values(1, 2));
 TEST(PauseOnFocusLoss, OpensThePanelAndStopsTheMusicUntilContinue) {
     Battle b(1);
     b.runIntoTheSong();
-    auto& music = *b.light().AudioMusic;
+    auto& music = *b.light().sound.AudioMusic;
     auto& p = b.pause();
     b.game->host().focusLost();
     b.game->frame();
@@ -165,8 +165,8 @@ TEST(PauseOnFocusLoss, AScriptedFocusLossBeforeTheSongStopsTimeOnly) {
     auto& light = component<ControlLight>(*g, "Light");
     EXPECT_TRUE(component<NutPause>(*g, "Pausebutt").on_pause);
     EXPECT_EQ(g->runtime().time().timeScale(), 0.0f);
-    EXPECT_FALSE(light.AudioMusic->isPlaying());  // the song had not begun; nothing starts it
-    EXPECT_LT(light.Giay, 3);                     // the clock stood still from 2 s on
+    EXPECT_FALSE(light.sound.AudioMusic->isPlaying());  // the song had not begun; nothing starts it
+    EXPECT_LT(light.clock.Giay, 3);                     // the clock stood still from 2 s on
 }
 
 // The defeat screen shows only its own two controls: the pause button, the
@@ -175,7 +175,7 @@ TEST(PauseAfterDefeat, ThePauseButtonIsGoneFromTheDefeatScreen) {
     Battle b(2);
     b.runIntoTheSong();
     b.defeat();
-    auto& music = *b.light().AudioMusic;
+    auto& music = *b.light().sound.AudioMusic;
     ASSERT_TRUE(music.isPlaying());  // the jingle
     for (const char* gone : {"Pausebutt", "HUD", "Canvas_ArrowLeft", "Canvas_ArrowRight", "Key_Left", "Key_Up"})
         EXPECT_TRUE(object(*b.game, gone).hidden()) << gone;
@@ -199,8 +199,8 @@ TEST(PauseNavigation, RetryWhilePausedReloadsTheSameBattleAtTimeScaleOne) {
     EXPECT_NE(&b.light(), before);
     b.game->frame();  // the fresh battle's set-up
     EXPECT_EQ(b.game->runtime().time().timeScale(), 1.0f);
-    EXPECT_EQ(b.light().Level, 2);
-    EXPECT_EQ(b.light().Giay, 0);
+    EXPECT_EQ(b.light().match.Level, 2);
+    EXPECT_EQ(b.light().clock.Giay, 0);
     EXPECT_FALSE(b.pause().on_pause);
     EXPECT_EQ(b.game->runtime().store().values(), stored);
 }
@@ -273,7 +273,7 @@ TEST(GiveUp, BeforeAnyNoteRecordsEvenPointsOnceHoweverOftenItIsClicked) {
 TEST(GiveUp, WhilePausedTheResultsStillCountUpToTheScore) {
     Battle b(2);
     b.runIntoTheSong();
-    b.light().Diem_Player = 500 + 10 * 350;
+    b.light().score.Diem_Player = 500 + 10 * 350;
     b.defeat();
     b.pause().pointerClick({});
     ASSERT_EQ(b.game->runtime().time().timeScale(), 0.0f);
@@ -296,7 +296,7 @@ TEST(Retry, FromTheDefeatScreenReloadsTheBattle) {
     b.click("NutChoiLai");
     EXPECT_EQ(b.game->runtime().scene().name(), "battle");
     b.game->frame();
-    EXPECT_FALSE(b.light().VS_Chet_1);
+    EXPECT_FALSE(b.light().defeat.VS_Chet_1);
     EXPECT_EQ(b.game->runtime().store().values(), stored);
 }
 

@@ -42,17 +42,17 @@ TEST(LanesOnTheBattleScene, TapHitsTheNoteInItsTargetAndAnUntouchedNoteIsMissed)
     g->tap(kLanes[first].key);
     g->frame();
     EXPECT_FALSE(permission(*g, first));
-    EXPECT_EQ(light.Diem_Player, 850.0f);
-    EXPECT_EQ(light.TongPhimBam_0, 1);
-    EXPECT_EQ(light.Chay_Status, "1");
-    EXPECT_EQ(light.Miss, 0);
+    EXPECT_EQ(light.score.Diem_Player, 850.0f);
+    EXPECT_EQ(light.score.TongPhimBam_0, 1);
+    EXPECT_EQ(light.popups.Chay_Status, "1");
+    EXPECT_EQ(light.score.Miss, 0);
 
     const int second = stepUntilNoteIn(*g, 3000);
     ASSERT_GE(second, 0);
     for (int i = 0; i < 100 && permission(*g, second); ++i) g->runSteps(1);
-    EXPECT_EQ(light.Miss, 1);
-    EXPECT_EQ(light.Diem_Enemy, 850.0f);
-    EXPECT_EQ(light.TongPhimBam_0, 0);
+    EXPECT_EQ(light.score.Miss, 1);
+    EXPECT_EQ(light.score.Diem_Enemy, 850.0f);
+    EXPECT_EQ(light.score.TongPhimBam_0, 0);
 }
 
 }  // namespace

@@ -23,10 +23,10 @@ TEST(Buttons, PressWithoutANoteOnlyRecolours) {
     t.game().frame();
     EXPECT_TRUE(sameColour(key.MuiTen->color, kPressed));
     EXPECT_TRUE(key.trangthai);
-    EXPECT_EQ(light.Diem_Player, 500.0f);
-    EXPECT_EQ(light.Diem_Enemy, 500.0f);
+    EXPECT_EQ(light.score.Diem_Player, 500.0f);
+    EXPECT_EQ(light.score.Diem_Enemy, 500.0f);
     EXPECT_EQ(t.player().VS_Status, 0);
-    EXPECT_FALSE(light.Chay[0]);
+    EXPECT_FALSE(light.popups.Chay[0]);
     t.game().fingerUp(1);
     t.game().frame();
     EXPECT_TRUE(sameColour(key.MuiTen->color, kReleased));
@@ -40,11 +40,11 @@ TEST(Buttons, SecondPressOnTheSameNoteDoesNothingMore) {
     t.game().tap("Key_Up");
     t.game().frame();
     t.game().frame();
-    ASSERT_EQ(light.Diem_Player, 850.0f);
+    ASSERT_EQ(light.score.Diem_Player, 850.0f);
     t.game().tap("Key_Up");
     t.game().frame();
-    EXPECT_EQ(light.Diem_Player, 850.0f);
-    EXPECT_EQ(light.TongPhimBam_0, 1);
+    EXPECT_EQ(light.score.Diem_Player, 850.0f);
+    EXPECT_EQ(light.score.TongPhimBam_0, 1);
     EXPECT_TRUE(sameColour(t.comp<Button_Up>("Key_Up").MuiTen->color, kPressed));
 }
 
@@ -74,7 +74,7 @@ TEST_P(InputGuard, TwoFingersOnAHandheldBlockEveryPress) {
     t.game().frame();
     // The automatic presses of spectator mode are left out of this table.
     EXPECT_EQ(!lane.ChoPhepDo, c.hits);
-    EXPECT_EQ(t.light().Diem_Player, c.hits ? 850.0f : 500.0f);
+    EXPECT_EQ(t.light().score.Diem_Player, c.hits ? 850.0f : 500.0f);
     EXPECT_EQ(key.trangthai, c.hits);
     if (!c.hits) {
         EXPECT_TRUE(sameColour(key.MuiTen->color, before));
@@ -100,12 +100,12 @@ TEST(Buttons, SecondFingerOnAHandheldStopsAHeldButtonToo) {
     t.step(5);
     EXPECT_TRUE(lane.ChoPhepDo);  // blocked: not hit
     EXPECT_TRUE(key.trangthai);   // and the held state is kept
-    EXPECT_EQ(t.light().Diem_Player, 500.0f);
+    EXPECT_EQ(t.light().score.Diem_Player, 500.0f);
 
     t.game().fingerUp(2);
     t.step();
     EXPECT_FALSE(lane.ChoPhepDo);
-    EXPECT_EQ(t.light().Diem_Player, 850.0f);
+    EXPECT_EQ(t.light().score.Diem_Player, 850.0f);
 }
 
 TEST(Buttons, HeldButtonHitsOnTheFirstStepAfterTheNoteEnters) {
@@ -120,9 +120,9 @@ TEST(Buttons, HeldButtonHitsOnTheFirstStepAfterTheNoteEnters) {
     t.step();
     EXPECT_FALSE(down.ChoPhepDo);
     EXPECT_EQ(down.VS_Status, 4);
-    EXPECT_EQ(t.light().Diem_Player, 850.0f);
+    EXPECT_EQ(t.light().score.Diem_Player, 850.0f);
     t.stepUntilOutside(t.note(kPly, 2), "Arrow_Dr");
-    EXPECT_EQ(t.light().Miss, 2);  // only the up and left notes before it, never pressed
+    EXPECT_EQ(t.light().score.Miss, 2);  // only the up and left notes before it, never pressed
 }
 
 TEST(Buttons, SlidingOntoAButtonPressesIt) {
@@ -154,7 +154,7 @@ TEST(Buttons, PointerUpWithoutLeavingKeepsPressingEveryStep) {
     t.stepUntilInside(t.note(kPly, 0), "Arrow_Ur");
     t.step();
     EXPECT_FALSE(up.ChoPhepDo);
-    EXPECT_EQ(t.light().Diem_Player, 850.0f);
+    EXPECT_EQ(t.light().score.Diem_Player, 850.0f);
     EXPECT_TRUE(sameColour(key.MuiTen->color, kPressed));
 
     // Entering with the button up clears the held state.

@@ -78,10 +78,10 @@ INSTANTIATE_TEST_SUITE_P(LevelAndArrow, BattleArrows,
 
 TEST(BattleArrows, ChangeAppliesToTheConductorAtOnce) {
     LanesGame t({.level = 2, .difficulty = 5});
-    ASSERT_EQ(t.light().DoKho, 0);
+    ASSERT_EQ(t.light().match.DoKho, 0);
     clickArrow(t, "DoKho_L");  // 5 -> 4, "Hard"
-    EXPECT_EQ(t.light().DoKho, 20);
-    EXPECT_EQ(t.light().Inform_TextSTR, "Song: Pendulo \n Difficulty: Hard");
+    EXPECT_EQ(t.light().match.DoKho, 20);
+    EXPECT_EQ(t.light().caption.Inform_TextSTR, "Song: Pendulo \n Difficulty: Hard");
 }
 
 TEST(SpectatorPlay, PressesDownLeftRightUpOnEveryStep) {
@@ -101,12 +101,12 @@ TEST(SpectatorPlay, PressesDownLeftRightUpOnEveryStep) {
         t.stepUntilInside(t.note("Carrier_Ply", g.note), g.target);
         t.step();
         EXPECT_EQ(s.VS_Status, g.lastPose) << "group of note " << g.note;
-        EXPECT_EQ(light.TongPhimBam_0, g.hits);
-        EXPECT_EQ(light.Diem_Player, 500.0f + 350.0f * g.hits);
+        EXPECT_EQ(light.score.TongPhimBam_0, g.hits);
+        EXPECT_EQ(light.score.Diem_Player, 500.0f + 350.0f * g.hits);
     }
     t.step(200);
-    EXPECT_EQ(light.Miss, 0);
-    EXPECT_EQ(light.Chay_Status, "10");
+    EXPECT_EQ(light.score.Miss, 0);
+    EXPECT_EQ(light.popups.Chay_Status, "10");
 }
 
 TEST(SpectatorPlay, SwitchingDuringTheSongStartsAndStopsTheAutomaticPresses) {
@@ -114,7 +114,7 @@ TEST(SpectatorPlay, SwitchingDuringTheSongStartsAndStopsTheAutomaticPresses) {
     auto& light = t.light();
     // The first (up) note passes unpressed: a miss.
     t.stepThrough(t.note("Carrier_Ply", 0), "Arrow_Ur");
-    ASSERT_EQ(light.Miss, 1);
+    ASSERT_EQ(light.score.Miss, 1);
 
     clickArrow(t, "DoKho_R");  // 5 -> 6
     ASSERT_EQ(t.panel().DoHard, 6);
@@ -122,8 +122,8 @@ TEST(SpectatorPlay, SwitchingDuringTheSongStartsAndStopsTheAutomaticPresses) {
     EXPECT_TRUE(t.obj("Key_Left").localScale.isZeroXY());
     // Left, down and right notes: all hit by the spectator player.
     t.stepThrough(t.note("Carrier_Ply", 3), "Arrow_Rr");
-    EXPECT_EQ(light.Miss, 1);
-    EXPECT_EQ(light.Diem_Player, 500.0f + 3 * 350.0f);
+    EXPECT_EQ(light.score.Miss, 1);
+    EXPECT_EQ(light.score.Diem_Player, 500.0f + 3 * 350.0f);
 
     // Back to 5: the buttons show again and the next note is missed.
     t.game().click("DoKho_L");
@@ -132,7 +132,7 @@ TEST(SpectatorPlay, SwitchingDuringTheSongStartsAndStopsTheAutomaticPresses) {
     t.step();
     EXPECT_FALSE(t.obj("Key_Left").localScale.isZeroXY());
     t.stepThrough(t.note("Carrier_Ply", 4), "Arrow_Ur");
-    EXPECT_EQ(light.Miss, 2);
+    EXPECT_EQ(light.score.Miss, 2);
 }
 
 }  // namespace

@@ -34,14 +34,14 @@ TEST(FairPress, AKeyPressesOnceOnKeyDown) {
     EXPECT_TRUE(sameColour(key.MuiTen->color, kPressed));
     bringTheUpNote(t);
     EXPECT_TRUE(up.ChoPhepDo) << "a held key hit the note";
-    EXPECT_EQ(t.light().Diem_Player, 500.0f);
+    EXPECT_EQ(t.light().score.Diem_Player, 500.0f);
 
     t.game().keyUp("Key_Up");
     t.game().frame();
     t.game().keyDown("Key_Up");
     t.game().frame();
     EXPECT_FALSE(up.ChoPhepDo);
-    EXPECT_EQ(t.light().Diem_Player, 850.0f);
+    EXPECT_EQ(t.light().score.Diem_Player, 850.0f);
 }
 
 TEST(FairPress, AHoveringMouseNeverPressesWhateverIsHeld) {
@@ -57,7 +57,7 @@ TEST(FairPress, AHoveringMouseNeverPressesWhateverIsHeld) {
     EXPECT_FALSE(t.comp<Button_Up>("Key_Up").trangthai);
     bringTheUpNote(t);
     EXPECT_TRUE(up.ChoPhepDo) << "the hovering mouse hit the note";
-    EXPECT_EQ(t.light().Diem_Player, 500.0f);
+    EXPECT_EQ(t.light().score.Diem_Player, 500.0f);
 }
 
 TEST(FairPress, NothingScoresWhileThePausePanelHoldsTheGame) {
@@ -73,13 +73,13 @@ TEST(FairPress, NothingScoresWhileThePausePanelHoldsTheGame) {
     t.game().keyUp("Key_Up");
     t.game().runFrames(2);
     EXPECT_TRUE(up.ChoPhepDo);
-    EXPECT_EQ(t.light().Diem_Player, 500.0f);
+    EXPECT_EQ(t.light().score.Diem_Player, 500.0f);
 
     time.setTimeScale(1);  // continue: the note is still there to play
     t.game().tap("Key_Up");
     t.game().runFrames(2);
     EXPECT_FALSE(up.ChoPhepDo);
-    EXPECT_EQ(t.light().Diem_Player, 850.0f);
+    EXPECT_EQ(t.light().score.Diem_Player, 850.0f);
 }
 
 // A finger resting on the button as the note comes, or sliding onto it, hits
@@ -111,7 +111,7 @@ TEST(StrictPress, OnlyALandingFingerPresses) {
             t.game().frame();
         }
         t.step(1);
-        const bool hit = t.light().Diem_Player == 850.0f;
+        const bool hit = t.light().score.Diem_Player == 850.0f;
         EXPECT_EQ(hit, c.hits) << (c.strict ? "strict, " : "default, ") << how;
     }
 }

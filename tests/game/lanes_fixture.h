@@ -34,19 +34,19 @@ public:
     void created() override {
         game::ControlLight::created();  // the level table
         // Bound at creation: the difficulty panel's set-up already refreshes the caption.
-        Inform_Text = &findPart<Label>("Inform_Text");
-        Audio_Lirabel_1 = &findPart<AudioSource>("Body");
-        Audio_Lirabel_2 = &findPart<AudioSource>("DJtable");
-        Audio_Miss_Player = &findPart<AudioSource>("Player");
+        caption.Inform_Text = &findPart<Label>("Inform_Text");
+        sound.Audio_Lirabel_1 = &findPart<AudioSource>("Body");
+        sound.Audio_Lirabel_2 = &findPart<AudioSource>("DJtable");
+        sound.Audio_Miss_Player = &findPart<AudioSource>("Player");
         auto* popup = &findPart<SpriteRenderer>("Popup");
         for (int k = 0; k < kSlots; ++k)
             Khen_s[k] = Nghin_C_s[k] = Tram_C_s[k] = Chuc_C_s[k] = DV_C_s[k] = popup;
     }
     void setUp() override {
-        Level = store().hasKey("Level2") ? store().getInt("Level2") : 1;
-        Vol_3 = store().hasKey("AmLuongGiong") ? store().getFloat("AmLuongGiong") : 0.5f;
-        Diem_Player = Diem_Enemy = 500;
-        Audio_Lirabel_1->volume = Audio_Lirabel_2->volume = Vol_3;
+        match.Level = store().hasKey("Level2") ? store().getInt("Level2") : 1;
+        sound.Vol_3 = store().hasKey("AmLuongGiong") ? store().getFloat("AmLuongGiong") : 0.5f;
+        score.Diem_Player = score.Diem_Enemy = 500;
+        sound.Audio_Lirabel_1->volume = sound.Audio_Lirabel_2->volume = sound.Vol_3;
     }
     void fixedStep() override {}
     void frame() override {}

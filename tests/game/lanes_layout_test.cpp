@@ -112,7 +112,7 @@ TEST(Layout, UnknownLayoutLeavesTheScenesButtonsWorking) {
     t.comp<game::Arrow_LEFT_2>("Arrow_Lr").ChoPhepDo = true;
     t.game().tap("Key_Left");
     t.game().frame();
-    EXPECT_EQ(t.light().Diem_Player, 850.0f);
+    EXPECT_EQ(t.light().score.Diem_Player, 850.0f);
 }
 
 // 14.3162 units across (16:9), but never shorter than a 2:1 screen's view

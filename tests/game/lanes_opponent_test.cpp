@@ -26,13 +26,13 @@ TEST_P(OpponentDraw, DrawOfTenOrLessSingsAboveTenMisses) {
     auto& lane = t.comp<Arrow_LEFT_1>("Arrow_L");
     auto& s = t.opponent();
     auto& light = t.light();
-    light.Audio_Miss_Player->clip = nullptr;
+    light.sound.Audio_Miss_Player->clip = nullptr;
 
     t.stepUntilInside(t.note(kOpp, 0), "Arrow_L");
     if (c.level == 1) {
         // The singer follows every entering note, sung or missed, with the lane's voice.
         EXPECT_EQ(s.Lirabel_Status, 1);
-        EXPECT_EQ(light.Audio_Lirabel_1->clip, light.Lirabel_Vocal_L);
+        EXPECT_EQ(light.sound.Audio_Lirabel_1->clip, light.Lirabel_Vocal_L);
     }
     lane.RanDom_Nut = c.draw;  // decide the draw made at the entry
     s.BienDem = 333;
@@ -44,18 +44,18 @@ TEST_P(OpponentDraw, DrawOfTenOrLessSingsAboveTenMisses) {
         EXPECT_EQ(lane.SoDem, 0);
         EXPECT_EQ(s.Dorrak_Status, c.level == 1 ? 0 : 1);
         EXPECT_FALSE(s.Miss);
-        EXPECT_EQ(light.Diem_Player, 500.0f);
-        EXPECT_EQ(light.Audio_Miss_Player->clip, nullptr);
+        EXPECT_EQ(light.score.Diem_Player, 500.0f);
+        EXPECT_EQ(light.sound.Audio_Miss_Player->clip, nullptr);
     } else {
         EXPECT_FALSE(lane.BienDeml);
         EXPECT_EQ(t.spriteOf(lane.MuiTen), "art/battle/target_left_dark.svg");
         EXPECT_EQ(s.Dorrak_Status, 5);
         EXPECT_TRUE(s.Miss);
         EXPECT_EQ(s.SoDemMiss, 0);
-        EXPECT_EQ(light.Diem_Player, 850.0f);
-        EXPECT_EQ(light.Audio_Miss_Player->clip, light.MissVoice);
-        EXPECT_GE(light.Audio_Miss_Player->pitch, 1.0f);
-        EXPECT_LE(light.Audio_Miss_Player->pitch, 1.7f);
+        EXPECT_EQ(light.score.Diem_Player, 850.0f);
+        EXPECT_EQ(light.sound.Audio_Miss_Player->clip, light.MissVoice);
+        EXPECT_GE(light.sound.Audio_Miss_Player->pitch, 1.0f);
+        EXPECT_LE(light.sound.Audio_Miss_Player->pitch, 1.7f);
     }
     // Every pose resets the hold counter (sung, missed, or the level-1 singer's).
     EXPECT_EQ(s.BienDem, 0);
@@ -73,7 +73,7 @@ TEST(OpponentLanes, DrawStaysWithinTheMissRange) {
     // Difficulty 1: DoKho 80, so every draw is 0..79.
     LanesGame t({.level = 2, .difficulty = 1});
     t.carrier("Carrier_Ply").rise = 0;  // no player misses on the shared miss voice
-    ASSERT_EQ(t.light().DoKho, 80);
+    ASSERT_EQ(t.light().match.DoKho, 80);
     auto& lane = t.comp<Arrow_LEFT_1>("Arrow_L");
     for (int i = 0; i < 200; ++i) {
         lane.contactEnter(t.note(kOpp, 0));
@@ -85,13 +85,13 @@ TEST(OpponentLanes, DrawStaysWithinTheMissRange) {
 TEST(OpponentLanes, MissRangeZeroSingsEveryNoteAndNeverChangesThePoints) {
     LanesGame t({.level = 2, .difficulty = 5});
     t.carrier("Carrier_Ply").rise = 0;  // no player misses on the shared miss voice
-    ASSERT_EQ(t.light().DoKho, 0);
+    ASSERT_EQ(t.light().match.DoKho, 0);
     const char* targets[] = {"Arrow_L", "Arrow_D", "Arrow_U", "Arrow_R"};
     bool lit[4] = {};
     for (int i = 0; i < 400; ++i) {
         t.step();
         ASSERT_FALSE(t.opponent().Miss);
-        ASSERT_EQ(t.light().Diem_Player, 500.0f);
+        ASSERT_EQ(t.light().score.Diem_Player, 500.0f);
         ASSERT_NE(t.opponent().Dorrak_Status, 5);
         lit[0] |= t.comp<game::Arrow_LEFT_1>(targets[0]).BienDeml;
         lit[1] |= t.comp<game::Arrow_DOWN_1>(targets[1]).BienDeml;
@@ -114,11 +114,11 @@ TEST(OpponentLanes, MissDuringTheCooldownNeitherSingsNorMisses) {
     left.RanDom_Nut = 50;
     t.step();
     ASSERT_TRUE(s.Miss);
-    ASSERT_EQ(light.Diem_Player, 850.0f);
+    ASSERT_EQ(light.score.Diem_Player, 850.0f);
     const long long missStep = t.steps();
 
     // The down note arrives while the cooldown runs; its draw is above 10 too.
-    light.Audio_Miss_Player->clip = nullptr;
+    light.sound.Audio_Miss_Player->clip = nullptr;
     t.stepUntilInside(t.note(kOpp, 1), "Arrow_D");
     ASSERT_LT(t.steps() - missStep, 50);
     s.RanDom_Nut = 30;
@@ -129,8 +129,8 @@ TEST(OpponentLanes, MissDuringTheCooldownNeitherSingsNorMisses) {
     EXPECT_EQ(t.spriteOf(s.MuiTen), "art/battle/target_down_dark.svg");
     EXPECT_EQ(s.Dorrak_Status, 0);
     EXPECT_EQ(s.BienDem, 123);
-    EXPECT_EQ(light.Diem_Player, 850.0f);
-    EXPECT_EQ(light.Audio_Miss_Player->clip, nullptr);
+    EXPECT_EQ(light.score.Diem_Player, 850.0f);
+    EXPECT_EQ(light.sound.Audio_Miss_Player->clip, nullptr);
 }
 
 TEST(OpponentLanes, CooldownLastsFiftyStepsAndAMissedNoteStillInsideMissesAgain) {
@@ -144,20 +144,20 @@ TEST(OpponentLanes, CooldownLastsFiftyStepsAndAMissedNoteStillInsideMissesAgain)
     t.carrier(kOpp).rise = 0;  // the note stops inside the target
     left.RanDom_Nut = 50;
     t.step();
-    ASSERT_EQ(light.Diem_Player, 850.0f);
+    ASSERT_EQ(light.score.Diem_Player, 850.0f);
 
     t.step(50);
     EXPECT_TRUE(s.Miss);
     EXPECT_EQ(s.SoDemMiss, 1000);
-    EXPECT_EQ(light.Diem_Player, 850.0f);
+    EXPECT_EQ(light.score.Diem_Player, 850.0f);
 
     // The 51st step lifts the block, and the note's stay in that step misses again.
-    light.Audio_Miss_Player->clip = nullptr;
+    light.sound.Audio_Miss_Player->clip = nullptr;
     t.step();
     EXPECT_TRUE(s.Miss);
     EXPECT_EQ(s.SoDemMiss, 0);
-    EXPECT_EQ(light.Diem_Player, 1200.0f);
-    EXPECT_EQ(light.Audio_Miss_Player->clip, light.MissVoice);
+    EXPECT_EQ(light.score.Diem_Player, 1200.0f);
+    EXPECT_EQ(light.sound.Audio_Miss_Player->clip, light.MissVoice);
 }
 
 TEST(OpponentLanes, NotesOfOtherTagsAreIgnored) {

@@ -17,7 +17,7 @@ TEST(PlayerLanes, TapWhileTheNoteIsInsideHits) {
     auto& light = t.light();
     auto& up = t.comp<Arrow_UP_2>("Arrow_Ur");
     auto& s = t.player();
-    light.Audio_Lirabel_1->volume = 0;
+    light.sound.Audio_Lirabel_1->volume = 0;
 
     t.stepUntilInside(t.note(kPly, 0), "Arrow_Ur");
     EXPECT_TRUE(up.ChoPhepDo);
@@ -30,18 +30,18 @@ TEST(PlayerLanes, TapWhileTheNoteIsInsideHits) {
     EXPECT_EQ(s.BienDem, 0);
     EXPECT_TRUE(up.BienDeml);
     EXPECT_EQ(t.spriteOf(up.MuiTen), "art/battle/target_up_lit.svg");
-    EXPECT_EQ(light.Diem_Player, 850.0f);
-    EXPECT_EQ(light.Audio_Lirabel_1->volume, light.Vol_3);
-    EXPECT_EQ(light.TongPhimBam_0, 1);
-    EXPECT_EQ(light.Chay_Status, "1");
-    EXPECT_TRUE(light.Chay[0]);
-    EXPECT_EQ(light.SoDem[0], "0001");
+    EXPECT_EQ(light.score.Diem_Player, 850.0f);
+    EXPECT_EQ(light.sound.Audio_Lirabel_1->volume, light.sound.Vol_3);
+    EXPECT_EQ(light.score.TongPhimBam_0, 1);
+    EXPECT_EQ(light.popups.Chay_Status, "1");
+    EXPECT_TRUE(light.popups.Chay[0]);
+    EXPECT_EQ(light.popups.SoDem[0], "0001");
 
     // The hit note leaves without any effect.
     t.stepUntilOutside(t.note(kPly, 0), "Arrow_Ur");
-    EXPECT_EQ(light.Diem_Enemy, 500.0f);
-    EXPECT_EQ(light.Miss, 0);
-    EXPECT_EQ(light.TongPhimBam_0, 1);
+    EXPECT_EQ(light.score.Diem_Enemy, 500.0f);
+    EXPECT_EQ(light.score.Miss, 0);
+    EXPECT_EQ(light.score.TongPhimBam_0, 1);
     EXPECT_EQ(s.VS_Status, 3);
 }
 
@@ -49,24 +49,24 @@ TEST(PlayerLanes, NoteThatLeavesUnhitIsAMiss) {
     LanesGame t({.level = 2, .difficulty = 5});
     auto& light = t.light();
     auto& s = t.player();
-    light.TongPhimBam_0 = 7;
+    light.score.TongPhimBam_0 = 7;
     s.BienDem = 300;
 
     t.stepThrough(t.note(kPly, 0), "Arrow_Ur");
 
     EXPECT_FALSE(t.comp<Arrow_UP_2>("Arrow_Ur").ChoPhepDo);
-    EXPECT_EQ(light.Diem_Enemy, 850.0f);
-    EXPECT_EQ(light.Diem_Player, 500.0f);
-    EXPECT_EQ(light.Miss, 1);
-    EXPECT_EQ(light.TongPhimBam_0, 0);
-    EXPECT_EQ(light.Chay_Status, "1b");
-    EXPECT_TRUE(light.Chay[0]);
+    EXPECT_EQ(light.score.Diem_Enemy, 850.0f);
+    EXPECT_EQ(light.score.Diem_Player, 500.0f);
+    EXPECT_EQ(light.score.Miss, 1);
+    EXPECT_EQ(light.score.TongPhimBam_0, 0);
+    EXPECT_EQ(light.popups.Chay_Status, "1b");
+    EXPECT_TRUE(light.popups.Chay[0]);
     EXPECT_EQ(s.VS_Status, 5);
     EXPECT_EQ(s.BienDem, 0);
     EXPECT_TRUE(s.Miss);
-    EXPECT_EQ(light.Audio_Miss_Player->clip, light.MissVoice);
-    EXPECT_GE(light.Audio_Miss_Player->pitch, 1.0f);
-    EXPECT_LE(light.Audio_Miss_Player->pitch, 1.7f);
+    EXPECT_EQ(light.sound.Audio_Miss_Player->clip, light.MissVoice);
+    EXPECT_GE(light.sound.Audio_Miss_Player->pitch, 1.0f);
+    EXPECT_LE(light.sound.Audio_Miss_Player->pitch, 1.7f);
 }
 
 TEST(PlayerLanes, OnlyTheFirstMissInFiftyStepsPlaysTheMissVoice) {
@@ -77,31 +77,31 @@ TEST(PlayerLanes, OnlyTheFirstMissInFiftyStepsPlaysTheMissVoice) {
 
     t.stepThrough(t.note(kPly, 0), "Arrow_Ur");  // miss 1 plays
     t.stepThrough(t.note(kPly, 1), "Arrow_Lr");
-    ASSERT_EQ(light.Miss, 2);  // far from the first: plays again
-    ASSERT_EQ(light.Audio_Miss_Player->clip, light.MissVoice);
+    ASSERT_EQ(light.score.Miss, 2);  // far from the first: plays again
+    ASSERT_EQ(light.sound.Audio_Miss_Player->clip, light.MissVoice);
     const long long firstOfRun = t.steps();
-    EXPECT_EQ(light.Audio_Lirabel_2->volume, 0.0f);
+    EXPECT_EQ(light.sound.Audio_Lirabel_2->volume, 0.0f);
 
     // The down and right notes leave 10 and 20 steps later: they count, silently.
-    light.Audio_Miss_Player->clip = nullptr;
+    light.sound.Audio_Miss_Player->clip = nullptr;
     t.stepThrough(t.note(kPly, 3), "Arrow_Rr");
     ASSERT_LT(t.steps() - firstOfRun, 50);
-    EXPECT_EQ(light.Miss, 4);
-    EXPECT_EQ(light.Diem_Enemy, 500.0f + 4 * 350.0f);
-    EXPECT_EQ(light.Audio_Miss_Player->clip, nullptr);
-    EXPECT_EQ(light.Chay_Status, "4b");
+    EXPECT_EQ(light.score.Miss, 4);
+    EXPECT_EQ(light.score.Diem_Enemy, 500.0f + 4 * 350.0f);
+    EXPECT_EQ(light.sound.Audio_Miss_Player->clip, nullptr);
+    EXPECT_EQ(light.popups.Chay_Status, "4b");
 
     // 50 steps after the voice the block lifts and the vocal track returns.
     while (t.steps() - firstOfRun < 50) t.step();
     EXPECT_TRUE(s.Miss);
-    EXPECT_EQ(light.Audio_Lirabel_2->volume, 0.0f);
+    EXPECT_EQ(light.sound.Audio_Lirabel_2->volume, 0.0f);
     t.step();
     EXPECT_FALSE(s.Miss);
-    EXPECT_EQ(light.Audio_Lirabel_2->volume, light.Vol_3);
+    EXPECT_EQ(light.sound.Audio_Lirabel_2->volume, light.sound.Vol_3);
 
     // The next miss plays again.
     t.stepThrough(t.note(kPly, 4), "Arrow_Ur");
-    EXPECT_EQ(light.Audio_Miss_Player->clip, light.MissVoice);
+    EXPECT_EQ(light.sound.Audio_Miss_Player->clip, light.MissVoice);
 }
 
 struct MuteCase {
@@ -117,13 +117,13 @@ TEST_P(VocalMute, MissSilencesThePlayersVocalTrack) {
     const MuteCase c = GetParam();
     LanesGame t({.level = c.level, .difficulty = 5});
     auto& light = t.light();
-    light.Luot_Di = c.turn;
-    light.Audio_Lirabel_1->volume = 0.8f;
-    light.Audio_Lirabel_2->volume = 0.8f;
+    light.clock.Luot_Di = c.turn;
+    light.sound.Audio_Lirabel_1->volume = 0.8f;
+    light.sound.Audio_Lirabel_2->volume = 0.8f;
     t.stepThrough(t.note(kPly, 0), "Arrow_Ur");
-    ASSERT_EQ(light.Miss, 1);
-    EXPECT_EQ(light.Audio_Lirabel_1->volume, c.bodyMuted ? 0.0f : 0.8f);
-    EXPECT_EQ(light.Audio_Lirabel_2->volume, c.djMuted ? 0.0f : 0.8f);
+    ASSERT_EQ(light.score.Miss, 1);
+    EXPECT_EQ(light.sound.Audio_Lirabel_1->volume, c.bodyMuted ? 0.0f : 0.8f);
+    EXPECT_EQ(light.sound.Audio_Lirabel_2->volume, c.djMuted ? 0.0f : 0.8f);
 }
 
 INSTANTIATE_TEST_SUITE_P(ByLevelAndTurn, VocalMute,
@@ -143,13 +143,13 @@ TEST_P(DefeatPose, HitsAndMissesLeaveTheDefeatPoseAlone) {
 
     // A miss counts in full but keeps the pose.
     t.stepThrough(t.note(kPly, 0), "Arrow_Ur");
-    EXPECT_EQ(light.Miss, 1);
+    EXPECT_EQ(light.score.Miss, 1);
     EXPECT_EQ(s.VS_Status, pose);
 
     // A hit scores but keeps the pose.
     t.stepUntilInside(t.note(kPly, 1), "Arrow_Lr");
     t.comp<game::Button_Left>("Key_Left").OnPointerDown1();
-    EXPECT_EQ(light.Diem_Player, 850.0f);
+    EXPECT_EQ(light.score.Diem_Player, 850.0f);
     EXPECT_EQ(s.VS_Status, pose);
     EXPECT_EQ(s.BienDem, 0);
 }
@@ -159,13 +159,13 @@ INSTANTIATE_TEST_SUITE_P(FallingAndDown, DefeatPose, ::testing::Values(7, 8));
 TEST(PlayerLanes, WithSlotElevenBusyAMissCountsButClaimsNothing) {
     LanesGame t({.level = 2, .difficulty = 5});
     auto& light = t.light();
-    light.Chay[10] = true;
-    light.Chay_Status = "7";
+    light.popups.Chay[10] = true;
+    light.popups.Chay_Status = "7";
     t.stepThrough(t.note(kPly, 0), "Arrow_Ur");
-    EXPECT_EQ(light.Miss, 1);
-    EXPECT_EQ(light.Diem_Enemy, 850.0f);
-    EXPECT_EQ(light.Chay_Status, "7");
-    EXPECT_FALSE(light.Chay[0]);
+    EXPECT_EQ(light.score.Miss, 1);
+    EXPECT_EQ(light.score.Diem_Enemy, 850.0f);
+    EXPECT_EQ(light.popups.Chay_Status, "7");
+    EXPECT_FALSE(light.popups.Chay[0]);
     EXPECT_EQ(t.player().VS_Status, 5);
 }
 
@@ -179,7 +179,7 @@ TEST(PlayerLanes, OnePermissionPerLaneTheFirstExitLowersIt) {
     left.contactEnter(b);
     left.contactExit(a);
     left.contactExit(b);
-    EXPECT_EQ(t.light().Miss, 1);
+    EXPECT_EQ(t.light().score.Miss, 1);
     EXPECT_FALSE(left.ChoPhepDo);
 }
 
@@ -192,7 +192,7 @@ TEST(PlayerLanes, NotesOfOtherLanesAreIgnored) {
     down.ChoPhepDo = true;
     down.contactExit(t.note(kPly, 0));
     EXPECT_TRUE(down.ChoPhepDo);
-    EXPECT_EQ(t.light().Miss, 0);
+    EXPECT_EQ(t.light().score.Miss, 0);
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "game/battle/control_light.h"
-#include "game/lanes/slot_claim.h"
 #include "tests/game/lanes_fixture.h"
 
 namespace quorest::test::lanes {
@@ -22,18 +21,18 @@ class SlotClaim : public ::testing::TestWithParam<ClaimCase> {};
 
 TEST_P(SlotClaim, ClaimsTheSlotAboveTheHighestBusyOne) {
     const ClaimCase c = GetParam();
-    game::ControlLight light;
-    light.Chay_Status = "before";
-    light.BienDem.fill(560);
-    for (int k : c.busy) light.Chay[k - 1] = true;
-    const auto busyBefore = light.Chay;
+    game::PopupSlots slots;
+    slots.Chay_Status = "before";
+    slots.BienDem.fill(560);
+    for (int k : c.busy) slots.Chay[k - 1] = true;
+    const auto busyBefore = slots.Chay;
 
-    EXPECT_EQ(game::claimSlot(light, c.hit), c.slot);
-    EXPECT_EQ(light.Chay_Status, c.code);
+    EXPECT_EQ(slots.claim(c.hit), c.slot);
+    EXPECT_EQ(slots.Chay_Status, c.code);
     for (int k = 1; k <= 11; ++k) {
         const bool claimed = k == c.slot;
-        EXPECT_EQ(light.Chay[k - 1], busyBefore[k - 1] || claimed) << "slot " << k;
-        EXPECT_EQ(light.BienDem[k - 1], claimed ? 0 : 560) << "slot " << k;
+        EXPECT_EQ(slots.Chay[k - 1], busyBefore[k - 1] || claimed) << "slot " << k;
+        EXPECT_EQ(slots.BienDem[k - 1], claimed ? 0 : 560) << "slot " << k;
     }
 }
 
@@ -52,18 +51,18 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SlotClaimInPlay, HitWithSlotElevenBusyScoresButKeepsTheCombo) {
     LanesGame t({.level = 2, .difficulty = 5});
     auto& light = t.light();
-    light.Chay[10] = true;
-    light.Chay_Status = "11";
-    light.TongPhimBam_0 = 12;
-    light.Audio_Lirabel_1->volume = 0;
+    light.popups.Chay[10] = true;
+    light.popups.Chay_Status = "11";
+    light.score.TongPhimBam_0 = 12;
+    light.sound.Audio_Lirabel_1->volume = 0;
     t.stepUntilInside(t.note("Carrier_Ply", 0), "Arrow_Ur");
     t.comp<game::Button_Up>("Key_Up").OnPointerDown1();
-    EXPECT_EQ(light.Diem_Player, 850.0f);
-    EXPECT_EQ(light.TongPhimBam_0, 12);
-    EXPECT_EQ(light.Chay_Status, "11");
+    EXPECT_EQ(light.score.Diem_Player, 850.0f);
+    EXPECT_EQ(light.score.TongPhimBam_0, 12);
+    EXPECT_EQ(light.popups.Chay_Status, "11");
     EXPECT_TRUE(t.comp<game::Arrow_UP_2>("Arrow_Ur").BienDeml);
     EXPECT_EQ(t.player().VS_Status, 3);
-    EXPECT_EQ(light.Audio_Lirabel_1->volume, light.Vol_3);
+    EXPECT_EQ(light.sound.Audio_Lirabel_1->volume, light.sound.Vol_3);
 }
 
 TEST(SlotClaimInPlay, QuickHitsClimbThroughTheSlots) {
@@ -75,10 +74,10 @@ TEST(SlotClaimInPlay, QuickHitsClimbThroughTheSlots) {
     for (int i = 1; i <= 6; ++i) {
         up.ChoPhepDo = true;
         key.OnPointerDown1();
-        EXPECT_EQ(light.Chay_Status, std::to_string(i));
+        EXPECT_EQ(light.popups.Chay_Status, std::to_string(i));
     }
-    EXPECT_EQ(light.TongPhimBam_0, 6);
-    EXPECT_EQ(light.SoDem[5], "0006");
+    EXPECT_EQ(light.score.TongPhimBam_0, 6);
+    EXPECT_EQ(light.popups.SoDem[5], "0006");
 }
 
 }  // namespace

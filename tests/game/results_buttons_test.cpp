@@ -75,7 +75,7 @@ TEST_P(NextSongActs, StoresTheNextLevelAndTheHighScoreThenPlaysIt) {
     EXPECT_GT(s.store().saves(), s.savesBefore);
     ASSERT_EQ(s.scene(), "battle");
     s.game->frame();
-    EXPECT_EQ(component<game::ControlLight>(*s.game, "Light").Level, shown + 1);
+    EXPECT_EQ(component<game::ControlLight>(*s.game, "Light").match.Level, shown + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Results, NextSongActs,

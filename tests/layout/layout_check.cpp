@@ -125,11 +125,11 @@ CameraRest cameraRest(const Runtime& rt) {
     const auto* c = light ? light->behaviour<game::ControlLight>() : nullptr;
     const SceneObject* cam = scene.find("Main Camera");
     if (!c || !cam) return {};
-    if (c->VS_Chet_1) return {false, false};
+    if (c->defeat.VS_Chet_1) return {false, false};
     float target = 0;
-    switch (c->Luot_Di) {
-        case 1: target = c->Cam_1.x; break;
-        case 2: target = c->Cam_2.x; break;
+    switch (c->clock.Luot_Di) {
+        case 1: target = c->camera.Cam_1.x; break;
+        case 2: target = c->camera.Cam_2.x; break;
         case 3:
         case 4: target = -3.27f; break;
         default: return {false, false};
@@ -137,8 +137,8 @@ CameraRest cameraRest(const Runtime& rt) {
     // The breathing zoom's first breath can start narrower than the rest
     // view (on tall screens); the camera is at rest once it is back.
     const Camera* lens = cam->part<Camera>();
-    const bool rest = cam->localPosition.x == target && lens && lens->halfHeight >= c->desiredHalfHeight - 1e-3f;
-    return {rest, rest && c->Luot_Di == 2};
+    const bool rest = cam->localPosition.x == target && lens && lens->halfHeight >= c->camera.desiredHalfHeight - 1e-3f;
+    return {rest, rest && c->clock.Luot_Di == 2};
 }
 
 std::string nameOf(const DrawItem& d) { return d.object ? "\"" + d.object->name() + "\"" : "(unnamed)"; }

@@ -37,7 +37,7 @@ void walkDialogue(TourDriver& d, const std::string& name) {
         if (!name.empty()) d.look(name + "-dialogue-page" + std::to_string(page));
         d.tap("Dialogue_Tap");
     }
-    if (!component<game::ControlLight>(d, "Light").BatDauGame)
+    if (!component<game::ControlLight>(d, "Light").clock.BatDauGame)
         throw std::runtime_error("the dialogue's last tap did not start the song");
 }
 
@@ -101,7 +101,7 @@ void tourBattle(TourDriver& d, int level) {
         d.frame();
         if (i % every == 0 && inBattle(d)) {
             std::ostringstream where;
-            where << name << " at " << light.Phut << ":" << light.Giay << ", camera x "
+            where << name << " at " << light.clock.Phut << ":" << light.clock.Giay << ", camera x "
                   << d.runtime().scene().find("Main Camera")->localPosition.x;
             d.look(where.str());
         }
@@ -113,7 +113,7 @@ void tourButtons(TourDriver& d, int level, int layout) {
     auto& light = component<game::ControlLight>(d, "Light");
     if (level == 3) walkDialogue(d, "");
     const SceneObject* cam = d.runtime().scene().find("Main Camera");
-    auto resting = [&] { return light.Luot_Di == 2 && cam->localPosition.x == light.Cam_2.x; };
+    auto resting = [&] { return light.clock.Luot_Di == 2 && cam->localPosition.x == light.camera.Cam_2.x; };
     for (int i = 0; i < 60 * d.fps && !resting(); ++i) d.frame();
     d.runFrames(2);
     if (!resting()) throw std::runtime_error("the camera never rested on the player's turn");
@@ -134,7 +134,7 @@ void tourPause(TourDriver& d) {
 void tourDefeat(TourDriver& d) {
     d.open("battle", {{"Level2", std::int32_t{1}}, {"DoKho", std::int32_t{5}}});
     d.runSeconds(10);
-    component<game::ControlLight>(d, "Light").Diem_Enemy = 1.0e6f;
+    component<game::ControlLight>(d, "Light").score.Diem_Enemy = 1.0e6f;
     d.runSeconds(3);
     d.look("defeat");
 }

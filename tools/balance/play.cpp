@@ -62,8 +62,8 @@ T& find(Runtime& rt, const char* object) {
 }
 
 double healthOf(const game::ControlLight& c) {
-    const double all = double(c.Diem_Player) + double(c.Diem_Enemy);
-    return all > 0 ? double(c.Diem_Player) / all * 100.0 : 50.0;
+    const double all = double(c.score.Diem_Player) + double(c.score.Diem_Enemy);
+    return all > 0 ? double(c.score.Diem_Player) / all * 100.0 : 50.0;
 }
 
 const game::LevelTable& table(const Roots& roots) {
@@ -124,21 +124,21 @@ PlayResult playLevel(const Roots& roots, int level, int difficulty, const std::v
     auto& light = find<game::ControlLight>(rt, "Light");
 
     g.frame();  // set-up
-    if (level == 3) light.BatDauGame = true;  // the pre-song dialogue, tapped through at once
+    if (level == 3) light.clock.BatDauGame = true;  // the pre-song dialogue, tapped through at once
     int lastTick = -1;
     // a song of the longest level lasts some 210 s; ten minutes of frames is a generous bound
     for (long frame = 0; frame < 60L * 600; ++frame) {
-        const int tick = light.Phut * 60 + light.Giay;
+        const int tick = light.clock.Phut * 60 + light.clock.Giay;
         const double health = healthOf(light);
-        if (light.MiniMap_Scale && tick != lastTick) {
+        if (light.clock.MiniMap_Scale && tick != lastTick) {
             r.curve.push_back({tick, health});
             lastTick = tick;
         }
-        if (light.MiniMap_Scale) r.minHealth = std::min(r.minHealth, health);
+        if (light.clock.MiniMap_Scale) r.minHealth = std::min(r.minHealth, health);
         r.endHealth = health;
         r.endTick = tick;
-        r.misses = light.Miss;
-        if (light.VS_Chet_1) {
+        r.misses = light.score.Miss;
+        if (light.defeat.VS_Chet_1) {
             r.defeated = true;
             r.stars = 0;
             break;
