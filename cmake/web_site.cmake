@@ -22,3 +22,6 @@ add_custom_target(quorest_web_site ALL
   USES_TERMINAL
   VERBATIM)
 add_dependencies(quorest_web_site quorest_generated_content)
+if(TARGET quorest_web_icons)
+  add_dependencies(quorest_web_site quorest_web_icons)
+endif()

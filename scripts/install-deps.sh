@@ -2,7 +2,7 @@
 # Installs the Debian packages the build needs, when any is missing.
 #   --web  also what the web build and its browser tests need: emscripten (with
 #          node-acorn for its optimiser), the Opus encoder for the songs,
-#          chromium, and puppeteer-core from npm (tests/web/package-lock.json).
+#          the font subsetter (fonttools, python3-brotli for woff2), chromium, and puppeteer-core from npm (tests/web/package-lock.json).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 web=0
@@ -16,7 +16,7 @@ packages=(build-essential cmake ninja-build pkg-config
           libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev nlohmann-json3-dev
           libgtest-dev libgmock-dev googletest libbenchmark-dev fonts-dejavu-core xvfb xauth)
 if [ "$web" -eq 1 ]; then
-  packages+=(emscripten node-acorn opus-tools chromium)
+  packages+=(emscripten node-acorn opus-tools chromium fonttools python3-brotli)
   command -v node >/dev/null || packages+=(nodejs)
   command -v npm >/dev/null || packages+=(npm)
 fi

@@ -13,6 +13,7 @@ fs.mkdirSync(h.SHOTS, { recursive: true });
 // body, or null for 404.
 async function openChanged(env, change) {
   const page = await env.browser.newPage();
+  await page.setBypassServiceWorker(true);  // every request reaches the changes below
   page.logs = [];
   page.on('console', (m) => page.logs.push(m.text()));
   await page.setViewport(h.PHONE);

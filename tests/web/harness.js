@@ -55,8 +55,11 @@ async function start() {
 // Opens the game. `query`: the page's arguments (scene, set, handheld);
 // `manual`: the page runs no frames of its own; the test runs each one
 // (fixed deltas), from the first.
-async function open(env, { viewport = PHONE, query = '', manual = true, page = null } = {}) {
+// `serviceWorker`: the page's requests go through the offline copy (tests of
+// it); by default they reach the server, as most tests change or count them.
+async function open(env, { viewport = PHONE, query = '', manual = true, page = null, serviceWorker = false } = {}) {
   page = page || await env.browser.newPage();
+  await page.setBypassServiceWorker(!serviceWorker);
   page.logs = [];
   page.on('console', (m) => page.logs.push(m.text()));
   page.on('pageerror', (e) => page.logs.push('pageerror: ' + e.message));

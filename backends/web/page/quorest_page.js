@@ -464,12 +464,14 @@ var QW = (function () {
         }
       return new Uint8Array(out.buffer);
     }
+    const tag = () => '?v=' + (Module.quorestVersion || '');
     function one(entry) {
-      return fetch(entry.src).then((r) => {
+      return fetch(entry.src + tag()).then((r) => {
         if (!r.ok) throw new Error(entry.src + ': ' + r.status + ' ' + r.statusText);
         return r.arrayBuffer();
       }).then((buf) => {
         bytes += buf.byteLength;
+        if (entry.early && Module.loadingProgress) Module.loadingProgress('song ' + entry.src, buf.byteLength);
         const Offline = window.OfflineAudioContext || window.webkitOfflineAudioContext;
         const decoder = new Offline(2, 1, RATE);
         return decoder.decodeAudioData(buf);
@@ -481,7 +483,7 @@ var QW = (function () {
       }).then(() => { done++; });
     }
     function early() {
-      return fetch('songs/songs.json').then((r) => {
+      return fetch('songs/songs.json' + tag()).then((r) => {
         if (!r.ok) throw new Error('songs/songs.json: ' + r.status);
         return r.json();
       }).then((entries) => {
@@ -508,7 +510,10 @@ var QW = (function () {
   // ---- page life -------------------------------------------------------------
   const timing = { start: performance.now(), firstPicture: 0, scripts: [] };
   function frameDone(frame, scene, ms) {
-    if (!timing.firstPicture && pendingSprites === 0) timing.firstPicture = performance.now();
+    if (!timing.firstPicture && pendingSprites === 0) {
+      timing.firstPicture = performance.now();
+      if (Module.loadingDone) Module.loadingDone();
+    }
     if (timing.scripts.length < 100000) timing.scripts.push(ms);
     QW.scene = scene;
   }
@@ -522,9 +527,13 @@ var QW = (function () {
     return a;
   }
   function loadFonts() {
+    if (Module.fontsLoading) {
+      return Module.fontsLoading.catch((e) => console.warn('quorest: the font did not load (' + e + '); text uses a fallback'));
+    }
     if (!window.FontFace) return Promise.resolve();
-    const faces = [new FontFace('DejaVu Sans', 'url(fonts/DejaVuSans.ttf)', { weight: '400' }),
-                   new FontFace('DejaVu Sans', 'url(fonts/DejaVuSans-Bold.ttf)', { weight: '700' })];
+    const v = '?v=' + (Module.quorestVersion || '');
+    const faces = [new FontFace('DejaVu Sans', 'url(fonts/DejaVuSans.woff2' + v + ')', { weight: '400' }),
+                   new FontFace('DejaVu Sans', 'url(fonts/DejaVuSans-Bold.woff2' + v + ')', { weight: '700' })];
     return Promise.all(faces.map((f) => f.load().then((l) => document.fonts.add(l))))
       .catch((e) => console.warn('quorest: the font did not load (' + e + '); text uses a fallback'));
   }
@@ -554,7 +563,11 @@ Module.preRun.push(function () {
 Module.postRun = Module.postRun || [];
 Module.postRun.push(function () {
   QW.running = true;
-  QW.songs.rest();
+  if (Module.gameStarted) Module.gameStarted();
+  // Tests that run the frames themselves see the canvas at once.
+  if (Module.arguments.indexOf('--manual') >= 0 && Module.loadingDone) Module.loadingDone();
+  // With every song in hand the site is kept for offline starts.
+  Promise.resolve(QW.songs.rest()).then(() => Module.keepOffline && Module.keepOffline());
 });
 // A page going to the background pauses a battle (its pause panel is open on
 // return); the frames themselves stop while the page is hidden.
