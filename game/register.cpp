@@ -1,5 +1,7 @@
 #include "game/register.h"
 
+#include "game/ads/house_ads.h"
+#include "game/lanes/note_chart.h"
 #include "game/state/main_menu.h"
 #include "platform/scene/registry.h"
 
@@ -21,6 +23,9 @@ void registerAll(ComponentRegistry& registry) {
     registerCompanions(registry);
     registerResults(registry);
     registerAds(registry);
+    // What the game adds to the platform's scene format and ad service.
+    registerNoteChart(registry);
+    registerHouseAds(registry);
 }
 
 }  // namespace quorest::game

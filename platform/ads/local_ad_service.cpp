@@ -51,9 +51,9 @@ void LocalAdService::initialise(const std::string& gameId, bool testMode) {
     initialised_ = true;
     gameId_ = gameId;
     testMode_ = testMode;
-    for (const char* p : {"Banner_Android", "Interstitial_Android", "Rewarded_Android"}) {
-        readyAt_[p] = clock_ + kLoadSeconds;
-        announced_[p] = false;
+    for (const HouseAdPlacement& p : ads_.placements) {
+        readyAt_[p.name] = clock_ + kLoadSeconds;
+        announced_[p.name] = false;
     }
 }
 
@@ -69,8 +69,9 @@ void LocalAdService::show(const std::string& placement) {
     }
     if (!card_.empty()) return;  // one card at a time
     card_ = placement;
-    cardSprite_ = assets_.sprite(placement == "Rewarded_Android" ? "art/ads/card_2.svg" : "art/ads/card_1.svg");
-    if (!closeSprite_) closeSprite_ = assets_.sprite("art/ads/close.svg");
+    for (const HouseAdPlacement& p : ads_.placements)
+        if (p.name == placement && !p.card.empty()) cardSprite_ = assets_.sprite(p.card);
+    if (!closeSprite_ && !ads_.close.empty()) closeSprite_ = assets_.sprite(ads_.close);
     cardOpenedAt_ = clock_;
     ++cardsShown_;
     if (listener_) listener_->onAdStarted(placement);
@@ -79,7 +80,7 @@ void LocalAdService::show(const std::string& placement) {
 void LocalAdService::showBanner(const std::string& placement) {
     if (!isReady(placement)) return;
     bannerShown_ = true;
-    bannerSprite_ = assets_.sprite("art/ads/banner.svg");
+    if (!ads_.banner.empty()) bannerSprite_ = assets_.sprite(ads_.banner);
 }
 
 void LocalAdService::overlay(const ViewInfo& view, std::vector<DrawItem>& out) const {

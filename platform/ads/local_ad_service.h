@@ -1,12 +1,15 @@
 #pragma once
-// House ads from content/: a banner and full-screen cards. Placements become
+// House ads from content/: a banner and full-screen cards, as the game
+// registered them (house_ads.h). Placements become
 // ready after a short load; a card shown stays up until it is closed (by its
 // close control, or by itself after a while), then "finished" is reported.
 // Test mode marks everything "TEST". No network.
 #include <map>
 #include <string>
+#include <utility>
 
 #include "platform/ads/ad_service.h"
+#include "platform/ads/house_ads.h"
 #include "platform/view/parts.h"
 
 namespace quorest {
@@ -20,7 +23,7 @@ public:
     static constexpr double kLoadSeconds = 0.5;   // until a placement is ready
     static constexpr double kCardSeconds = 5.0;   // a card closes by itself after this
 
-    LocalAdService(Assets& assets, Log& log) : assets_(assets), log_(log) {}
+    LocalAdService(Assets& assets, Log& log, HouseAds ads = {}) : assets_(assets), log_(log), ads_(std::move(ads)) {}
 
     void initialise(const std::string& gameId, bool testMode) override;
     bool isReady(const std::string& placement) const override;
@@ -52,6 +55,7 @@ public:
 private:
     Assets& assets_;
     [[maybe_unused]] Log& log_;  // kept for the service's messages
+    HouseAds ads_;
     AdListener* listener_ = nullptr;
     bool initialised_ = false;
     bool testMode_ = false;

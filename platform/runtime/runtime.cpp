@@ -52,7 +52,7 @@ Runtime::Runtime(const ComponentRegistry& registry, RuntimeConfig config)
     screen_.setSize(config_.screenWidth, config_.screenHeight);
     pointers_.setDeviceClass(config_.device);
     if (!config_.storePath.empty()) store_.load();
-    ads_ = std::make_unique<LocalAdService>(assets_, log_);
+    ads_ = std::make_unique<LocalAdService>(assets_, log_, registry_.houseAds());
 }
 
 Runtime::~Runtime() {

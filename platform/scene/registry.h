@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/ads/house_ads.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/load_plan.h"
 #include "platform/scene/math.h"
@@ -21,6 +22,7 @@ struct Sprite;
 struct AudioClip;
 class AnimController;
 class Assets;
+class PartReader;
 
 void to_json(nlohmann::ordered_json& j, const Vec3& v);
 void to_json(nlohmann::ordered_json& j, const Color& c);
@@ -183,6 +185,13 @@ private:
     ComponentType& t_;
 };
 
+// Builds a part kind the game adds to the scene format from its JSON value
+// (read through the loader's checks, scene_loader.h) on an object.
+using PartBuilder = std::function<void(PartReader& reader, SceneObject& obj)>;
+
+// What a game registers with the platform: its component types, the part
+// kinds it adds to the scene format, what each scene load leaves out, and the
+// house ads the local ad service offers.
 class ComponentRegistry {
 public:
     template <class T>
@@ -200,9 +209,23 @@ public:
     void setLoadPlanner(LoadPlanner planner) { planner_ = std::move(planner); }
     const LoadPlanner& loadPlanner() const { return planner_; }
 
+    // A part kind of the game's own; the platform's own kinds take their names first.
+    void addPartKind(std::string name, PartBuilder build) { partKinds_.emplace_back(std::move(name), std::move(build)); }
+    const PartBuilder* partKind(const std::string& name) const {
+        for (auto& [n, b] : partKinds_)
+            if (n == name) return &b;
+        return nullptr;
+    }
+    const std::vector<std::pair<std::string, PartBuilder>>& partKinds() const { return partKinds_; }
+
+    void setHouseAds(HouseAds ads) { houseAds_ = std::move(ads); }
+    const HouseAds& houseAds() const { return houseAds_; }
+
 private:
     std::map<std::string, ComponentType> types_;
     LoadPlanner planner_;
+    std::vector<std::pair<std::string, PartBuilder>> partKinds_;
+    HouseAds houseAds_;
 };
 
 }  // namespace quorest

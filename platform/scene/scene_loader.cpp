@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <limits>
 #include <set>
+#include <utility>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -19,9 +20,7 @@ namespace quorest {
 
 using json = nlohmann::ordered_json;
 
-namespace {
-
-struct Ctx {
+struct SceneLoadContext {
     std::string file;  // as given, for messages
     Runtime& rt;
     Scene& scene;
@@ -44,6 +43,10 @@ struct Ctx {
         throw SceneError(file + ": at " + (where.empty() ? "/" : where) + ": " + what);
     }
 };
+
+namespace {
+
+using Ctx = SceneLoadContext;
 
 std::string lineCol(const std::string& text, std::size_t byte) {
     int line = 1, col = 1;
@@ -139,8 +142,6 @@ const Sprite* spriteAt(Ctx& cx, const json& j, const std::string& where) {
     if (j.is_null()) return nullptr;
     return cx.rt.assets().sprite(text(cx, j, where));
 }
-
-void buildChart(Ctx& cx, SceneObject& carrier, const json& j, const std::string& where);
 
 void buildPart(Ctx& cx, SceneObject& obj, const std::string& kind, const json& j, const std::string& where) {
     if (kind == "SpriteRenderer") {
@@ -241,71 +242,14 @@ void buildPart(Ctx& cx, SceneObject& obj, const std::string& kind, const json& j
             }
         }
         if (j.contains("speed")) p.speed = num(cx, j["speed"], where + "/speed");
-    } else if (kind == "Chart") {
-        buildChart(cx, obj, j, where);
+    } else if (const PartBuilder* build = cx.rt.registry().partKind(kind)) {
+        PartReader reader(cx, j, where);
+        (*build)(reader, obj);
     } else {
-        cx.fail(where, "unknown part \"" + kind +
-                           "\" (known: SpriteRenderer, Image, Label, Slider, Button, Canvas, CanvasScaler, Camera, "
-                           "TriggerArea, AudioSource, Animator, Chart)");
-    }
-}
-
-void buildChart(Ctx& cx, SceneObject& carrier, const json& j, const std::string& where) {
-    keys(cx, j, where, {"file", "sprites", "noteSize"});
-    const std::string path = text(cx, j.value("file", json()), where + "/file");
-    if (cx.plan.leavesOutChart(carrier.name())) return;  // the carrier stays, empty
-    // Content paths stay inside the content folders (an absolute path could name a FIFO and block).
-    if (std::filesystem::path(path).is_absolute())
-        cx.fail(where + "/file", "chart \"" + path + "\" is not a content path (they are relative to the content folders)");
-    auto file = cx.rt.assets().resolve(path);
-    if (!file) cx.fail(where + "/file", "chart \"" + path + "\" not found in the content folders");
-    std::string error;
-    const auto bytes = readWholeFile(*file, error);
-    if (!bytes) throw SceneError(*file + ": cannot read the chart: " + error + " (named at " + where + "/file in " + cx.file + ")");
-    json chart = parseFile(*file, *bytes);
-    auto chartFail = [&](const std::string& at, const std::string& what) {
-        throw SceneError(*file + ": at " + at + ": " + what + " (chart of \"" + carrier.name() + "\" in " + cx.file + ")");
-    };
-    if (!chart.is_object() || !chart.contains("notes") || !chart["notes"].is_array()) chartFail("/", "expected an object with a list \"notes\"");
-    Vec2 area{0.8f, 0.8f};
-    if (chart.contains("area")) {
-        const json& a = chart["area"];
-        if (!a.is_array() || a.size() != 2 || !a[0].is_number() || !a[1].is_number()) chartFail("/area", "expected [width, height]");
-        const double w = a[0].get<double>(), h = a[1].get<double>();
-        if (!(std::fabs(w) <= std::numeric_limits<float>::max() && std::fabs(h) <= std::numeric_limits<float>::max()))
-            chartFail("/area", "the size is too large");
-        area = {static_cast<float>(w), static_cast<float>(h)};
-    }
-    Vec2 noteSize{1, 1};
-    if (j.contains("noteSize")) noteSize = vec2(cx, j["noteSize"], where + "/noteSize");
-    std::map<std::string, const Sprite*> sprites;
-    if (j.contains("sprites")) {
-        if (!j["sprites"].is_object()) cx.fail(where + "/sprites", "expected {tag: sprite path}");
-        for (auto& [tag, sp] : j["sprites"].items()) sprites[tag] = spriteAt(cx, sp, where + "/sprites/" + tag);
-    }
-    static const std::set<std::string> kTags = {"Arrow_Left_1", "Arrow_Down_1", "Arrow_Up_1", "Arrow_Right_1",
-                                                "Arrow_Left_2", "Arrow_Down_2", "Arrow_Up_2", "Arrow_Right_2"};
-    int i = 0;
-    for (auto& n : chart["notes"]) {
-        const std::string at = "/notes/" + std::to_string(i++);
-        if (!n.is_object() || !n.contains("tag") || !n["tag"].is_string() || !n.contains("y") || !n["y"].is_number())
-            chartFail(at, "expected {\"tag\": note tag, \"y\": height}");
-        const std::string tag = n["tag"].get<std::string>();
-        if (!kTags.count(tag)) chartFail(at + "/tag", "unknown note tag \"" + tag + "\"");
-        const double yd = n["y"].get<double>();
-        if (!(std::fabs(yd) <= std::numeric_limits<float>::max())) chartFail(at + "/y", "height must be a finite number");
-        const float y = static_cast<float>(yd);
-        SceneObject& note = cx.scene.createObject("Note", &carrier);
-        note.setTag(tag);
-        note.setRides(true);  // fixed against its carrier once set up
-        note.localPosition = {0, y, 0};
-        note.size = noteSize;
-        auto& img = note.addPart<Image>();
-        img.receivesPointer = false;
-        auto s = sprites.find(tag);
-        if (s != sprites.end()) img.sprite = s->second;
-        auto& trig = note.addPart<TriggerArea>();
-        trig.size = area;
+        std::string known = "SpriteRenderer, Image, Label, Slider, Button, Canvas, CanvasScaler, Camera, "
+                            "TriggerArea, AudioSource, Animator";
+        for (auto& [name, b] : cx.rt.registry().partKinds()) known += ", " + name;
+        cx.fail(where, "unknown part \"" + kind + "\" (known: " + known + ")");
     }
 }
 
@@ -356,6 +300,18 @@ void buildObject(Ctx& cx, const json& j, SceneObject* parent, const std::string&
 }
 
 }  // namespace
+
+const std::string& PartReader::file() const { return cx_.file; }
+const LoadPlan& PartReader::plan() const { return cx_.plan; }
+Scene& PartReader::scene() const { return cx_.scene; }
+void PartReader::fail(const std::string& where, const std::string& what) const { cx_.fail(where, what); }
+void PartReader::allowKeys(std::initializer_list<const char*> allowed) const { keys(cx_, value_, where_, allowed); }
+std::string PartReader::text(const json& j, const std::string& where) const { return quorest::text(cx_, j, where); }
+Vec2 PartReader::vec2(const json& j, const std::string& where) const { return quorest::vec2(cx_, j, where); }
+const Sprite* PartReader::sprite(const json& j, const std::string& where) const { return spriteAt(cx_, j, where); }
+std::optional<std::string> PartReader::resolve(const std::string& path) const { return cx_.rt.assets().resolve(path); }
+std::optional<std::string> PartReader::read(const std::string& file, std::string& error) { return readWholeFile(file, error); }
+json PartReader::parse(const std::string& file, const std::string& body) { return parseFile(file, body); }
 
 std::unique_ptr<Scene> SceneLoader::load(const std::string& fileOrPath, const std::string& sceneName, int buildIndex) {
     auto file = rt_.assets().resolve(fileOrPath);

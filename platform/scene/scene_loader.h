@@ -3,17 +3,64 @@
 // validates it: bad JSON, unknown components or fields, values of the wrong
 // kind, missing assets and names a component looks up that the scene lacks are
 // reported naming the file, the place in it and what is wrong.
+#include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/scene/load_plan.h"
+#include "platform/scene/math.h"
 #include "platform/scene/scene.h"
 
 namespace quorest {
 
 class Runtime;
+class Assets;
+struct Sprite;
+struct SceneLoadContext;
 
 struct SceneError : std::runtime_error {
     using std::runtime_error::runtime_error;
+};
+
+// What a part kind registered by the game (registry.h) reads its JSON value
+// with: the loader's own checks, whose messages name the file, the place in
+// it and what was expected.
+class PartReader {
+public:
+    using json = nlohmann::ordered_json;
+
+    const json& value() const { return value_; }
+    // The part's place in the scene file ("/objects/3/parts/Chart").
+    const std::string& where() const { return where_; }
+    // The scene file, as named in messages.
+    const std::string& file() const;
+    const LoadPlan& plan() const;
+    Scene& scene() const;
+
+    [[noreturn]] void fail(const std::string& where, const std::string& what) const;
+    // Refuses a key of the value not among `allowed`, naming the known ones.
+    void allowKeys(std::initializer_list<const char*> allowed) const;
+    std::string text(const json& j, const std::string& where) const;
+    Vec2 vec2(const json& j, const std::string& where) const;
+    const Sprite* sprite(const json& j, const std::string& where) const;
+
+    // The file of a content path in the content folders; nothing when no folder has it.
+    std::optional<std::string> resolve(const std::string& path) const;
+    // A file's bytes, or nothing with `error` saying why.
+    static std::optional<std::string> read(const std::string& file, std::string& error);
+    // A JSON text; bad JSON is a SceneError naming `file` and the line.
+    static json parse(const std::string& file, const std::string& body);
+
+    // Made by the loader, whose context only it has.
+    PartReader(SceneLoadContext& cx, const json& value, std::string where) : cx_(cx), value_(value), where_(std::move(where)) {}
+
+private:
+    SceneLoadContext& cx_;
+    const json& value_;
+    std::string where_;
 };
 
 class SceneLoader {

@@ -6,7 +6,7 @@
 namespace quorest {
 
 struct Sprite {
-    std::string path;      // content path, e.g. "art/notes/left.svg"
+    std::string path;      // content path of its SVG file
     std::string file;      // resolved file on disk ("" for a placeholder)
     float width = 1;       // natural size, units
     float height = 1;

@@ -1,5 +1,7 @@
 #include "tests/platform/recorder.h"
 
+#include "game/ads/house_ads.h"
+#include "game/lanes/note_chart.h"
 #include "platform/runtime/runtime.h"
 #include "tests/support/paths.h"
 
@@ -61,6 +63,10 @@ Sequence Ticker::run() {
 const ComponentRegistry& platformRegistry() {
     static const ComponentRegistry r = [] {
         ComponentRegistry reg;
+        // The fixtures load charts and show house ads: what the game adds to
+        // the platform, registered as the game does.
+        game::registerNoteChart(reg);
+        game::registerHouseAds(reg);
         reg.add<Recorder>("Recorder")
             .field("value", &Recorder::value)
             .field("label", &Recorder::label)

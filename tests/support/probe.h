@@ -4,6 +4,7 @@
 // replay that went wrong shows in the store.
 #include <string>
 
+#include "game/ads/house_ads.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/registry.h"
 
@@ -40,6 +41,7 @@ struct Probe : Behaviour {
 };
 
 inline void registerProbe(ComponentRegistry& r) {
+    game::registerHouseAds(r);  // the window tests show the game's house ads
     r.add<Probe>("Probe")
         .field("downs", &Probe::downs)
         .field("ups", &Probe::ups)
