@@ -25,10 +25,10 @@ std::vector<std::string> defaultContentRoots() {
 
 std::string usage() {
     return "usage: quorest [--store PATH] [--windowed WxH | --fullscreen] [--screenshot FILE --after-steps N]\n"
-           "               [--record FILE] [--replay FILE] [--seed N] [--handheld] [--content DIR]...\n"
+           "               [--record FILE] [--replay FILE] [--seed N] [--handheld] [--dpi N] [--content DIR]...\n"
            "               [--scene NAME|FILE] [--set int:KEY=V] [--set float:KEY=V] [--fps N] [--software]\n"
            "       quorest sim [--scene NAME|FILE] [--store PATH] [--set int:KEY=V] [--set float:KEY=V]\n"
-           "               [--seed N] [--screen WxH] [--handheld] [--fps N] [--script FILE]\n"
+           "               [--seed N] [--screen WxH] [--handheld] [--dpi N] [--fps N] [--script FILE]\n"
            "               [--steps N | --until-scene NAME] [--report FILE|-] [--watch OBJECT.Component.field]\n"
            "               [--content DIR]... [--quiet] [--replay FILE]\n";
 }
@@ -92,6 +92,7 @@ Options parse(int argc, char** argv) {
         else if (s == "--store") o.sim_.storePath = value(s);
         else if (s == "--seed") o.sim_.seed = seed(s, value(s));
         else if (s == "--handheld") o.sim_.handheld = true;
+        else if (s == "--dpi") o.sim_.dpi = static_cast<float>(number(s, value(s), 50, 2000));
         else if (s == "--content") content.push_back(contentFolder(value(s)));
         else if (s == "--scene") o.sim_.scene = value(s);
         else if (o.sim && s == "--screen") size(s, value(s), o.sim_.width, o.sim_.height);

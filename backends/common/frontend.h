@@ -10,7 +10,7 @@
 //   begin(rt)                                      after the first scene is loaded
 // and per frame:
 //   takeInput(in)      the frame's events; false ends the run (the player quit)
-//   screenSize()       the screen now (a change is recorded)
+//   screenSize()       the screen now (a change is recorded), and its dpi()
 //   fixedDelta(), or now() and soundPosition()      the frame's delta
 //   presenter()        copies the frame at its step 7 (may be null)
 //   endFrame(rt, p)    draw, show, wait until the next frame is due; false ends the run
@@ -41,6 +41,8 @@ public:
     // --- set-up ---------------------------------------------------------------
     // The game's screen in pixels now.
     virtual ScreenSize screenSize() const = 0;
+    // The screen's physical density in pixels per inch now (0: not known).
+    virtual float dpi() const { return 0; }
     // The device is a phone or tablet (touch first, `handheld`).
     virtual bool handheld() const { return false; }
     // A seed when the configuration gives none: 1 where runs must repeat, else fresh.

@@ -28,6 +28,7 @@ void Host::startFrom(HostConfig& config, const record::Header& h) {
     config.width = h.width;
     config.height = h.height;
     config.handheld = h.handheld;
+    if (h.dpi > 0) config.dpi = h.dpi;
     config.scene = h.scene;
     config.buildFile = h.buildFile;
     config.sets = h.store;
@@ -60,6 +61,7 @@ Host::Host(const ComponentRegistry& registry, HostConfig config, Frontend& front
     cfg.logToStderr = !config_.quiet;
     cfg.audioFollowsFrames = !frontend_.playsSound();
     rt_ = std::make_unique<Runtime>(registry, cfg);
+    rt_->screen().setDpi(config_.dpi > 0 ? config_.dpi : frontend_.dpi());
     seedStore(rt_->store(), config_.sets);
     frontend_.attach(*rt_);
 }
@@ -79,6 +81,7 @@ void Host::start() {
         h.width = screen_.width;
         h.height = screen_.height;
         h.handheld = rt_->pointers().deviceClass() == DeviceClass::Handheld;
+        h.dpi = rt_->screen().dpi();
         h.scene = config_.scene;
         h.buildFile = config_.buildFile;
         // The whole store as the run begins, so a replay starts from the same one.
@@ -195,6 +198,7 @@ bool Host::frame() {
         rec.height = size.height;
         rt_->screen().setSize(size.width, size.height);
     }
+    rt_->screen().setDpi(config_.dpi > 0 ? config_.dpi : frontend_.dpi());
     if (in.adClose) {
         std::lock_guard<std::mutex> lock(rt_->mixer().lock());
         record::closeAdCard(*rt_);

@@ -20,6 +20,7 @@ struct HostConfig {
     std::vector<std::pair<std::string, SettingsStore::Value>> sets;
     std::optional<std::uint64_t> seed;  // none: the frontend's own (headless 1, the window the clock)
     int width = 1280, height = 720;     // screen pixels asked for (the frontend may have its own)
+    float dpi = 0;                      // the screen's pixels per inch (`--dpi`); 0: the frontend's
     bool handheld = false;              // force the handheld device class
     std::string scene;                  // first scene by name or file; "" starts the build
     std::string buildFile = "build.json";

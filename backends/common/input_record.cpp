@@ -78,6 +78,7 @@ Writer::Writer(const std::string& file, const Header& h) : file_(file), out_(fil
     j["seed"] = h.seed;
     j["screen"] = {h.width, h.height};
     j["device"] = h.handheld ? "handheld" : "other";
+    if (h.dpi > 0) j["dpi"] = h.dpi;
     j["scene"] = h.scene;
     j["build"] = h.buildFile;
     json store = json::array();
@@ -138,6 +139,7 @@ Recording read(const std::string& file) {
                 r.header.width = j.at("screen").at(0).get<int>();
                 r.header.height = j.at("screen").at(1).get<int>();
                 r.header.handheld = j.value("device", "other") == "handheld";
+                r.header.dpi = j.value("dpi", 0.0f);
                 r.header.scene = j.value("scene", "");
                 r.header.buildFile = j.value("build", "build.json");
                 for (auto& s : j.value("store", json::array())) {

@@ -38,6 +38,12 @@ public:
     void setSoundSink(SoundSink sink) { sink_ = std::move(sink); }
 
     common::ScreenSize screenSize() const override { return size_; }
+    // A phone of the screen's size: its short side 360 CSS px (the smallest
+    // landscape phones), so a 2340 x 1080 screen is a 6.5-inch phone at 396 ppi.
+    float dpi() const override {
+        const int shortSide = size_.width < size_.height ? size_.width : size_.height;
+        return static_cast<float>(shortSide) / 360.0f * 132.0f;
+    }
     bool handheld() const override { return handheld_; }
     bool playsSound() const override { return static_cast<bool>(sink_); }
     bool takeInput(common::FrameInput& in) override {

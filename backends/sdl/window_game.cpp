@@ -93,6 +93,17 @@ common::ScreenSize WindowGame::screenSize() const {
 
 bool WindowGame::handheld() const { return handheldPlatform(); }
 
+float WindowGame::dpi() const {
+    // The display's density, in the drawing's pixels (a high-density window
+    // draws more pixels than its size in points); 96 where it is not known.
+    float ddpi = 0;
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &ddpi, nullptr, nullptr) != 0 || ddpi <= 0) ddpi = 96;
+    int ww = 0, wh = 0, ow = 0, oh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    return ww > 0 && ow > 0 ? ddpi * static_cast<float>(ow) / static_cast<float>(ww) : ddpi;
+}
+
 std::uint64_t WindowGame::freshSeed() {
     return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
            static_cast<std::uint64_t>(std::time(nullptr));

@@ -87,6 +87,7 @@ public:
     // The frontend's side of the host (backends/common/frontend.h).
     common::ScreenSize screenSize() const override;
     bool handheld() const override;
+    float dpi() const override;
     std::uint64_t freshSeed() override;
     bool playsSound() const override { return audio_ && audio_->open(); }
     void attach(Runtime& rt) override;

@@ -38,6 +38,9 @@ int qw_input_take(float* out, int max);
 const char* qw_key_names();
 // 1 on a phone or tablet (a coarse pointer and a touch screen), or when the page asks for it.
 int qw_handheld();
+// The screen's pixels per inch: 132 CSS px an inch (a phone's) times the
+// device pixel ratio.
+float qw_dpi();
 
 // --- Sound ---------------------------------------------------------------
 // 0: no sound; 1: waiting for the first tap; 2: running; 3: suspended (page hidden).

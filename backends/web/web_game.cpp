@@ -87,6 +87,8 @@ common::ScreenSize WebGame::screenSize() const {
 
 bool WebGame::handheld() const { return qw_handheld() != 0; }
 
+float WebGame::dpi() const { return qw_dpi(); }
+
 std::uint64_t WebGame::freshSeed() {
     return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
            static_cast<std::uint64_t>(qw_now() * 1000.0);

@@ -346,7 +346,8 @@ void Runtime::drawList(std::vector<DrawItem>& out) const {
     out.clear();
     if (!scene_) return;
     // The scene in the game's view, placed in the window; the overlay over the window.
-    const ViewInfo view = viewInfo(*scene_, screen_.width(), screen_.height());
+    ViewInfo view = viewInfo(*scene_, screen_.width(), screen_.height());
+    view.dpi = screen_.dpi();
     buildDrawList(*scene_, view, out);
     if (const float top = static_cast<float>(screen_.viewTop()); top != 0)
         for (DrawItem& d : out) d.cy += top;
@@ -390,7 +391,9 @@ SceneObject* Runtime::hitTest(Vec2 p) const {
 std::optional<SliderSpan> Runtime::sliderSpan(const SceneObject& slider) const {
     if (!scene_) return std::nullopt;
     std::vector<DrawItem> list;
-    buildDrawList(*scene_, viewInfo(*scene_, screen_.width(), screen_.height()), list);
+    ViewInfo view = viewInfo(*scene_, screen_.width(), screen_.height());
+    view.dpi = screen_.dpi();
+    buildDrawList(*scene_, view, list);
     for (const DrawItem& d : list) {
         if (d.object != &slider || d.kind != DrawItem::Bar) continue;
         const float half = std::fabs(d.w) * 0.5f;

@@ -160,7 +160,8 @@ void buildPart(Ctx& cx, SceneObject& obj, const std::string& kind, const json& j
         if (j.contains("cover")) p.cover = flag(cx, j["cover"], where + "/cover");
         if (j.contains("pointerTo")) p.pointerTo = text(cx, j["pointerTo"], where + "/pointerTo");
     } else if (kind == "Label") {
-        keys(cx, j, where, {"text", "fontSize", "color", "outline", "outlineWidth", "align", "bold", "wrap", "receivesPointer", "pointerTo"});
+        keys(cx, j, where, {"text", "fontSize", "color", "outline", "outlineWidth", "align", "bold", "wrap", "receivesPointer", "pointerTo",
+                          "fine"});
         auto& p = obj.addPart<Label>();
         if (j.contains("text")) p.text = text(cx, j["text"], where + "/text");
         if (j.contains("fontSize")) p.fontSize = num(cx, j["fontSize"], where + "/fontSize");
@@ -171,6 +172,7 @@ void buildPart(Ctx& cx, SceneObject& obj, const std::string& kind, const json& j
         if (j.contains("wrap")) p.wrap = flag(cx, j["wrap"], where + "/wrap");
         if (j.contains("receivesPointer")) p.receivesPointer = flag(cx, j["receivesPointer"], where + "/receivesPointer");
         if (j.contains("pointerTo")) p.pointerTo = text(cx, j["pointerTo"], where + "/pointerTo");
+        if (j.contains("fine")) p.fine = flag(cx, j["fine"], where + "/fine");
         if (j.contains("align")) {
             const std::string a = text(cx, j["align"], where + "/align");
             if (a == "left") p.align = TextAlign::Left;

@@ -6,6 +6,7 @@
 
 #include "platform/anim/animation.h"
 #include "platform/scene/scene.h"
+#include "platform/view/hand.h"
 #include "platform/view/parts.h"
 
 namespace quorest {
@@ -53,6 +54,21 @@ Space spaceOf(const SceneObject& root, const ViewInfo& v) {
     return s;
 }
 
+// An element the player presses: it acts on pointers itself (a behaviour,
+// click actions) or passes them to the object that does.
+bool isControl(const SceneObject& o, const std::string& pointerTo) {
+    return !pointerTo.empty() || o.part<Button>() || !o.behaviours().empty();
+}
+
+// Grows a control's touch area, around its centre, to a thumb's size on
+// each side where its art is smaller.
+void padToThumb(DrawItem& d, float touchPx) {
+    if (touchPx <= 0) return;
+    const float w = std::fabs(d.w) + 2 * d.touchPadX, h = std::fabs(d.h) + 2 * d.touchPadY;
+    if (w < touchPx) d.touchPadX += (touchPx - w) * 0.5f;
+    if (h < touchPx) d.touchPadY += (touchPx - h) * 0.5f;
+}
+
 struct Keyed {
     // Layer: world sprites and camera canvases by order; overlay canvases after.
     int overlay;
@@ -67,6 +83,7 @@ struct Keyed {
 void buildDrawList(const Scene& scene, const ViewInfo& v, std::vector<DrawItem>& out) {
     out.clear();
     std::vector<Keyed> items;
+    const float touchPx = hand::touchPixels(v.dpi), textPx = hand::textPixels(v.dpi);
     const auto& objects = scene.objects();
     // Scene index of each root, for stable layer order.
     std::size_t index = 0;
@@ -151,6 +168,7 @@ void buildDrawList(const Scene& scene, const ViewInfo& v, std::vector<DrawItem>&
                     b.touchPadX = std::max(b.touchPadX, hw);
                     b.touchPadY = std::max(b.touchPadY, hh - std::fabs(b.h) * 0.5f);
                 }
+                padToThumb(b, touchPx);
             }
             k.order = 0;
             k.item = b;
@@ -175,6 +193,7 @@ void buildDrawList(const Scene& scene, const ViewInfo& v, std::vector<DrawItem>&
             b.color = img->color;
             b.color.a *= tint.a;
             b.receivesPointer = img->receivesPointer && canvas;
+            if (b.receivesPointer && b.color.a > 0.01f && isControl(o, img->pointerTo)) padToThumb(b, touchPx);
             k.order = 0;
             k.item = b;
             items.push_back(k);
@@ -188,8 +207,14 @@ void buildDrawList(const Scene& scene, const ViewInfo& v, std::vector<DrawItem>&
             b.color = lab->color;
             b.color.a *= tint.a;
             b.unitPixels = sp.scale * scl.y;
+            // Letters no smaller than the reader's size (small print apart);
+            // a hidden label's zero scale stays zero.
+            if (!lab->fine && textPx > 0 && lab->fontSize > 0 && std::fabs(b.unitPixels) > 0 &&
+                lab->fontSize * std::fabs(b.unitPixels) < textPx)
+                b.unitPixels = std::copysign(textPx / lab->fontSize, b.unitPixels);
             b.wrapWidth = lab->wrap && std::fabs(b.w) >= 2 ? std::ceil(std::fabs(b.w)) : 0;
             b.receivesPointer = lab->receivesPointer && canvas;
+            if (b.receivesPointer && isControl(o, lab->pointerTo)) padToThumb(b, touchPx);
             k.order = 0;
             k.item = b;
             items.push_back(k);

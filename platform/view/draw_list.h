@@ -25,7 +25,7 @@ struct DrawItem {
     const Sprite* sprite = nullptr;
     const Label* label = nullptr;
     const Slider* slider = nullptr;
-    float unitPixels = 1;  // pixels per unit of the item's space (text sizes)
+    float unitPixels = 1;  // pixels per unit of the item's space (text sizes; raised to the reader's size)
     float wrapWidth = 0;   // text: lines break at this many pixels (0: they do not)
     bool receivesPointer = false;
     // Pixels added on each side to where a pointer takes hold of the item (a
@@ -50,6 +50,10 @@ struct ViewInfo {
     int screenW = 1280, screenH = 720;
     const SceneObject* camera = nullptr;  // the first active camera, if any
     Color background{0, 0, 0, 1};
+    // The screen's density, pixels per inch (0: not known). Where it is
+    // known, a control's touch area is at least a thumb's (hand.h) and a
+    // label's letters at least the reader's size.
+    float dpi = 0;
 };
 
 ViewInfo viewInfo(const Scene& scene, int screenW, int screenH);

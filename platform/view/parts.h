@@ -48,6 +48,9 @@ struct Label : Part {
     bool wrap = true;
     bool receivesPointer = false;
     std::string pointerTo;  // as Image::pointerTo
+    // Small print (a frame counter, a build tag): kept at its designed size
+    // where other labels grow to the reader's size on a dense screen.
+    bool fine = false;
 };
 
 // A horizontal bar with a value in [min, max]. The fill grows from the left

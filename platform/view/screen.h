@@ -19,6 +19,13 @@ public:
     int windowHeight() const { return height_; }
     void setSize(int w, int h) { width_ = w; height_ = h; }
 
+    // The screen's physical density in pixels per inch (0: not known, and
+    // no sizes for the hand are kept). The frontends set it: the window from
+    // the display, the browser from its device pixel ratio, the headless
+    // runner from --dpi.
+    float dpi() const { return dpi_; }
+    void setDpi(float dpi) { dpi_ = dpi > 0 ? dpi : 0; }
+
     // Pixels of the window kept for a banner at the top and at the bottom.
     void setBannerBand(int top, int bottom) { bandTop_ = top; bandBottom_ = bottom; }
     int bannerBandTop() const { return bandTop_; }
@@ -38,6 +45,7 @@ public:
 
 private:
     int width_ = 1280, height_ = 720;
+    float dpi_ = 0;
     int bandTop_ = 0, bandBottom_ = 0;
     int requestedW_ = 0, requestedH_ = 0;
     bool requestedFullscreen_ = false;

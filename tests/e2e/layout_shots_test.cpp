@@ -42,6 +42,7 @@ public:
         s.fixedFps = fps;
         s.width = shape_.w;
         s.height = shape_.h;
+        s.dpi = test::layout::phoneDpi(shape_);
         game_ = std::make_unique<WindowGame>(test::gameRegistry(), s);
         game_->start();
         if (shape_.banner) test::layout::showBanner(game_->runtime());

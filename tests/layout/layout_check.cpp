@@ -13,6 +13,7 @@
 #include "game/battle/control_light.h"
 #include "platform/contact/trigger_area.h"
 #include "platform/runtime/runtime.h"
+#include "platform/view/hand.h"
 #include "platform/view/parts.h"
 #include "platform/view/rich_text.h"
 
@@ -97,11 +98,19 @@ bool isFigure(const DrawItem& d) {
 
 bool isPlayer(const DrawItem& d) { return isFigure(d) && d.object->name() == "Player"; }
 
-// A rating pop-up: any piece of the group "Popups".
+// A piece of a rating pop-up: anything under the group "Popups".
 bool isPopup(const DrawItem& d) {
     for (const SceneObject* o = d.object; o; o = o->parent())
         if (o->name() == "Popups") return true;
     return false;
+}
+
+// The slot a pop-up's piece shows: its word and digits share the name's
+// number ("Khen (3)", "Number_DV (3)"; none for the first slot).
+std::string slotOf(const DrawItem& d) {
+    const std::string& n = d.object->name();
+    const auto open = n.rfind(" (");
+    return open == std::string::npos ? "" : n.substr(open);
 }
 
 // A lane's target: a drawn arrow with a trigger area that is not a note (the
@@ -152,7 +161,18 @@ std::string boxText(const Box& b) {
 
 }  // namespace
 
-std::optional<Box> textBox(const DrawItem& d) {
+Box touchBox(const DrawItem& d) {
+    Box b = itemBox(d);
+    b.x0 -= d.touchPadX;
+    b.x1 += d.touchPadX;
+    b.y0 -= d.touchPadY;
+    b.y1 += d.touchPadY;
+    return b;
+}
+
+Box faceOf(const Box& f) { return {f.x0 + f.w() * 0.2f, f.y0, f.x1 - f.w() * 0.2f, f.y0 + f.h() * 0.4f}; }
+
+std::optional<Box> textBox(const DrawItem& d, int* smallestPx) {
     if (d.kind != DrawItem::Text || !d.label || d.label->text.empty()) return std::nullopt;
     const Label& l = *d.label;
     const float pxf = l.fontSize * std::fabs(d.unitPixels);
@@ -171,6 +191,7 @@ std::optional<Box> textBox(const DrawItem& d) {
     const auto lines = layoutRichText(rich, wrap, measure);
     float width = 0, height = 0;
     bool ink = false;
+    int smallest = 0;
     for (const auto& line : lines) {
         float lh = 0;
         if (line.runs.empty()) {
@@ -178,12 +199,16 @@ std::optional<Box> textBox(const DrawItem& d) {
         }
         for (const auto& r : line.runs) {
             if (TTF_Font* f = fonts().get(pxOf(r.size), l.bold)) lh = std::max(lh, static_cast<float>(TTF_FontLineSkip(f)));
-            if (r.text.find_first_not_of(' ') != std::string::npos) ink = true;
+            if (r.text.find_first_not_of(' ') != std::string::npos) {
+                ink = true;
+                smallest = smallest ? std::min(smallest, pxOf(r.size)) : pxOf(r.size);
+            }
         }
         width = std::max(width, std::ceil(line.width));
         height += lh;
     }
     if (!ink || width <= 0 || height <= 0) return std::nullopt;
+    if (smallestPx) *smallestPx = smallest;
     const float boxW = std::fabs(d.w);
     float x = d.cx - width * 0.5f;
     if (l.align == TextAlign::Left) x = d.cx - boxW * 0.5f;
@@ -199,6 +224,7 @@ Frame frameOf(const Runtime& rt) {
     f.viewTop = s.viewTop();
     f.viewW = s.width();
     f.viewH = s.height();
+    f.dpi = s.dpi();
     f.world = viewInfo(rt.scene(), f.viewW, f.viewH).camera != nullptr;
     // The scene's items; the banner from the overlay the frontends draw.
     std::vector<DrawItem> all;
@@ -230,18 +256,30 @@ std::vector<std::string> check(const Runtime& rt, const Frame& f) {
         const SceneObject* owner;
     };
     std::vector<Control> controls;
+    const float thumb = hand::touchPixels(f.dpi), letter = hand::textPixels(f.dpi);
+    auto css = [&](float px) { return std::to_string(std::lround(hand::cssPixels(px, f.dpi))) + " CSS px"; };
+    struct Text {
+        const DrawItem* item;
+        Box box;
+    };
+    std::vector<Text> texts;
     for (const DrawItem& d : f.items) {
         if (d.color.a <= 0.01f && d.kind == DrawItem::Text) continue;
-        if (auto t = textBox(d)) {
+        int px = 0;
+        if (auto t = textBox(d, &px)) {
             const Box b = *t;
             if (onView(b) && !inside(b)) out.push_back("label " + nameOf(d) + " partly outside the view: " + boxText(b));
             if (banner && overlaps(b, *banner, 0)) out.push_back("label " + nameOf(d) + " under the banner: " + boxText(b));
+            if (onView(b) && letter > 0 && !d.label->fine && static_cast<float>(px) + 0.5f < letter)
+                out.push_back("label " + nameOf(d) + " too small to read: " + css(static_cast<float>(px)) + ", under " +
+                              css(letter));
+            if (onView(b)) texts.push_back({&d, b});
         }
         if (isControl(d)) {
-            Box b = itemBox(d);
-            if (d.kind == DrawItem::Bar) {
-                b.x0 -= d.touchPadX; b.x1 += d.touchPadX; b.y0 -= d.touchPadY; b.y1 += d.touchPadY;
-            }
+            const Box b = touchBox(d);
+            if (onView(b) && thumb > 0 && std::min(b.w(), b.h()) + 0.5f < thumb)
+                out.push_back("control " + nameOf(d) + " smaller than a thumb: " + boxText(b) + ", " +
+                              css(std::min(b.w(), b.h())) + " on its short side");
             if (onView(b) && !inside(b)) out.push_back("control " + nameOf(d) + " partly outside the view: " + boxText(b));
             if (banner && overlaps(b, *banner, 0)) out.push_back("control " + nameOf(d) + " under the banner: " + boxText(b));
             // Only controls the player can reach: the one hit at its own centre.
@@ -253,6 +291,13 @@ std::vector<std::string> check(const Runtime& rt, const Frame& f) {
             if (owner && owner == self) controls.push_back({&d, b, owner});
         }
     }
+    // No label on another (lines' boxes hold the space under their letters:
+    // 2 pixels of it may touch).
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        for (std::size_t j = i + 1; j < texts.size(); ++j)
+            if (texts[i].item->object != texts[j].item->object && overlaps(texts[i].box, texts[j].box, 2.0f))
+                out.push_back("labels " + nameOf(*texts[i].item) + " and " + nameOf(*texts[j].item) + " overlap: " +
+                              boxText(texts[i].box) + " and " + boxText(texts[j].box));
     for (std::size_t i = 0; i < controls.size(); ++i)
         for (std::size_t j = i + 1; j < controls.size(); ++j) {
             if (controls[i].owner == controls[j].owner) continue;
@@ -267,8 +312,38 @@ std::vector<std::string> check(const Runtime& rt, const Frame& f) {
     // either (the figure is the player's main sign of hits and misses).
     const CameraRest at = cameraRest(rt);
     std::optional<Box> player;
-    for (const DrawItem& d : f.items)
+    std::vector<std::pair<const DrawItem*, Box>> faces, targets, popups;
+    for (const DrawItem& d : f.items) {
         if (isPlayer(d)) player = itemBox(d);
+        if (isFigure(d) && d.color.a > 0.01f) faces.emplace_back(&d, faceOf(itemBox(d)));
+        if (isLaneTarget(d) && d.color.a > 0.01f) targets.emplace_back(&d, itemBox(d));
+        if (isPopup(d) && d.sprite && d.color.a > 0.01f) popups.emplace_back(&d, itemBox(d));
+    }
+    // Nothing the player presses or reads on a lane's target, nor, while the
+    // camera rests, on a singer's face.
+    for (const Control& c : controls) {
+        for (auto& [t, tb] : targets)
+            if (overlaps(c.box, tb, 1.0f))
+                out.push_back("control " + nameOf(*c.item) + " over lane arrow " + nameOf(*t) + ": " + boxText(c.box) +
+                              " and " + boxText(tb));
+        if (at.rest && c.item->color.a >= 0.5f)
+            for (auto& [fig, fb] : faces)
+                if (overlaps(itemBox(*c.item), fb, 1.0f))
+                    out.push_back("control " + nameOf(*c.item) + " on the face of " + nameOf(*fig) + ": " +
+                                  boxText(itemBox(*c.item)) + " and " + boxText(fb));
+    }
+    if (at.rest)
+        for (const Text& t : texts)
+            for (auto& [fig, fb] : faces)
+                if (overlaps(t.box, fb, 2.0f))
+                    out.push_back("label " + nameOf(*t.item) + " on the face of " + nameOf(*fig) + ": " + boxText(t.box) +
+                                  " and " + boxText(fb));
+    // Pop-ups apart from one another.
+    for (std::size_t i = 0; i < popups.size(); ++i)
+        for (std::size_t j = i + 1; j < popups.size(); ++j)
+            if (slotOf(*popups[i].first) != slotOf(*popups[j].first) && overlaps(popups[i].second, popups[j].second, 1.0f))
+                out.push_back("pop-ups " + nameOf(*popups[i].first) + " and " + nameOf(*popups[j].first) + " overlap: " +
+                              boxText(popups[i].second) + " and " + boxText(popups[j].second));
     for (const DrawItem& d : f.items) {
         const Box b = itemBox(d);
         if (at.rest && isFigure(d) && ((b.x0 < view.x0 - tol && b.x1 > view.x0 + tol) || (b.x0 < view.x1 - tol && b.x1 > view.x1 + tol)))

@@ -40,6 +40,7 @@ public:
         o.fps = fps;
         o.width = shape_.w;
         o.height = shape_.h;
+        o.dpi = phoneDpi(shape_);
         o.sets = sets;
         game_ = startScene(scene, o);
         if (shape_.banner) showBanner(game_->runtime());

@@ -23,6 +23,10 @@ struct Shape {
     bool banner;
 };
 
+// The density of the smallest phone of a shape's pixels: its short side is
+// 360 CSS px (2340 x 1080 is a 6.5-inch phone at 396 ppi, 780 x 360 CSS px at 3x).
+inline float phoneDpi(const Shape& s) { return static_cast<float>(s.h < s.w ? s.h : s.w) / 360.0f * 132.0f; }
+
 class TourDriver {
 public:
     virtual ~TourDriver() = default;

@@ -32,6 +32,7 @@ mergeInto(LibraryManager.library, {
     return QW.keyNamesPtr;
   },
   qw_handheld: function () { return QW.handheld() ? 1 : 0; },
+  qw_dpi: function () { return 132 * (window.devicePixelRatio || 1); },
   qw_audio_state: function () { return QW.audio.state(); },
   qw_audio_position: function () { return QW.audio.position(); },
   qw_audio_queued: function () { return QW.audio.queued(); },
