@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <tuple>
 
 #include "platform/anim/animation.h"
@@ -67,6 +68,20 @@ void padToThumb(DrawItem& d, float touchPx) {
     const float w = std::fabs(d.w) + 2 * d.touchPadX, h = std::fabs(d.h) + 2 * d.touchPadY;
     if (w < touchPx) d.touchPadX += (touchPx - w) * 0.5f;
     if (h < touchPx) d.touchPadY += (touchPx - h) * 0.5f;
+}
+
+// The smallest share of the label's size its text asks for (<size=N%>
+// below 100), so its smallest letters can be held to the reader's size.
+float smallestShare(const std::string& text) {
+    float least = 1;
+    for (std::size_t at = text.find("<size="); at != std::string::npos; at = text.find("<size=", at + 6)) {
+        float n = 0;
+        std::size_t i = at + 6;
+        bool digits = false;
+        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, digits = true) n = n * 10 + static_cast<float>(text[i] - '0');
+        if (digits && i < text.size() && text[i] == '%' && n > 0) least = std::min(least, n / 100.0f);
+    }
+    return least;
 }
 
 struct Keyed {
@@ -209,9 +224,10 @@ void buildDrawList(const Scene& scene, const ViewInfo& v, std::vector<DrawItem>&
             b.unitPixels = sp.scale * scl.y;
             // Letters no smaller than the reader's size (small print apart);
             // a hidden label's zero scale stays zero.
-            if (!lab->fine && textPx > 0 && lab->fontSize > 0 && std::fabs(b.unitPixels) > 0 &&
-                lab->fontSize * std::fabs(b.unitPixels) < textPx)
-                b.unitPixels = std::copysign(textPx / lab->fontSize, b.unitPixels);
+            if (!lab->fine && textPx > 0 && lab->fontSize > 0 && std::fabs(b.unitPixels) > 0) {
+                const float smallest = lab->fontSize * smallestShare(lab->text);
+                if (smallest * std::fabs(b.unitPixels) < textPx) b.unitPixels = std::copysign(textPx / smallest, b.unitPixels);
+            }
             b.wrapWidth = lab->wrap && std::fabs(b.w) >= 2 ? std::ceil(std::fabs(b.w)) : 0;
             b.receivesPointer = lab->receivesPointer && canvas;
             if (b.receivesPointer && isControl(o, lab->pointerTo)) padToThumb(b, touchPx);

@@ -150,6 +150,14 @@ CameraRest cameraRest(const Runtime& rt) {
     return {rest, rest && c->clock.Luot_Di == 2};
 }
 
+// One of the battle's four input buttons: their layouts place them as a
+// group, a cross's arms meeting by design.
+bool isLaneKey(const SceneObject* o) {
+    for (; o; o = o->parent())
+        if (o->name() == "Buttons") return true;
+    return false;
+}
+
 std::string nameOf(const DrawItem& d) { return d.object ? "\"" + d.object->name() + "\"" : "(unnamed)"; }
 
 std::string boxText(const Box& b) {
@@ -261,6 +269,20 @@ std::vector<std::string> check(const Runtime& rt, const Frame& f) {
     struct Text {
         const DrawItem* item;
         Box box;
+        std::size_t at;  // place in the drawing order
+    };
+    // Opaque pictures (panels): a label under one is hidden by it.
+    std::vector<std::pair<std::size_t, Box>> covers;
+    for (std::size_t i = 0; i < f.items.size(); ++i) {
+        const DrawItem& d = f.items[i];
+        if (d.kind == DrawItem::ImageQuad && d.sprite && d.color.a >= 0.9f) covers.emplace_back(i, itemBox(d));
+    }
+    auto hiddenBetween = [&](const Text& below, const Text& above) {
+        for (auto& [i, b] : covers)
+            if (i > below.at && i < above.at && b.x0 <= below.box.x0 && b.y0 <= below.box.y0 && b.x1 >= below.box.x1 &&
+                b.y1 >= below.box.y1)
+                return true;
+        return false;
     };
     std::vector<Text> texts;
     for (const DrawItem& d : f.items) {
@@ -273,7 +295,7 @@ std::vector<std::string> check(const Runtime& rt, const Frame& f) {
             if (onView(b) && letter > 0 && !d.label->fine && static_cast<float>(px) + 0.5f < letter)
                 out.push_back("label " + nameOf(d) + " too small to read: " + css(static_cast<float>(px)) + ", under " +
                               css(letter));
-            if (onView(b)) texts.push_back({&d, b});
+            if (onView(b)) texts.push_back({&d, b, static_cast<std::size_t>(&d - f.items.data())});
         }
         if (isControl(d)) {
             const Box b = touchBox(d);
@@ -295,12 +317,14 @@ std::vector<std::string> check(const Runtime& rt, const Frame& f) {
     // 2 pixels of it may touch).
     for (std::size_t i = 0; i < texts.size(); ++i)
         for (std::size_t j = i + 1; j < texts.size(); ++j)
-            if (texts[i].item->object != texts[j].item->object && overlaps(texts[i].box, texts[j].box, 2.0f))
+            if (texts[i].item->object != texts[j].item->object && overlaps(texts[i].box, texts[j].box, 2.0f) &&
+                !hiddenBetween(texts[i], texts[j]))
                 out.push_back("labels " + nameOf(*texts[i].item) + " and " + nameOf(*texts[j].item) + " overlap: " +
                               boxText(texts[i].box) + " and " + boxText(texts[j].box));
     for (std::size_t i = 0; i < controls.size(); ++i)
         for (std::size_t j = i + 1; j < controls.size(); ++j) {
             if (controls[i].owner == controls[j].owner) continue;
+            if (isLaneKey(controls[i].owner) && isLaneKey(controls[j].owner)) continue;
             if (overlaps(controls[i].box, controls[j].box, 1.0f))
                 out.push_back("controls " + nameOf(*controls[i].item) + " and " + nameOf(*controls[j].item) + " overlap: " +
                               boxText(controls[i].box) + " and " + boxText(controls[j].box));
@@ -320,8 +344,11 @@ std::vector<std::string> check(const Runtime& rt, const Frame& f) {
         if (isPopup(d) && d.sprite && d.color.a > 0.01f) popups.emplace_back(&d, itemBox(d));
     }
     // Nothing the player presses or reads on a lane's target, nor, while the
-    // camera rests, on a singer's face.
+    // camera rests, on a singer's face. A paused game (a panel open over it)
+    // is not being watched.
+    const bool playing = const_cast<Runtime&>(rt).time().timeScale() > 0;
     for (const Control& c : controls) {
+        if (!playing) break;
         for (auto& [t, tb] : targets)
             if (overlaps(c.box, tb, 1.0f))
                 out.push_back("control " + nameOf(*c.item) + " over lane arrow " + nameOf(*t) + ": " + boxText(c.box) +
@@ -332,7 +359,7 @@ std::vector<std::string> check(const Runtime& rt, const Frame& f) {
                     out.push_back("control " + nameOf(*c.item) + " on the face of " + nameOf(*fig) + ": " +
                                   boxText(itemBox(*c.item)) + " and " + boxText(fb));
     }
-    if (at.rest)
+    if (at.rest && playing)
         for (const Text& t : texts)
             for (auto& [fig, fb] : faces)
                 if (overlaps(t.box, fb, 2.0f))
