@@ -126,3 +126,50 @@ TEST(LayoutCheck, FindsWhatAPlayerWouldMeet) {
 
 }  // namespace
 }  // namespace quorest::test::layout
+
+namespace quorest::test::layout {
+namespace {
+
+// The hand's rules on a small scene drawn as a screen without a known
+// density draws it (no touch area grown, no letter raised) and checked at a
+// 1280 x 720 phone's (264 dpi): each fault is found, and small print and a
+// label under an opaque panel pass. Drawn at that density, the platform's
+// own growth leaves no small control or label.
+TEST(LayoutCheck, FindsWhatAHandWouldMeet) {
+    auto o = defaultOptions();
+    o.contentRoots.push_back(sourceDir() + "/tests/fixtures/layout");
+    o.width = 1280;
+    o.height = 720;
+    o.dpi = 264;
+    auto g = startScene("hand_faults.json", o);
+    g->frame();
+    Runtime& rt = g->runtime();
+    auto findings = [&](float drawnAt) {
+        rt.screen().setDpi(drawnAt);
+        Frame f = frameOf(rt);
+        f.dpi = 264;
+        return check(rt, f);
+    };
+    auto has = [](const std::vector<std::string>& found, const std::string& what) {
+        for (const std::string& f : found)
+            if (f.find(what) != std::string::npos) return true;
+        return false;
+    };
+    const auto bare = findings(0);
+    EXPECT_TRUE(has(bare, "control \"SmallButton\" smaller than a thumb")) << ::testing::PrintToString(bare);
+    EXPECT_TRUE(has(bare, "label \"SmallLabel\" too small to read")) << ::testing::PrintToString(bare);
+    EXPECT_TRUE(has(bare, "labels \"LabelA\" and \"LabelB\" overlap")) << ::testing::PrintToString(bare);
+    EXPECT_TRUE(has(bare, "control \"ButtonOnTarget\" over lane arrow \"LaneTarget\"")) << ::testing::PrintToString(bare);
+    EXPECT_TRUE(has(bare, "control \"ButtonOnFace\" on the face of \"Enemy\"")) << ::testing::PrintToString(bare);
+    EXPECT_TRUE(has(bare, "pop-ups \"Khen (1)\" and \"Khen (2)\" overlap")) << ::testing::PrintToString(bare);
+    EXPECT_FALSE(has(bare, "\"Number_DV (1)\" overlap")) << ::testing::PrintToString(bare);  // its own slot's word
+    EXPECT_FALSE(has(bare, "\"SmallPrint\"")) << ::testing::PrintToString(bare);
+    EXPECT_FALSE(has(bare, "\"Hidden\"")) << ::testing::PrintToString(bare);
+
+    const auto grown = findings(264);
+    EXPECT_FALSE(has(grown, "smaller than a thumb")) << ::testing::PrintToString(grown);
+    EXPECT_FALSE(has(grown, "too small to read")) << ::testing::PrintToString(grown);
+}
+
+}  // namespace
+}  // namespace quorest::test::layout
