@@ -223,13 +223,18 @@ TEST_P(BattleScreenFitting, FitsByTheAspectClass) {
 INSTANTIATE_TEST_SUITE_P(
     Aspects, BattleScreenFitting,
     ::testing::Values(
-        ScreenCase{1280, 720, 1, 1280, 720, 0.5f, {-250, 183, 0}, {64, 56.26186f, 0}, {244.8f, 183, 0}},    // 1.78
+        // 16:9: the view's top is 259.8 canvas units above the centre; the
+        // caption's box (two lines at the reader's size and the pause
+        // button's band, 88 units under it) ends at 171.8, so both sides come
+        // down by the 39.3 units their targets' tops (183 + 28.1) reach into it.
+        ScreenCase{1280, 720, 1, 1280, 720, 0.5f, {-250, 143.6767f, 0}, {64, 56.26186f, 0}, {244.8f, 143.6767f, 0}},  // 1.78
         // 4:3 shows 800 canvas units across: the outer left target would reach
         // 426.6 units from the centre, so both sides shrink by 394 / 426.6
-        // (6 units kept from the edge) about the centre.
+        // (6 units kept from the edge) about the centre; 300 units tall, the
+        // view leaves the caption above the shrunk targets.
         ScreenCase{1024, 768, 1, 1280, 720, 0.5f, {-230.888f, 183, 0}, {59.1072f, 51.9607f, 0}, {226.085f, 183, 0}},  // 1.33
-        // 19.5:9: the view's top is 253 canvas units above the centre, so the
-        // caption's bottom (49 units under it) would lie 7 units into the
-        // targets' tops (183 + 28.1): both sides come down by that.
-        ScreenCase{2340, 1080, 1, 1280, 640, 0.65f, {-282.5f, 175.9868f, 0}, {71, 56.26186f, 0}, {273.1f, 175.9868f, 0}},  // 2.17
+        // 19.5:9: the view's top is 253.1 canvas units above the centre, so
+        // the caption's box ends at 165.1, 46 units into the targets' tops:
+        // both sides come down by that.
+        ScreenCase{2340, 1080, 1, 1280, 640, 0.65f, {-282.5f, 136.9868f, 0}, {71, 56.26186f, 0}, {273.1f, 136.9868f, 0}},  // 2.17
         ScreenCase{720, 1280, 0, 0, 0, 0, {}, {}, {}}));                                                  // 0.56
