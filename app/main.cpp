@@ -61,7 +61,7 @@ bool writeReport(const std::string& file, const std::string& text) {
 
 int runSim(app::Options& o, const ComponentRegistry& registry) {
     nlohmann::ordered_json report;
-    bool replayMatches = true;
+    bool replayMatches = true, replayUnverified = false;
     std::string missedScene;
     if (!o.replay.empty()) {
         // A window recording, replayed with its own deltas and input.
@@ -69,6 +69,7 @@ int runSim(app::Options& o, const ComponentRegistry& registry) {
             throw std::runtime_error("--replay takes its input, length and store from the recording: no --script, --steps, --until-scene or --set");
         report = headless::replayRecording(registry, o.sim_, record::read(o.replay));
         replayMatches = report["replay"]["matches"] != false;
+        replayUnverified = report["replay"]["matches"].is_null();
     } else {
         if (!o.scriptFile.empty()) o.sim_.script = headless::readScript(o.scriptFile);
         headless::HeadlessGame game(registry, o.sim_);
@@ -84,6 +85,10 @@ int runSim(app::Options& o, const ComponentRegistry& registry) {
     if (!replayMatches) {
         std::fprintf(stderr, "quorest: the replay did not end as the recording did (see \"replay\" in the report)\n");
         return 3;
+    }
+    if (replayUnverified) {
+        std::fprintf(stderr, "quorest: the recording has no end line (the recorded run did not end cleanly): the replay ran but is unverified\n");
+        return 4;
     }
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "backends/common/option_values.h"
 #include "platform/store/settings_store.h"
 
 namespace quorest::app {
@@ -59,14 +60,6 @@ long long number(const std::string& opt, const std::string& s, long long lo, lon
     return v;
 }
 
-std::uint64_t seed(const std::string& opt, const std::string& s) {
-    std::uint64_t v = 0;
-    if (!wholeNumber<std::uint64_t>(s, 0, UINT64_MAX, v))
-        throw std::runtime_error(opt + " expects a whole number from 0 to " + std::to_string(UINT64_MAX) + ", got \"" +
-                                 s + "\"");
-    return v;
-}
-
 std::string contentFolder(const std::string& dir) {
     std::error_code ec;
     if (!std::filesystem::is_directory(dir, ec)) throw std::runtime_error("--content: no folder \"" + dir + "\"");
@@ -90,7 +83,7 @@ Options parse(int argc, char** argv) {
         const std::string& s = a[i];
         if (s == "--help" || s == "-h") o.help = true;
         else if (s == "--store") o.sim_.storePath = value(s);
-        else if (s == "--seed") o.sim_.seed = seed(s, value(s));
+        else if (s == "--seed") o.sim_.seed = common::parseSeed(s, value(s));
         else if (s == "--handheld") o.sim_.handheld = true;
         else if (s == "--dpi") o.sim_.dpi = static_cast<float>(number(s, value(s), 50, 2000));
         else if (s == "--content") content.push_back(contentFolder(value(s)));
@@ -105,33 +98,8 @@ Options parse(int argc, char** argv) {
         else if (o.sim && s == "--report") o.reportFile = value(s);
         else if (o.sim && s == "--watch") o.sim_.watch.push_back(value(s));
         else if (o.sim && s == "--quiet") o.sim_.quiet = true;
-        else if (s == "--set") {
-            // int:KEY=V or float:KEY=V
-            const std::string v = value(s);
-            const auto colon = v.find(':'), eq = v.find('=');
-            if (colon == std::string::npos || eq == std::string::npos || eq < colon)
-                throw std::runtime_error("--set expects int:KEY=V or float:KEY=V, got \"" + v + "\"");
-            const std::string type = v.substr(0, colon), key = v.substr(colon + 1, eq - colon - 1), val = v.substr(eq + 1);
-            if (key.empty()) throw std::runtime_error("--set: empty key");
-            try {
-                std::size_t used = 0;
-                if (type == "int") {
-                    long long n = std::stoll(val, &used);
-                    if (used != val.size() || n < INT32_MIN || n > INT32_MAX) throw std::invalid_argument(val);
-                    o.sim_.sets.emplace_back(key, static_cast<std::int32_t>(n));
-                } else if (type == "float") {
-                    float f = std::stof(val, &used);
-                    if (used != val.size()) throw std::invalid_argument(val);
-                    o.sim_.sets.emplace_back(key, f);
-                } else {
-                    throw std::runtime_error("--set: type must be int or float, got \"" + type + "\"");
-                }
-            } catch (const std::invalid_argument&) {
-                throw std::runtime_error("--set: bad " + type + " value \"" + val + "\"");
-            } catch (const std::out_of_range&) {
-                throw std::runtime_error("--set: value out of range \"" + val + "\"");
-            }
-        } else if (!o.sim && s == "--windowed") size(s, value(s), o.windowW, o.windowH);
+        else if (s == "--set") o.sim_.sets.push_back(common::parseStoreValue(s, value(s)));
+        else if (!o.sim && s == "--windowed") size(s, value(s), o.windowW, o.windowH);
         else if (!o.sim && s == "--fullscreen") o.fullscreen = true;
         else if (!o.sim && s == "--screenshot") o.screenshot = value(s);
         else if (!o.sim && s == "--after-steps") o.afterSteps = number(s, value(s), 0, INT64_MAX);

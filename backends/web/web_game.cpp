@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "backends/web/browser.h"
+#include "backends/common/option_values.h"
 #include "backends/common/snapshot.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/view/parts.h"
@@ -24,25 +25,6 @@ enum PageInput { MouseMoveIn = 0, MouseDownIn, MouseUpIn, FingerDownIn, FingerMo
 
 constexpr int kAudioLeadFrames = 2048;  // kept queued ahead of the audio thread (about 43 ms)
 constexpr int kAudioChunk = 256;
-
-std::pair<std::string, SettingsStore::Value> parseSet(const std::string& arg) {
-    const auto colon = arg.find(':'), eq = arg.find('=');
-    if (colon == std::string::npos || eq == std::string::npos || eq < colon + 2)
-        throw std::runtime_error("--set " + arg + ": expected int:KEY=V or float:KEY=V");
-    const std::string type = arg.substr(0, colon), key = arg.substr(colon + 1, eq - colon - 1), v = arg.substr(eq + 1);
-    try {
-        std::size_t used = 0;
-        if (type == "int") {
-            const long n = std::stol(v, &used);
-            if (used == v.size()) return {key, static_cast<std::int32_t>(n)};
-        } else if (type == "float") {
-            const float f = std::stof(v, &used);
-            if (used == v.size()) return {key, f};
-        }
-    } catch (const std::exception&) {
-    }
-    throw std::runtime_error("--set " + arg + ": expected int:KEY=V or float:KEY=V");
-}
 
 std::string readAll(const std::string& file) {
     std::ifstream in(file);
@@ -64,9 +46,9 @@ common::HostConfig configFromArgs(const std::vector<std::string>& args) {
             return args[++i];
         };
         if (a == "--handheld") s.handheld = true;
-        else if (a == "--seed") s.seed = std::stoull(value());
+        else if (a == "--seed") s.seed = common::parseSeed("?seed=", value());
         else if (a == "--scene") s.scene = value();
-        else if (a == "--set") s.sets.push_back(parseSet(value()));
+        else if (a == "--set") s.sets.push_back(common::parseStoreValue("--set", value()));
         else throw std::runtime_error("unknown page argument " + a);
     }
     return s;

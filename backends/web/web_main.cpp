@@ -13,6 +13,7 @@
 #include "backends/web/web_game.h"
 #include "game/register.h"
 #include "platform/runtime/assets.h"
+#include "platform/runtime/random.h"
 #include "platform/scene/scene_loader.h"
 
 using namespace quorest;
@@ -69,6 +70,15 @@ EMSCRIPTEN_KEEPALIVE void qw_focus_lost() {
 }
 EMSCRIPTEN_KEEPALIVE const char* qw_state() {
     stateText = theGame ? theGame->stateJson() : "null";
+    return stateText.c_str();
+}
+// The first `count` draws of below(bound) from a generator of `seed`: the
+// tests check this build gives the sequence every other build gives.
+EMSCRIPTEN_KEEPALIVE const char* qw_random_draws(double seed, int bound, int count) {
+    Random r(static_cast<std::uint64_t>(seed));
+    stateText = "[";
+    for (int i = 0; i < count; ++i) stateText += (i ? "," : "") + std::to_string(r.below(bound));
+    stateText += "]";
     return stateText.c_str();
 }
 EMSCRIPTEN_KEEPALIVE const char* qw_point_of(const char* name) {

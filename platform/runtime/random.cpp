@@ -1,18 +1,28 @@
 #include "platform/runtime/random.h"
 
+#include <utility>
+
 namespace quorest {
+
+std::uint64_t Random::draw(std::uint64_t n) {
+    // 2^64 mod n: the first `skip` values would make the low results more likely.
+    const std::uint64_t skip = (0 - n) % n;
+    for (;;) {
+        const std::uint64_t x = gen_();
+        if (x >= skip) return x % n;
+    }
+}
 
 int Random::below(int n) {
     if (n <= 0) return 0;
-    std::uniform_int_distribution<int> d(0, n - 1);
-    return d(gen_);
+    return static_cast<int>(draw(static_cast<std::uint64_t>(n)));
 }
 
 float Random::between(float a, float b) {
     if (b < a) std::swap(a, b);
-    // Uniform on [a, b] with both ends reachable: draw on a fine integer grid.
-    std::uniform_int_distribution<std::uint32_t> d(0, 1u << 24);
-    const float t = static_cast<float>(d(gen_)) / static_cast<float>(1u << 24);
+    // Uniform on [a, b] with both ends reachable: a fine integer grid, ends included.
+    constexpr std::uint64_t kGrid = 1u << 24;
+    const float t = static_cast<float>(draw(kGrid + 1)) / static_cast<float>(kGrid);
     return a + (b - a) * t;
 }
 

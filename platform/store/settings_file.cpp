@@ -1,10 +1,11 @@
 #include "platform/store/settings_file.h"
 
 #include <charconv>
-
-#include "platform/store/float_chars.h"
+#include <cmath>
 #include <cstdio>
 #include <system_error>
+
+#include "platform/store/float_chars.h"
 
 namespace quorest::settings_file {
 
@@ -47,6 +48,8 @@ std::string parseLine(std::string_view line, std::string& key, SettingsStore::Va
         if (r.ec == std::errc::result_out_of_range)
             return quoted(f[2]) + " is out of range for a 32-bit float";
         if (r.ec != std::errc() || r.ptr != last) return quoted(f[2]) + " is not a number";
+        // "nan" and "inf" read as numbers, but no setting is one (a NaN volume silences the mix).
+        if (!std::isfinite(v)) return quoted(f[2]) + " is not a finite number";
         value = v;
     } else {
         return "unknown type word " + quoted(f[0]) + " (expected int or float)";

@@ -1,6 +1,7 @@
 #include "platform/store/settings_store.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -70,6 +71,13 @@ void SettingsStore::setInt(const std::string& key, std::int32_t v) {
 }
 
 void SettingsStore::setFloat(const std::string& key, float v) {
+    if (!std::isfinite(v)) {
+        // The file holds finite numbers only (its reader refuses "nan" and
+        // "inf"), and no setting means anything by one: the old value stays.
+        warn("settings: refused a value that is not a finite number for " + settings_file::quoted(key) +
+             "; the key keeps its value");
+        return;
+    }
     if (!acceptKey(key)) return;
     values_[key] = v;
     changes_[key] = v;

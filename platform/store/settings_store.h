@@ -39,7 +39,8 @@ public:
     std::int32_t getInt(const std::string& key) const;
     float getFloat(const std::string& key) const;
     // A key that could not be written back as one line (empty, a space, or
-    // anything outside printable ASCII) is refused with a warning.
+    // anything outside printable ASCII) is refused with a warning, and so is
+    // a float that is not finite (NaN, an infinity): the key keeps its value.
     void setInt(const std::string& key, std::int32_t v);
     void setFloat(const std::string& key, float v);
     // Writes the keys set since the last save over what the file holds now,

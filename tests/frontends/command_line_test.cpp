@@ -38,6 +38,9 @@ TEST_P(CommandLine, OneLineAndTheExitStatus) {
     std::ofstream(dir + "/nan.txt") << "nan tap TouchArea\n";
     std::ofstream(dir + "/to-menu.txt") << "3.5s tap TouchArea\n";  // the title takes taps from 3 s
     std::filesystem::create_directories(dir + "/empty");
+    // A recording whose run stopped before its end line: two frames, no end state.
+    std::ofstream(dir + "/cut.jsonl") << "{\"record\":\"quorest\",\"version\":1,\"seed\":1,\"screen\":[1280,720]}\n"
+                                         "{\"f\":0,\"dt\":0.016}\n{\"f\":1,\"dt\":0.016}\n";
     std::vector<std::string> args;
     for (const auto& a : c.args) args.push_back(fill(a, dir));
     ProgramSetup setup;
@@ -68,6 +71,16 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"SeedsUpTo2To64", {"sim", "--quiet", "--steps", "1", "--seed", "18446744073709551615"}, "", 0},
         Case{"SeedNegative", {"sim", "--seed", "-1"},
              "--seed expects a whole number from 0 to 18446744073709551615, got \"-1\""},
+        // Store values: whole numbers in range, finite numbers only.
+        Case{"SetFloatNaN", {"sim", "--set", "float:AmLuongNhac=nan"}, "--set: AmLuongNhac = \"nan\" is not a finite number"},
+        Case{"SetFloatInfinite", {"sim", "--set", "float:AmLuongNhac=-inf"}, "--set: AmLuongNhac = \"-inf\" is not a finite number"},
+        Case{"SetFloatTooLarge", {"sim", "--set", "float:AmLuongNhac=1e39"}, "--set: AmLuongNhac = \"1e39\" is not a finite number"},
+        Case{"SetIntOutOfRange", {"sim", "--set", "int:Level2=2147483648"},
+             "--set: Level2 = \"2147483648\" is out of the range of a 32-bit whole number"},
+        Case{"SetFloatJunk", {"sim", "--set", "float:AmLuongNhac=0.5x"}, "--set: AmLuongNhac needs a number, got \"0.5x\""},
+        // A replay that cannot be checked says so and fails.
+        Case{"ReplayWithoutItsEnd", {"sim", "--quiet", "--replay", "{dir}/cut.jsonl"},
+             "the recording has no end line (the recorded run did not end cleanly): the replay ran but is unverified", 4},
         // A missing value is not taken from the next option.
         Case{"ValueMissingBeforeAnOption", {"sim", "--store", "--steps", "10"}, "--store needs a value"},
         Case{"ValueMissingAtTheEnd", {"sim", "--report"}, "--report needs a value"},

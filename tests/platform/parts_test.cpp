@@ -1,6 +1,8 @@
 // Canvas scaler maths, slider clamping, animation controllers, the mixer.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <cmath>
 #include <stdexcept>
 
@@ -36,6 +38,19 @@ TEST(Slider, ValueStaysInRange) {
     EXPECT_EQ(s.value(), 0);
     s.setValue(25);
     EXPECT_FLOAT_EQ(s.fraction(), 0.25f);
+}
+
+// The sequence of a seed is ours, not the standard library's: these draws
+// hold with libstdc++, libc++ (the web build checks the same numbers,
+// tests/web/load.test.js) and any later toolchain.
+TEST(Random, ASeedGivesTheSameDrawsEverywhere) {
+    Random r(42);
+    std::vector<int> below;
+    for (int i = 0; i < 10; ++i) below.push_back(r.below(100));
+    EXPECT_EQ(below, (std::vector<int>{6, 24, 50, 62, 81, 28, 36, 44, 50, 57}));
+    Random q(7);
+    EXPECT_FLOAT_EQ(q.between(1.0f, 1.7f), 1.0065887f);
+    EXPECT_FLOAT_EQ(q.between(1.0f, 1.7f), 1.5643059f);
 }
 
 TEST(Random, BelowIsZeroForEmptyRangesAndBetweenCoversBothEnds) {

@@ -206,9 +206,7 @@ TEST_F(StoreTest, FloatsReadBackBitExact) {
                                       std::numeric_limits<float>::lowest(),
                                       std::numeric_limits<float>::min(),
                                       std::numeric_limits<float>::denorm_min(),
-                                      std::nextafter(1.0f, 2.0f),
-                                      std::numeric_limits<float>::infinity(),
-                                      -std::numeric_limits<float>::infinity()};
+                                      std::nextafter(1.0f, 2.0f)};
     // Built with append: GCC 12 warns wrongly (-Wrestrict) on "F" + std::to_string(i).
     auto key = [](std::size_t i) {
         std::string k("F");
@@ -218,7 +216,6 @@ TEST_F(StoreTest, FloatsReadBackBitExact) {
     {
         SettingsStore s(file, &log);
         for (std::size_t i = 0; i < table.size(); ++i) s.setFloat(key(i), table[i]);
-        s.setFloat("NaN", std::numeric_limits<float>::quiet_NaN());
         ASSERT_TRUE(s.save());
     }
     SettingsStore s = open();
@@ -228,7 +225,20 @@ TEST_F(StoreTest, FloatsReadBackBitExact) {
         ASSERT_TRUE(s.hasKey(key(i)));
         EXPECT_EQ(std::bit_cast<std::uint32_t>(s.getFloat(key(i))), std::bit_cast<std::uint32_t>(table[i]));
     }
-    EXPECT_TRUE(std::isnan(s.getFloat("NaN")));
+}
+
+// A value that is not a finite number is never stored, so the file never
+// holds a line its reader refuses (a NaN volume would silence the mix).
+TEST_F(StoreTest, FloatsThatAreNotFiniteAreRefused) {
+    SettingsStore s(file, &log);
+    s.setFloat("AmLuongNhac", 0.5f);
+    for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                      -std::numeric_limits<float>::infinity()})
+        s.setFloat("AmLuongNhac", bad);
+    s.setFloat("Fresh", std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(s.getFloat("AmLuongNhac"), 0.5f);
+    EXPECT_FALSE(s.hasKey("Fresh"));
+    EXPECT_EQ(warnings(log).size(), 4u) << allLines(log);
 }
 
 TEST_F(StoreTest, IntsReadBackExactlyAtTheirLimits) {
@@ -271,6 +281,7 @@ TEST(StoreDamaged, GoodLinesSurviveBadOnesAreReportedAndTheFileIsKeptAside) {
         {"int out of range", "int A 2147483648\nint B -2147483648\n", {{"B", INT32_MIN}}, {2}},
         {"float that is not a number", "float A 0,5\nint B 1\n", {{"B", 1}}, {2}},
         {"float out of range", "float A 1e39\nint B 1\n", {{"B", 1}}, {2}},
+        {"float that is not finite", "float A nan\nfloat B inf\nfloat C -inf\nint D 1\n", {{"D", 1}}, {2, 3, 4}},
         {"float as hex", "float A 0x1p-1\nint B 1\n", {{"B", 1}}, {2}},
         {"missing value", "int A\nint B 1\n", {{"B", 1}}, {2}},
         {"missing key and value", "int B 1\nfloat\n", {{"B", 1}}, {3}},

@@ -58,6 +58,16 @@ h.run('bad_content', async (env) => {
   assert.match(m2, /quorest\.wasm|could not|stopped/i, m2);
   await missing.close();
 
+  // A seed that is not a whole number from 0 to 2^64 - 1 is refused as the command line refuses it.
+  for (const seed of ['abc', '-1', '18446744073709551616']) {
+    const bad = await env.browser.newPage();
+    await bad.setViewport(h.PHONE);
+    await bad.goto(env.base + '?seed=' + encodeURIComponent(seed), { waitUntil: 'load' });
+    const m3 = await message(bad);
+    assert.ok(m3.includes('?seed= expects a whole number from 0 to 18446744073709551615, got "' + seed + '"'), m3);
+    await bad.close();
+  }
+
   // A song missing: the game starts all the same, and says which song is silent.
   const song = await openChanged(env, (name) => (name === 'songs/title_music.opus' ? null : undefined));
   await h.ready(song);

@@ -15,6 +15,9 @@ h.run('load', async (env) => {
   assert.ok((await h.state(page)).frames > s.frames);
   await h.settle(page);
   await h.screenshot(page, 'load-title');
+  // The seeded draws are the same as every other build's (tests/platform/parts_test.cpp).
+  assert.deepStrictEqual(await page.evaluate(() => window.quorest.randomDraws(42, 100, 10)),
+                         [6, 24, 50, 62, 81, 28, 36, 44, 50, 57]);
 
   const manifest = await page.evaluate(() => fetch(document.querySelector('link[rel=manifest]').href).then((r) => r.json()));
   assert.strictEqual(manifest.orientation, 'landscape');

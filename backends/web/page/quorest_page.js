@@ -579,6 +579,7 @@ window.quorest = {
   manual: (on) => Module._qw_set_manual(on ? 1 : 0),
   step: (frames, delta) => Module._qw_step(frames, delta),
   state: () => JSON.parse(UTF8ToString(Module._qw_state())),
+  randomDraws: (seed, bound, count) => JSON.parse(UTF8ToString(Module._qw_random_draws(seed, bound, count))),
   pointOf: (name) => {
     const p = JSON.parse(withStackSave(() => UTF8ToString(Module._qw_point_of(allocateUTF8OnStack(name)))));
     if (!p) return null;
