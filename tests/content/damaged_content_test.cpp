@@ -408,6 +408,7 @@ struct StoreCase {
     std::vector<std::pair<std::string, SettingsStore::Value>> sets;
     int level;                    // the level the battle sets up
     std::optional<int> difficulty;  // "DoKho" as an integer, when stored as one
+    std::size_t refused = 0;        // values the store refuses as not finite (one warning each)
 };
 
 TEST(HandEditedSettings, OutOfRangeDifficultyAndLevelStartABattle) {
@@ -428,9 +429,9 @@ TEST(HandEditedSettings, OutOfRangeDifficultyAndLevelStartABattle) {
         {"volumes and layout out of range",
          {{"DoKho", 5}, {"Level2", 2}, {"AmLuongNhac", 7.5f}, {"AmLuongHieuUng", -1.0f},
           {"AmLuongGiong", std::numeric_limits<float>::infinity()}, {"CaiDatDangPhim", 9}},
-         2, 5},
+         2, 5, 1},
         {"volumes that are not numbers", {{"Level2", 3}, {"AmLuongNhac", std::numeric_limits<float>::quiet_NaN()}}, 3,
-         std::nullopt},
+         std::nullopt, 1},
     };
     for (const auto& c : table) {
         SCOPED_TRACE(c.what);
@@ -448,7 +449,10 @@ TEST(HandEditedSettings, OutOfRangeDifficultyAndLevelStartABattle) {
         EXPECT_EQ(component<game::ChinhDoKho>(*g, "Menu_2").DoHard, expected);
         EXPECT_EQ(g->runtime().store().getInt("DoKho"), expected);  // the panel stores what it holds
         EXPECT_EQ(g->runtime().scene().name(), "battle");
-        EXPECT_TRUE(warningsOf(g->runtime().log()).empty()) << joined(warningsOf(g->runtime().log()));
+        // The only warnings: a value that is not finite never enters the store.
+        const auto warnings = warningsOf(g->runtime().log());
+        EXPECT_EQ(warnings.size(), c.refused) << joined(warnings);
+        for (const auto& w : warnings) EXPECT_NE(w.find("not a finite number"), std::string::npos) << w;
     }
 }
 
