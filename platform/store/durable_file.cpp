@@ -205,10 +205,11 @@ bool replace(const std::string& path, std::string_view bytes, bool keepOld, std:
     return true;
 }
 
-KeptAside keepAside(const std::string& path, const std::string* bytes) {
+KeptAside keepAside(const std::string& path, const std::string* bytes, std::string_view kind) {
     KeptAside k;
+    const std::string stem = path + "." + std::string(kind) + "-";
     for (int n = 1; n <= 9999; ++n) {
-        const std::string name = path + ".damaged-" + std::to_string(n);
+        const std::string name = stem + std::to_string(n);
         if (bytes) {
             std::string error;
             int err = 0;
@@ -245,7 +246,7 @@ KeptAside keepAside(const std::string& path, const std::string* bytes) {
         }
     }
     if (k.path.empty()) {
-        k.error = "cannot keep " + path + " aside: every name up to .damaged-9999 is taken";
+        k.error = "cannot keep " + path + " aside: every name up to " + stem + "9999 is taken";
         return k;
     }
     std::string syncError;

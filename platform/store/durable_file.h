@@ -32,14 +32,15 @@ bool replace(const std::string& path, std::string_view bytes, bool keepBackup, s
              std::vector<std::string>& warnings);
 
 struct KeptAside {
-    std::string path;      // "<path>.damaged-<n>", or "" when it could not be kept
+    std::string path;      // "<path>.<kind>-<n>", or "" when it could not be kept
     bool already = false;  // an earlier copy with the same bytes was found
     std::string error;
 };
-// Keeps a damaged file under the first free name "<path>.damaged-<n>" (n = 1,
-// 2, ...), never over an earlier copy. With `bytes` it writes them; with
-// `bytes == nullptr` (the file could not be read) it hard-links the file.
-KeptAside keepAside(const std::string& path, const std::string* bytes);
+// Keeps a damaged file under the first free name "<path>.<kind>-<n>" (n = 1,
+// 2, ...; kind "damaged" unless told), never over an earlier copy. With
+// `bytes` it writes them; with `bytes == nullptr` (the file could not be
+// read) it hard-links the file.
+KeptAside keepAside(const std::string& path, const std::string* bytes, std::string_view kind = "damaged");
 
 // Removes "<name>.tmp-<pid>" files next to `path` left by saves that never
 // finished (their process is gone). Returns the files removed.

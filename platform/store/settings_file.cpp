@@ -150,26 +150,55 @@ Contents parse(std::string_view text) {
     return c;
 }
 
+namespace {
+
+// "int Level2 2\n": one key's line, as the file holds it.
+void appendLine(std::string& out, const std::string& key, const SettingsStore::Value& value) {
+    char buf[32];
+    std::to_chars_result r;
+    if (const auto* i = std::get_if<std::int32_t>(&value)) {
+        out += "int ";
+        r = std::to_chars(buf, buf + sizeof buf, *i);
+    } else {
+        // Shortest text that reads back to the same bits ("0.1", "1e-08").
+        out += "float ";
+        r = float_chars::write(buf, buf + sizeof buf, std::get<float>(value));
+    }
+    out += key;
+    out += ' ';
+    out.append(buf, r.ptr);
+    out += '\n';
+}
+
+std::size_t lineSize(const std::string& key, const SettingsStore::Value& value) {
+    std::string line;
+    appendLine(line, key, value);
+    return line.size();
+}
+
+}  // namespace
+
 std::string write(const Values& values) {
     std::string out(kHeader);
     out += '\n';
-    for (const auto& [key, value] : values) {
-        char buf[32];
-        std::to_chars_result r;
-        if (const auto* i = std::get_if<std::int32_t>(&value)) {
-            out += "int ";
-            r = std::to_chars(buf, buf + sizeof buf, *i);
-        } else {
-            // Shortest text that reads back to the same bits ("0.1", "1e-08").
-            out += "float ";
-            r = float_chars::write(buf, buf + sizeof buf, std::get<float>(value));
-        }
-        out += key;
-        out += ' ';
-        out.append(buf, r.ptr);
-        out += '\n';
-    }
+    for (const auto& [key, value] : values) appendLine(out, key, value);
     return out;
+}
+
+Fitted fitWithin(Values& values, const Values& keep, std::size_t limit) {
+    Fitted f;
+    std::size_t size = kHeader.size() + 1;
+    for (const auto& [key, value] : values) size += lineSize(key, value);
+    f.bytes = size;
+    for (auto it = values.end(); size > limit && it != values.begin();) {
+        --it;
+        if (keep.count(it->first)) continue;
+        size -= lineSize(it->first, it->second);
+        f.leftOut.push_back(it->first);
+        it = values.erase(it);
+    }
+    f.fits = size <= limit;
+    return f;
 }
 
 }  // namespace quorest::settings_file

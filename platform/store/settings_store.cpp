@@ -231,8 +231,29 @@ bool SettingsStore::saveFile() {
     if (!keepOld) merged = values_;
     for (const auto& [k, v] : changes_) merged[k] = v;
 
+    // Never a file the load would refuse as too large: this run's keys go in
+    // whole, the others make room, and the whole store is kept beside it.
+    std::string text = settings_file::write(merged);
+    if (text.size() > kMaxFileBytes) {
+        const settings_file::Fitted fit = settings_file::fitWithin(merged, changes_, kMaxFileBytes);
+        const std::string over = path_ + " would be " + std::to_string(fit.bytes) + " bytes, over the " +
+                                 std::to_string(kMaxFileBytes) + " a settings file may hold";
+        if (!fit.fits) {
+            warn("settings: cannot save: " + over + " with the " + std::to_string(changes_.size()) +
+                 " key(s) this run set alone; the previous file is left as it was");
+            return false;
+        }
+        const auto kept = durable_file::keepAside(path_, &text, "too-large");
+        warn("settings: " + over + "; left out " + std::to_string(fit.leftOut.size()) +
+             " key(s) this run did not set, from " + settings_file::quoted(fit.leftOut.back()) +
+             " on in byte order" +
+             (kept.path.empty() ? "; the whole store could not be kept aside: " + kept.error
+                                : "; the whole store is kept as " + kept.path));
+        text = settings_file::write(merged);
+    }
+
     std::vector<std::string> warnings;
-    const bool ok = durable_file::replace(path_, settings_file::write(merged), keepOld, error, warnings);
+    const bool ok = durable_file::replace(path_, text, keepOld, error, warnings);
     for (const auto& w : warnings) warn("settings: " + path_ + ": " + w);
     if (!ok) {
         warn("settings: cannot save " + path_ + ": " + error + "; the previous file, if any, is left as it was");
