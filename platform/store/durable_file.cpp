@@ -41,8 +41,10 @@ bool writeAll(int fd, std::string_view bytes) {
 }
 
 // Creates `path` (which must not exist unless `exclusive` is false), writes
-// `bytes`, flushes and closes it. On failure the file is removed.
-bool writeNewFile(const std::string& path, std::string_view bytes, bool exclusive, std::string& error, int& err) {
+// `bytes`, flushes and closes it; with `mode` >= 0 the file gets that mode
+// (the file it will replace had it). On failure the file is removed.
+bool writeNewFile(const std::string& path, std::string_view bytes, bool exclusive, std::string& error, int& err,
+                  int mode = -1) {
     const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | (exclusive ? O_EXCL : O_TRUNC);
     const int fd = ::open(path.c_str(), flags, 0666);
     if (fd < 0) {
@@ -51,7 +53,8 @@ bool writeNewFile(const std::string& path, std::string_view bytes, bool exclusiv
         return false;
     }
     const char* step = nullptr;
-    if (!writeAll(fd, bytes)) step = "cannot write ";
+    if (mode >= 0 && ::fchmod(fd, static_cast<mode_t>(mode)) != 0) step = "cannot set the mode of ";
+    else if (!writeAll(fd, bytes)) step = "cannot write ";
     else if (::fsync(fd) != 0) step = "cannot flush ";
     if (step) {
         err = errno;
@@ -179,6 +182,19 @@ ReadResult readWhole(const std::string& path, std::size_t limit) {
     return r;
 }
 
+std::string resolveLinks(const std::string& path) {
+    std::string at = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st {};
+        if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
+        std::error_code ec;
+        const fs::path target = fs::read_symlink(at, ec);
+        if (ec) return at;
+        at = target.is_absolute() ? target.string() : (fs::path(at).parent_path() / target).string();
+    }
+    return at;  // a loop of links: what follows fails on it and says so
+}
+
 std::string tempPathFor(const std::string& path) { return path + ".tmp-" + std::to_string(::getpid()); }
 
 bool replace(const std::string& path, std::string_view bytes, bool keepOld, std::string& error,
@@ -192,7 +208,10 @@ bool replace(const std::string& path, std::string_view bytes, bool keepOld, std:
     }
     const std::string tmp = tempPathFor(path);
     int err = 0;
-    if (!writeNewFile(tmp, bytes, false, error, err)) return false;
+    // The new file keeps the old one's mode (a private 600 store stays private).
+    struct stat old {};
+    const int mode = ::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode) ? int(old.st_mode & 07777) : -1;
+    if (!writeNewFile(tmp, bytes, false, error, err, mode)) return false;
     if (keepOld) keepBackup(path, warnings);
     if (::rename(tmp.c_str(), path.c_str()) != 0) {
         error = "cannot rename " + tmp + " to " + path + ": " + reason(errno);

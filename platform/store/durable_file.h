@@ -17,6 +17,11 @@ struct ReadResult {
 // Reads the whole file. A file larger than `limit` bytes fails.
 ReadResult readWhole(const std::string& path, std::size_t limit);
 
+// The file a chain of symbolic links at `path` ends at (`path` itself when
+// it is no link): a save replaces that file and leaves the links in place.
+// A link to a missing file gives the missing file's path.
+std::string resolveLinks(const std::string& path);
+
 // "<folder>/<name>.tmp-<pid>": where this process writes the next version of `path`.
 std::string tempPathFor(const std::string& path);
 

@@ -108,14 +108,17 @@ void SettingsStore::loadFiles() {
     using durable_file::ReadResult;
     values_.clear();
     changes_.clear();
+    leftAlone_ = false;
+    // A link to the store stays a link: the file it points at is read and saved.
+    const std::string path = durable_file::resolveLinks(path_);
 
-    for (const auto& gone : durable_file::removeLeftoverTemps(path_))
+    for (const auto& gone : durable_file::removeLeftoverTemps(path))
         info("settings: removed " + gone + ", left by a save that never finished");
 
     enum class Kind { missing, clean, damaged, unusable };
     // Reads and checks one file, reports what is wrong with it and keeps a
     // damaged or unusable one aside; the good values land in `values`.
-    auto examine = [this](const std::string& file, settings_file::Values& values) {
+    auto examine = [this, &path](const std::string& file, settings_file::Values& values) {
         const ReadResult read = durable_file::readWhole(file, kMaxFileBytes);
         if (read.status == ReadResult::missing) return Kind::missing;
 
@@ -137,10 +140,19 @@ void SettingsStore::loadFiles() {
         std::string kept;
         std::error_code ec;
         const bool empty = read.status == ReadResult::ok && read.bytes.empty();
+        bool lost = false;  // bytes that are neither read whole nor kept anywhere else
         if (!empty && !fs::is_directory(file, ec)) {
             const auto k = durable_file::keepAside(file, read.status == ReadResult::ok ? &read.bytes : nullptr);
             if (!k.path.empty()) kept = (k.already ? "; it is already kept as " : "; it is kept as ") + k.path;
-            else kept = "; " + k.error;
+            else kept = "; " + k.error, lost = true;
+        } else if (!empty) {
+            lost = true;
+        }
+        // The store's own file, when nothing else holds what it holds, is never
+        // replaced: this run saves nothing, and says so here, once.
+        if (lost && file == path) {
+            leftAlone_ = true;
+            kept += "; it is left untouched, and nothing this run changes is saved";
         }
         if (why.empty()) {
             warn(file + ": " + std::to_string(c.problems.size()) + " damaged line(s), reported above; " +
@@ -152,24 +164,24 @@ void SettingsStore::loadFiles() {
         return Kind::unusable;
     };
 
-    const Kind main = examine(path_, values_);
+    const Kind main = examine(path, values_);
     if (main == Kind::missing || main == Kind::clean || main == Kind::damaged) return;
 
     values_.clear();
-    const std::string bak = path_ + ".bak";
+    const std::string bak = path + ".bak";
     switch (examine(bak, values_)) {
         case Kind::missing:
-            warn(path_ + ": no backup " + bak + " to fall back on; starting with empty settings");
+            warn(path + ": no backup " + bak + " to fall back on; starting with empty settings");
             break;
         case Kind::clean:
-            warn(path_ + ": using the backup " + bak + " instead");
+            warn(path + ": using the backup " + bak + " instead");
             break;
         case Kind::damaged:
-            warn(path_ + ": using the good lines of the backup " + bak + " instead");
+            warn(path + ": using the good lines of the backup " + bak + " instead");
             break;
         case Kind::unusable:
             values_.clear();
-            warn(path_ + ": the backup " + bak + " cannot be used either; starting with empty settings");
+            warn(path + ": the backup " + bak + " cannot be used either; starting with empty settings");
             break;
     }
 }
@@ -195,18 +207,20 @@ bool SettingsStore::saveFile() {
         commitChanges();
         return true;
     }
+    if (leftAlone_) return false;  // said once, by the load
+    const std::string path = durable_file::resolveLinks(path_);
     std::string error;
     std::error_code ec;
-    const std::string dir = std::filesystem::path(path_).parent_path().string();
+    const std::string dir = std::filesystem::path(path).parent_path().string();
     if (!dir.empty()) std::filesystem::create_directories(dir, ec);  // for the lock; replace() reports a failure
 
     // Another process saving the same file waits for this one, and this one
     // for it: each applies its keys on top of the other's.
     bool cannotLock = false;
-    FileLock lock = FileLock::acquire(path_ + ".lock", kLockPatience, error, cannotLock);
+    FileLock lock = FileLock::acquire(path + ".lock", kLockPatience, error, cannotLock);
     if (!lock.held()) {
         if (!cannotLock) {
-            warn("settings: cannot save " + path_ + ": " + error + "; the changes are kept for the next save");
+            warn("settings: cannot save " + path + ": " + error + "; the changes are kept for the next save");
             return false;
         }
         // No lock to be had here (a read-only folder fails below anyway):
@@ -217,16 +231,26 @@ bool SettingsStore::saveFile() {
 
     // What the file holds now: another process may have saved since our load.
     // A file that is missing or cannot be used now is replaced by this run's
-    // view of the store, as the load left it.
+    // view of the store, as the load left it, once what it holds is kept aside.
     Values merged;
     bool keepOld = false;
-    const ReadResult now = durable_file::readWhole(path_, kMaxFileBytes);
+    const ReadResult now = durable_file::readWhole(path, kMaxFileBytes);
     if (now.status == ReadResult::ok) {
         settings_file::Contents c = settings_file::parse(now.bytes);
         if (c.readable && c.problems.empty()) {
             merged = std::move(c.values);
             keepOld = true;  // a clean file is the backup; a bad one never replaces a good backup
         }
+    }
+    if (!keepOld && now.status != ReadResult::missing && !(now.status == ReadResult::ok && now.bytes.empty())) {
+        const auto k = durable_file::keepAside(path, now.status == ReadResult::ok ? &now.bytes : nullptr);
+        if (k.path.empty()) {
+            warn("settings: cannot save " + path + ": it cannot be used now" +
+                 (now.status == ReadResult::failed ? " (" + now.error + ")" : "") + " and " + k.error +
+                 "; it is left untouched and the changes are kept for the next save");
+            return false;
+        }
+        if (!k.already) warn("settings: " + path + " cannot be used now; it is kept as " + k.path + " and replaced");
     }
     if (!keepOld) merged = values_;
     for (const auto& [k, v] : changes_) merged[k] = v;
@@ -236,14 +260,14 @@ bool SettingsStore::saveFile() {
     std::string text = settings_file::write(merged);
     if (text.size() > kMaxFileBytes) {
         const settings_file::Fitted fit = settings_file::fitWithin(merged, changes_, kMaxFileBytes);
-        const std::string over = path_ + " would be " + std::to_string(fit.bytes) + " bytes, over the " +
+        const std::string over = path + " would be " + std::to_string(fit.bytes) + " bytes, over the " +
                                  std::to_string(kMaxFileBytes) + " a settings file may hold";
         if (!fit.fits) {
             warn("settings: cannot save: " + over + " with the " + std::to_string(changes_.size()) +
                  " key(s) this run set alone; the previous file is left as it was");
             return false;
         }
-        const auto kept = durable_file::keepAside(path_, &text, "too-large");
+        const auto kept = durable_file::keepAside(path, &text, "too-large");
         warn("settings: " + over + "; left out " + std::to_string(fit.leftOut.size()) +
              " key(s) this run did not set, from " + settings_file::quoted(fit.leftOut.back()) +
              " on in byte order" +
@@ -253,10 +277,10 @@ bool SettingsStore::saveFile() {
     }
 
     std::vector<std::string> warnings;
-    const bool ok = durable_file::replace(path_, text, keepOld, error, warnings);
-    for (const auto& w : warnings) warn("settings: " + path_ + ": " + w);
+    const bool ok = durable_file::replace(path, text, keepOld, error, warnings);
+    for (const auto& w : warnings) warn("settings: " + path + ": " + w);
     if (!ok) {
-        warn("settings: cannot save " + path_ + ": " + error + "; the previous file, if any, is left as it was");
+        warn("settings: cannot save " + path + ": " + error + "; the previous file, if any, is left as it was");
         return false;
     }
     commitChanges();

@@ -88,7 +88,9 @@ private:
     Values saved_;    // applied by saves since the last takeSaved()
     int saves_ = 0;
     std::function<void()> saveListener_;
-    bool warnedLock_ = false;  // a lock that cannot be had is reported once
+    bool warnedLock_ = false;
+    // The file exists but could neither be read nor kept aside: saves leave it be.
+    bool leftAlone_ = false;  // a lock that cannot be had is reported once
 };
 
 }  // namespace quorest
