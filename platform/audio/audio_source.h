@@ -1,6 +1,9 @@
 #pragma once
 // An audio source part: plays one clip at a volume and pitch (playback rate),
-// optionally looping; pause keeps the place, resume goes on from it. Of a
+// optionally looping; pause keeps the place, resume goes on from it. No change
+// steps the waveform: a new volume glides there over a few milliseconds, a
+// start or resume fades in, and a stop, pause or restart lets the sound that
+// was playing fade out under whatever comes next. Of a
 // long clip read from a file, what has been played is handed back to the
 // system a second at a time (a song's pages would otherwise all stay in
 // memory by its end); played again, it is read again.
@@ -38,14 +41,32 @@ struct AudioSource : Part {
     void advance(int frames);
 
 private:
+    // What was playing when the source stopped, paused or restarted: read on
+    // from where it was, fading to nothing.
+    struct Tail {
+        const AudioClip* clip = nullptr;
+        double pos = 0;
+        float pitch = 1, gain = 0;
+        bool loop = false;
+        int left = 0, length = 1;  // frames to go, of the whole fade
+    };
     template <class S>
     void mixFrom(const S* s, float unit, float* out, int frames);
+    template <class S>
+    static void mixTail(Tail& t, const S* s, float unit, float* out, int frames);
+    void mixTails(float* out, int frames);
+    void advanceTails(int frames);
+    void fadeOutWhatPlays();
+    float targetGain() const { return volume < 0 ? 0.0f : volume; }
+    int fadeFrames() const;
     void releasePlayed();
     friend class Mixer;
     Mixer* mixer_ = nullptr;
     bool playing_ = false;
     bool paused_ = false;
     double pos_ = 0;
+    float gain_ = 0;  // the level applied now, gliding to the volume
+    Tail tails_[2];
     long long releasedTo_ = 0;  // frames of the clip before this were handed back
 };
 

@@ -28,6 +28,10 @@ public:
 
     std::mutex& lock() { return mutex_; }
     float masterVolume = 1;
+    // Frames over which a source's level glides (a volume change, a start, a
+    // stop, a pause, a restart): 5 ms. 1 changes levels at once (tests
+    // compare against that).
+    int fadeFrames = 240;
     // Seconds a source started now begins into its clip: set by the frame loop
     // while it replays game time after a hitch, 0 otherwise.
     double startLateness = 0;

@@ -156,8 +156,8 @@ TEST(Mixer, SourcesPauseAndResumeAtTheirPlaceAndPitchChangesRate) {
     m.render(buf.data(), 4800);
     EXPECT_NEAR(a.position(), 0.1, 1e-6);
     EXPECT_NEAR(b.position(), 0.15, 1e-6);
-    EXPECT_GT(buf[0], 0.85f);  // 0.5 + 0.5, held under the limiter's ceiling
-    EXPECT_LT(buf[0], 0.9f);
+    // 0.5 + 0.5 once the starts have faded in, brought down to the limiter's knee
+    EXPECT_NEAR(buf[2 * 1000], 0.7f, 0.02f);
     a.pause();
     m.advance(4800);
     EXPECT_NEAR(a.position(), 0.1, 1e-6);

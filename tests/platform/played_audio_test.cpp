@@ -66,9 +66,10 @@ TEST(PlayedAudio, PagesPlayedAreHandedBackAndReadAgainTheSame) {
     const std::vector<std::int16_t> held(clip.pcm.data(), clip.pcm.data() + clip.pcm.size());
     const long long fileBytes = static_cast<long long>(held.size() * sizeof(std::int16_t));
     EXPECT_GT(residentBytes(clip.pcm.data()), fileBytes * 9 / 10);
+    // (the first 5 ms after a start fade in, so they are left out)
     auto matches = [&](const std::vector<float>& out, long long fromFrame) {
         long long wrong = 0;
-        for (std::size_t i = 0; i < out.size(); ++i)
+        for (std::size_t i = 2 * 240; i < out.size(); ++i)
             wrong += out[i] != static_cast<float>(held[static_cast<std::size_t>(2 * fromFrame) + i]) / 32768.0f;
         return wrong;
     };
