@@ -51,10 +51,11 @@ void frameAt(const S* s, const AudioClip& clip, double pos, bool loop, float& l,
 int AudioSource::fadeFrames() const { return mixer_ && mixer_->fadeFrames > 0 ? mixer_->fadeFrames : kFadeAlone; }
 
 void AudioSource::fadeOutWhatPlays() {
-    if (!isPlaying() || !clip || clip->frames() == 0 || gain_ <= 0) return;
+    const AudioClip* was = playing_clip_ ? playing_clip_ : clip;
+    if (!isPlaying() || !was || static_cast<double>(was->frames()) <= pos_ || gain_ <= 0) return;
     // the tail closer to its end gives way when both are busy
     Tail* slot = tails_[0].left <= tails_[1].left ? &tails_[0] : &tails_[1];
-    *slot = Tail{clip, pos_, pitch > 0 ? pitch : 0, gain_, loop, fadeFrames(), fadeFrames()};
+    *slot = Tail{was, pos_, pitch > 0 ? pitch : 0, gain_, loop, fadeFrames(), fadeFrames()};
 }
 
 void AudioSource::play() {
@@ -63,6 +64,7 @@ void AudioSource::play() {
     playing_ = clip != nullptr;
     paused_ = false;
     gain_ = 0;
+    playing_clip_ = clip;
     // Started for a moment the game is replaying after a hitch: as far in as it has played since.
     if (playing_ && mixer_ && mixer_->startLateness > 0)
         advance(static_cast<int>(mixer_->startLateness * AudioClip::kRate + 0.5));
@@ -158,6 +160,12 @@ void AudioSource::mixTail(Tail& t, const S* s, float unit, float* out, int frame
 }
 
 void AudioSource::mixInto(float* out, int frames) {
+    if (isPlaying() && clip != playing_clip_) {
+        // another clip set while this one plays: the old one fades out, the new one in
+        fadeOutWhatPlays();
+        gain_ = 0;
+        playing_clip_ = clip;
+    }
     mixTails(out, frames);
     if (!isPlaying() || !clip || clip->frames() == 0) return;
     if (clip->pcm.empty()) mixFrom(clip->samples.data(), 1.0f, out, frames);

@@ -66,6 +66,9 @@ private:
     bool paused_ = false;
     double pos_ = 0;
     float gain_ = 0;  // the level applied now, gliding to the volume
+    // The clip the place belongs to: the game may set another clip before it
+    // plays it, and what fades out then is the one that was playing.
+    const AudioClip* playing_clip_ = nullptr;
     Tail tails_[2];
     long long releasedTo_ = 0;  // frames of the clip before this were handed back
 };

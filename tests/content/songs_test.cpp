@@ -350,6 +350,26 @@ TEST(Sounds, TheDcMeasureFindsAnOffsetAndLetsBassBe) {
     EXPECT_LT(songgen::worstDc(w), 0.0002);
 }
 
+// A loop's end runs on into its start: the step across the join is one the
+// music makes anyway in the 10 ms either side of it (the mixer fades the very
+// first start in).
+TEST(Sounds, LoopsJoinWithoutAStep) {
+    for (const char* name : {"title_music", "menu_music", "menu_list_music", "results_music", "battle_wait_music",
+                             "battle_wait_music_2", "battle_wait_music_3"}) {
+        SCOPED_TRACE(name);
+        const auto& w = readSound(generatedDir(), name);
+        const size_t ch = static_cast<size_t>(w.channels), frames = w.samples.size() / ch, near = 480;
+        ASSERT_GT(frames, 2 * near);
+        for (size_t c = 0; c < ch; ++c) {
+            auto at = [&](size_t f) { return static_cast<int>(w.samples[f * ch + c]); };
+            int around = 0;
+            for (size_t f = 1; f < near; ++f)
+                around = std::max({around, std::abs(at(f) - at(f - 1)), std::abs(at(frames - f) - at(frames - f - 1))});
+            EXPECT_LE(std::abs(at(0) - at(frames - 1)), around) << "channel " << c;
+        }
+    }
+}
+
 TEST(Sounds, EffectsHaveTheirLengths) {
     const std::map<std::string, std::pair<double, double>> lengths = {
         {"Skarnoth_Speak", {0.03, 0.08}}, {"score_tick", {0.01, 0.05}}, {"MissVoice", {0.15, 0.6}},

@@ -90,13 +90,21 @@ int firstDifficulty(const Roots& roots, int level) {
 }
 
 PlayResult playLevel(const Roots& roots, int level, int difficulty, const std::vector<bool>& hits, unsigned seed) {
+    return playLevel(roots, level, difficulty, hits, seed, Listening{});
+}
+
+PlayResult playLevel(const Roots& roots, int level, int difficulty, const std::vector<bool>& hits, unsigned seed,
+                     const Listening& listening) {
     headless::SimOptions o;
     o.contentRoots = {roots.content, roots.generated};
     o.quiet = true;
     o.seed = seed;
     o.scene = "battle";
     o.sets = {{"Level2", level}, {"DoKho", difficulty}};
+    o.sets.insert(o.sets.end(), listening.sets.begin(), listening.sets.end());
+    o.soundSink = listening.sink;
     headless::HeadlessGame g(registry(), o);
+    if (listening.ready) listening.ready(g.runtime());
     g.start();
     Runtime& rt = g.runtime();
 

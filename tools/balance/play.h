@@ -2,8 +2,13 @@
 // One battle played headless by a scripted player: the game's own battle
 // scene, lanes and rules, with a bot that presses a lane's button when the
 // lane raises its hit permission for a note the plan hits.
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "backends/headless/null_frontend.h"
+#include "platform/runtime/runtime.h"
 
 namespace quorest::balance {
 
@@ -38,5 +43,16 @@ int firstDifficulty(const Roots& roots, int level);
 // note to reach its target is hit (notes past the plan's end are missed).
 // `seed` drives the game's random draws (the opponent's misses).
 PlayResult playLevel(const Roots& roots, int level, int difficulty, const std::vector<bool>& hits, unsigned seed = 1);
+
+// A battle played as above with its sound heard: `sink` gets what a device
+// would play (the null frontend's sound sink), after `ready` has seen the
+// runtime set up; `sets` go into the store before the battle starts.
+struct Listening {
+    std::function<void(Runtime&)> ready;
+    headless::SoundSink sink;
+    std::vector<std::pair<std::string, SettingsStore::Value>> sets;
+};
+PlayResult playLevel(const Roots& roots, int level, int difficulty, const std::vector<bool>& hits, unsigned seed,
+                     const Listening& listening);
 
 }  // namespace quorest::balance

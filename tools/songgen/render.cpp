@@ -132,6 +132,10 @@ Stereo renderMusic(const Score& s) {
     BandParts parts = renderBand(s);
     levelParts(parts, s.mix);
     Stereo mix = stageMix(s, parts);
+    // the DC goes before the peaks are held: the high-pass moves the bass's
+    // phase, and with it where the peaks stand
+    blockDc(mix.l, s.loop);
+    blockDc(mix.r, s.loop);
     // keep drum peaks from setting the level of the whole song
     const float p = mix.peak();
     if (p > 0) limit(mix.l, &mix.r, p * 0.6f);

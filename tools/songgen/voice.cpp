@@ -245,6 +245,11 @@ void render(Buffer& out, const VoiceProfile& v, const std::vector<Segment>& segs
     const int block = 32;
     double fricHzSet = -1;
     double curHz = 0;
+    // The controls above move once a block; the sound follows them sample by
+    // sample with a 0.8 ms lag, so a consonant's burst rises instead of
+    // switching on between two samples.
+    const double glide = 1.0 - std::exp(-1.0 / (0.0008 * kRate));
+    double voiceNow = 0, aspNow = 0, fricNow = 0;
     for (long i = s0; i < s1; ++i) {
         const double t = static_cast<double>(i) / kRate;
         if ((i - s0) % block == 0) {
@@ -294,6 +299,9 @@ void render(Buffer& out, const VoiceProfile& v, const std::vector<Segment>& segs
             if (t > segs.back().t1 - 0.03) midi -= 0.6 * std::clamp((t - (segs.back().t1 - 0.03)) / 0.08, 0.0, 1.0);
             curHz = midiToHz(midi);
         }
+        voiceNow += (voiceAmp - voiceNow) * glide;
+        aspNow += (aspAmp - aspNow) * glide;
+        fricNow += (fricAmp - fricNow) * glide;
         double buzz = glottis.saw(curHz);
         if (v.pulseWidth > 0) {
             buzz = buzz * (1.0 - v.pulseWidth) + v.pulseWidth * (glottis.phase < 0.35 ? 0.8 : -0.43);
@@ -301,11 +309,11 @@ void render(Buffer& out, const VoiceProfile& v, const std::vector<Segment>& segs
         buzz = tilt.process(buzz) * 1.5;
         const double noise = rng.bip();
         // breath follows the glottal cycle a little
-        const double breathy = v.breath * voiceAmp * (0.6 + 0.4 * (glottis.phase < 0.5 ? 1.0 : 0.0));
-        double x = buzz * voiceAmp + noise * (aspAmp + breathy);
+        const double breathy = v.breath * voiceNow * (0.6 + 0.4 * (glottis.phase < 0.5 ? 1.0 : 0.0));
+        double x = buzz * voiceNow + noise * (aspNow + breathy);
         for (auto& res : r) x = res.process(x);
         x *= 0.12;
-        if (fricAmp > 1e-4) x += fricFilter.process(static_cast<float>(rng.bip())) * fricAmp;
+        if (fricNow > 1e-4) x += fricFilter.process(static_cast<float>(rng.bip())) * fricNow;
         // remove any DC the cascade lets through
         dc += (x - dc) * 0.002;
         x -= dc;
