@@ -21,8 +21,8 @@
 
 #include "game/battle/conductor_records.h"
 #include "game/battle/popup_slots.h"
+#include "game/conductor/conductor.h"
 #include "game/state/level_table.h"
-#include "platform/scene/behaviour.h"
 #include "platform/scene/math.h"
 
 namespace quorest {
@@ -46,7 +46,7 @@ class ChinhDoKho;
 class Arrow_DOWN_1;
 class Arrow_DOWN_2;
 
-class ControlLight : public Behaviour {
+class ControlLight : public Conductor {
 public:
     // ---- The running state, one record per concern (conductor_records.h) ----
     MatchRecord match;        // level and difficulty
@@ -209,12 +209,33 @@ public:
     // Sets the digit sprites of the slot named by Chay_Status.
     void ChayDi();
     // Records the result now and requests the results scene (give-up).
-    void ThuaTran();
+    void ThuaTran() override;
 
-    // The level table (read at creation) and the entry of `Level`, or nullptr
-    // for a level number it does not hold.
-    const LevelTable& levels() const { return levels_; }
-    const LevelFacts* levelFacts() const { return levels_.find(match.Level); }
+    // ---- The face the other folders see (control_light_face.cpp) ----
+    // The level table is read at creation.
+    const LevelTable& levels() const override { return levels_; }
+    int level() const override { return match.Level; }
+    const LevelFacts* levelFacts() const override { return levels_.find(match.Level); }
+    int missRange() const override { return match.DoKho; }
+    bool running() const override { return clock.BatDauGame; }
+    bool defeated() const override { return defeat.VS_Chet_1; }
+    int clockTicks() const override { return clock.ticks(); }
+    float musicVolume() const override { return sound.Vol_1; }
+    const AudioSource& songSource() const override { return *sound.AudioMusic; }
+    const AudioClip* opponentSpeech() const override { return Skarnoth_Speak; }
+    void playerHits() override;
+    void playerMisses() override;
+    void playMissVoice(float pitch) override;
+    void missCooldownOver() override;
+    void opponentSings(int lane) override;
+    void opponentMisses(float pitch) override;
+    void setMissRange(int range) override { match.DoKho = range; }
+    void setCaption(std::string text) override;
+    void showCaption() override { caption.show(); }
+    void spectatorPlays() override;
+    void startBattle() override { clock.BatDauGame = true; }
+    void pauseSounds() override;
+    void resumeSounds() override;
 
 private:
     // set-up (control_light_setup.cpp)

@@ -2,7 +2,7 @@
 // turn following per frame, and the level's breathing zoom per fixed step.
 #include <algorithm>
 
-#include "game/battle/battle_tables.h"
+#include "game/state/battle_tables.h"
 #include "game/battle/control_light.h"
 #include "platform/view/parts.h"
 

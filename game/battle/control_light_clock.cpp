@@ -1,7 +1,7 @@
 // The battle clock and the song's timeline: clock ticks, countdown, song
 // start, turn cues, the fixed step in its full order, the per-frame update,
 // opening cover, target reveal, rising carriers, end of song and pose holds.
-#include "game/battle/battle_tables.h"
+#include "game/state/battle_tables.h"
 #include "game/battle/control_light.h"
 #include "game/state/timing_settings.h"
 #include "game/lanes/opponent_lanes.h"

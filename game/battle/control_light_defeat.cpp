@@ -115,7 +115,7 @@ void ControlLight::recordResult() {
     result.lEVELao = n + 1;
     // A song the game played for the player, even in part, records as
     // spectator play: no stars, so nothing opens and no high score counts it.
-    const bool watched = CDK->DoHard == 6 || result.spectatorPlayed;
+    const bool watched = CDK->DoHard == kSpectatorDifficulty || result.spectatorPlayed;
     const int recordedStars = watched ? 4 : stars.SoStar;
     if (levels_.find(n)) {
         const float player = std::trunc(score.Diem_Player);
@@ -133,7 +133,7 @@ void ControlLight::recordResult() {
         s.setFloat(keys::playerScoreKey(n), player);
         s.setInt(keys::levelStarsKey(n), recordedStars);
     }
-    result.HAT = watched ? 6 : CDK->DoHard;
+    result.HAT = watched ? kSpectatorDifficulty : CDK->DoHard;
     if (score.Miss == 0) score.CXac = 100;
     result.SoCXacLV = score.CXac;
     s.setInt(keys::kLevel, result.lEVELao);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "game/battle/battle_tables.h"
+#include "game/state/battle_tables.h"
 #include "game/battle/control_light.h"
 #include "game/lanes/opponent_lanes.h"
 #include "game/lanes/player_lanes.h"

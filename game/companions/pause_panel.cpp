@@ -1,6 +1,6 @@
 #include "game/companions/pause_panel.h"
 
-#include "game/battle/control_light.h"
+#include "game/conductor/conductor.h"
 #include "platform/audio/audio_source.h"
 #include "platform/runtime/scene_switcher.h"
 #include "platform/scene/registry.h"
@@ -22,7 +22,7 @@ constexpr Vec3 kHidden{0, 0, 0};
 
 void NutPause::setUp() {
     on_pause = false;
-    CT_L = &findComponent<ControlLight>("Light");
+    CT_L = &findComponent<Conductor>("Light");
     Nut = &findPart<Image>("Pausebutt");
     CV_PAUSE = &find("CV_Menu");
     Nut->sprite = Pause;
@@ -41,11 +41,7 @@ void NutPause::focusLost() {
 
 void NutPause::pauseGame() {
     if (on_pause) return;
-    if (CT_L->clock.BatDauGame && CT_L->levelFacts()) {
-        CT_L->sound.Audio_Lirabel_1->pause();
-        CT_L->sound.Audio_Lirabel_2->pause();
-    }
-    if (CT_L->clock.BatDauGame) CT_L->sound.AudioMusic->pause();
+    CT_L->pauseSounds();
     time().setTimeScale(0);
     on_pause = true;
     CV_PAUSE->localScale = kShown;
@@ -54,14 +50,7 @@ void NutPause::pauseGame() {
 
 void NutPause::ChoiTiep() {
     if (!on_pause) return;
-    // After a defeat has begun the music source carries the defeat jingle: it stays paused.
-    if (CT_L->clock.BatDauGame && !CT_L->defeat.VS_Chet_1) {
-        if (CT_L->levelFacts()) {
-            CT_L->sound.Audio_Lirabel_1->resume();
-            CT_L->sound.Audio_Lirabel_2->resume();
-        }
-        CT_L->sound.AudioMusic->resume();
-    }
+    CT_L->resumeSounds();
     time().setTimeScale(1);
     on_pause = false;
     CV_PAUSE->localScale = kHidden;
@@ -103,7 +92,7 @@ void BackMenu_2::pointerClick(const PointerEvent&) {
     scenes().load(1);
 }
 
-void ChoiThua::setUp() { CT_L = &findComponent<ControlLight>("Light"); }
+void ChoiThua::setUp() { CT_L = &findComponent<Conductor>("Light"); }
 
 void ChoiThua::pointerClick(const PointerEvent&) {
     // A scene change already on its way (a second click in the same frame, or

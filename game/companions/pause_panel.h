@@ -18,13 +18,13 @@ class ComponentRegistry;
 
 namespace quorest::game {
 
-class ControlLight;
+class Conductor;
 
 class NutPause : public Behaviour {
 public:
     Image* Nut = nullptr;             // the pause button's image on "Pausebutt"
     bool on_pause = false;            // the game is paused
-    ControlLight* CT_L = nullptr;     // the conductor on "Light"
+    Conductor* CT_L = nullptr;        // the conductor on "Light"
     SceneObject* CV_PAUSE = nullptr;  // the pause panel "CV_Menu"; hidden (0,0,0), shown (1,1,0)
     const Sprite* Pause = nullptr;    // the pause button's picture (scene data)
 
@@ -79,7 +79,7 @@ public:
 // Give up: the battle ends as lost, recorded like the end of a song.
 class ChoiThua : public Behaviour {
 public:
-    ControlLight* CT_L = nullptr;  // the conductor on "Light"
+    Conductor* CT_L = nullptr;     // the conductor on "Light"
 
     void setUp() override;
     void pointerClick(const PointerEvent& e) override;

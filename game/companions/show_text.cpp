@@ -1,6 +1,6 @@
 #include "game/companions/show_text.h"
 
-#include "game/battle/control_light.h"
+#include "game/conductor/conductor.h"
 #include "game/state/settings_keys.h"
 #include "game/state/stored_settings.h"
 #include "platform/audio/audio_source.h"
@@ -44,7 +44,7 @@ void Show_Text::created() {
     SkarnothS = &findPart<AudioSource>("Talker_Skarnoth");
     SkarnothS->volume = Vol_3;
 
-    CTL = &findComponent<ControlLight>("Light");
+    CTL = &findComponent<Conductor>("Light");
     Page = 0;
     Giay = 0;
     delay = 0.04f;
@@ -89,7 +89,7 @@ Sequence Show_Text::ShowText_Skarnoth() {
         Texting = fullText.substr(0, i);
         Text_Skarnoth->text = Texting;
         if (opponentPage(Page)) {
-            SkarnothS->clip = CTL->Skarnoth_Speak;
+            SkarnothS->clip = CTL->opponentSpeech();
             SkarnothS->play();
         }
         co_await waitSeconds(delay);
@@ -109,7 +109,7 @@ void Show_Text::showPlayer() {
 }
 
 void Show_Text::pointerDown(const PointerEvent&) {
-    if (CTL->clock.BatDauGame) return;
+    if (CTL->running()) return;
     if (Page == 0) return;                             // the first line has not appeared yet
     if (Texting.size() + 1 != fullText.size()) return;  // still typing: a tap never skips
     Page += 1;
@@ -117,7 +117,7 @@ void Show_Text::pointerDown(const PointerEvent&) {
         Talker_Skarnoth->localScale = kPanelHidden;
         Texting = "";
         Text_Skarnoth->text = "";
-        CTL->clock.BatDauGame = true;
+        CTL->startBattle();
         return;
     }
     if (Page == 2 || Page == 4) showPlayer();

@@ -20,7 +20,7 @@ class ComponentRegistry;
 
 namespace quorest::game {
 
-class ControlLight;
+class Conductor;
 
 class Show_Text : public Behaviour {
 public:
@@ -28,7 +28,7 @@ public:
     SceneObject* Text_NameTF = nullptr;      // the speaker-name label "Text_Nameh" (position)
     Label* Text_Skarnoth = nullptr;          // the line label "Text_Talk_Ene"
     Label* Text_Name = nullptr;              // the speaker-name label "Text_Nameh"
-    ControlLight* CTL = nullptr;             // the conductor on "Light"
+    Conductor* CTL = nullptr;                // the conductor on "Light"
     Image* TK_Skarnoth = nullptr;            // the portrait, the image on "Talker_Skarnoth"
     AudioSource* SkarnothS = nullptr;        // the voice source on "Talker_Skarnoth"
     const Sprite* O_Skarnoth = nullptr;      // Skarnoth's portrait (scene data)

@@ -1,6 +1,6 @@
 #include "game/companions/skin_enemy.h"
 
-#include "game/battle/control_light.h"
+#include "game/conductor/conductor.h"
 #include "platform/anim/animation.h"
 #include "platform/runtime/runtime.h"
 #include "platform/scene/registry.h"
@@ -13,7 +13,7 @@ void Skin_Enemy::setUp() {
     Bang2 = &find("Canvas_ArrowRight_Fall");
     Bang1b = &find("Canvas_ArrowLeft_Fall_2");
     Bang2b = &find("Canvas_ArrowRight_Fall_2");
-    CTL = &findComponent<ControlLight>("Light");
+    CTL = &findComponent<Conductor>("Light");
     figure_ = &ownPart<Animator>();
     // Both skins are scene data; a scene without them is refused here rather
     // than leaving the figure without a controller in the middle of a battle.

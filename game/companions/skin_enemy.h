@@ -13,13 +13,13 @@ class ComponentRegistry;
 
 namespace quorest::game {
 
-class ControlLight;
+class Conductor;
 
 class Skin_Enemy : public Behaviour {
 public:
     const AnimController* Dorrak_Skin = nullptr;    // level 2's override controller (scene data)
     const AnimController* Skarnoth_Skin = nullptr;  // level 3's override controller (scene data)
-    ControlLight* CTL = nullptr;                    // the conductor on "Light"
+    Conductor* CTL = nullptr;                       // the conductor on "Light"
     SceneObject* Bang1 = nullptr;   // "Canvas_ArrowLeft_Fall": level 1, opponent side
     SceneObject* Bang2 = nullptr;   // "Canvas_ArrowRight_Fall": level 1, player side
     SceneObject* Bang1b = nullptr;  // "Canvas_ArrowLeft_Fall_2": level 2, opponent side

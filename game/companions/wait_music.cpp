@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/battle/control_light.h"
+#include "game/conductor/conductor.h"
 #include "game/state/scene_music.h"
 #include "platform/audio/audio_source.h"
 #include "platform/scene/registry.h"
@@ -11,14 +11,15 @@
 namespace quorest::game {
 
 void WaitMusic::setUp() {
-    CTL = &findComponent<ControlLight>("Light");
+    CTL = &findComponent<Conductor>("Light");
     Own = &ownPart<AudioSource>();
     Own->loop = true;
     if (!CTL->levelFacts()) return;  // no song on this level: nothing to wait for
     const AudioClip* own[] = {LevelMusic_1, LevelMusic_2, LevelMusic_3};
-    if (CTL->match.Level >= 1 && CTL->match.Level <= 3 && own[CTL->match.Level - 1]) Own->clip = own[CTL->match.Level - 1];
+    const int level = CTL->level();
+    if (level >= 1 && level <= 3 && own[level - 1]) Own->clip = own[level - 1];
     gain = 1;
-    Own->volume = CTL->sound.Vol_1 * Gain;
+    Own->volume = CTL->musicVolume() * Gain;
     Own->play();
 }
 
@@ -51,20 +52,20 @@ void WaitMusic::fadeIn(float to) {
 
 void WaitMusic::fixedStep() {
     const LevelFacts* cfg = CTL->levelFacts();
-    const int tick = CTL->clock.Phut * 60 + CTL->clock.Giay;
+    const int tick = CTL->clockTicks();
     stepsInTick = tick == lastTick ? stepsInTick + 1 : 1;
     lastTick = tick;
-    const AudioSource& song = *CTL->sound.AudioMusic;
+    const AudioSource& song = CTL->songSource();
     bool silent = false;
     if (!cfg) {
         silent = true;
-    } else if (CTL->defeat.VS_Chet_1) {
+    } else if (CTL->defeated()) {
         // The defeat screen waits for the player: as the jingle ends, softer.
         if (songEnding(song)) fadeIn(DefeatGain);
         else silent = true;
     } else if (tick < cfg->startTick) {
         // Before the song: the clock only runs on once the dialogue is over.
-        silent = CTL->clock.BatDauGame && fadeOutBefore(tick, cfg->startTick);
+        silent = CTL->running() && fadeOutBefore(tick, cfg->startTick);
     } else if (tick > cfg->startTick && songEnding(song)) {
         // The song's music is ending; the clock runs on to the song's end.
         if (tick >= cfg->endTick - 1) silent = fadeOutBefore(tick, cfg->endTick);
@@ -76,7 +77,7 @@ void WaitMusic::fixedStep() {
         Own->stop();
         gain = 0;
     }
-    Own->volume = CTL->sound.Vol_1 * Gain * gain;
+    Own->volume = CTL->musicVolume() * Gain * gain;
 }
 
 void WaitMusic::frame() { pauseWithGameTime(*Own, time().timeScale()); }

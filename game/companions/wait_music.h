@@ -23,7 +23,7 @@ class ComponentRegistry;
 
 namespace quorest::game {
 
-class ControlLight;
+class Conductor;
 
 class WaitMusic : public Behaviour {
 public:
@@ -35,7 +35,7 @@ public:
     const AudioClip* LevelMusic_1 = nullptr;  // the levels' own loops (scene data)
     const AudioClip* LevelMusic_2 = nullptr;
     const AudioClip* LevelMusic_3 = nullptr;
-    ControlLight* CTL = nullptr;  // the conductor on "Light"
+    Conductor* CTL = nullptr;     // the conductor on "Light"
     AudioSource* Own = nullptr;   // this object's source
     float gain = 0;               // the fade, 0..1
     int stepsInTick = 0;          // fixed steps since the clock's last tick

@@ -1,7 +1,7 @@
 #include "game/lanes/input_buttons.h"
 
-#include "game/battle/battle_tables.h"
-#include "game/battle/control_light.h"
+#include "game/conductor/conductor.h"
+#include "game/state/battle_tables.h"
 #include "game/lanes/lane_common.h"
 #include "game/lanes/player_lanes.h"
 #include "game/lanes/timing_mark.h"
@@ -23,8 +23,6 @@ namespace quorest::game {
 namespace {
 
 using namespace lanes;
-
-constexpr int kSpectator = 6;
 
 // One button's numbers in the layouts: x per layout column and screen class.
 struct Column {
@@ -78,7 +76,7 @@ const Sprite* padSprite(const B& b) {
 }
 
 template <class B>
-bool spectator(const B& b) { return b.CDK->DoHard == kSpectator; }
+bool spectator(const B& b) { return b.CDK->DoHard == kSpectatorDifficulty; }
 
 template <class B>
 Color pressedColour(const B& b) {
@@ -114,7 +112,7 @@ void press(B& b) {
     auto& lane = Btn<B>::lane(b);
     if (!lane.ChoPhepDo) return;
 
-    ControlLight& c = *b.CT_L;
+    Conductor& c = *b.CT_L;
     Arrow_DOWN_2& s = *b.ARR_D_1;
     if (!isDefeatPose(s.VS_Status)) s.VS_Status = Btn<B>::kCode;
     s.BienDem = 0;
@@ -124,14 +122,7 @@ void press(B& b) {
         lane.MuiTen->sprite = Btn<B>::lit(lane);
         lane.SoDem = 0;
     }
-    c.score.Diem_Player += kPoints;
-    // The player's vocal track comes back. A number past the table (the
-    // recording raises it by one in the song's last step) keeps the last level's.
-    if (c.match.Level >= 1)
-        if (const LevelFacts* lv = c.levels().nearest(c.match.Level))
-            (lv->playerVoiceOnDJtable ? c.sound.Audio_Lirabel_2 : c.sound.Audio_Lirabel_1)->volume = c.sound.Vol_3;
-    if (c.popups.claim(true) != 0) c.score.TongPhimBam_0 += 1;
-    c.ChayNao();
+    c.playerHits();
     lane.ChoPhepDo = false;
     if (b.Strict && b.Mark && lane.inTarget)
         if (const LevelFacts* lv = c.levelFacts())
@@ -198,7 +189,7 @@ void fitButton(B& b) {
 template <class B>
 void createButton(B& b) {
     if constexpr (!std::is_same_v<B, Button_Right>) b.BTR = &b.template findComponent<Button_Right>("Key_Right");
-    b.CT_L = &b.template findComponent<ControlLight>("Light");
+    b.CT_L = &b.template findComponent<Conductor>("Light");
     b.CDK = &b.template findComponent<ChinhDoKho>("Menu_2");
     b.ARR_D_1 = &b.template findComponent<Arrow_DOWN_2>("Arrow_Dr");
     Btn<B>::bindLane(b);
@@ -233,7 +224,7 @@ template <class B>
 void stepButton(B& b) {
     if (b.trangthai) press(b);
     // Hidden in spectator mode, and on the defeat screen, which needs only its own controls.
-    if (!spectator(b) && !b.CT_L->defeat.VS_Chet_1) setPhim(b);
+    if (!spectator(b) && !b.CT_L->defeated()) setPhim(b);
     else b.object().localScale = {0, 0, 0};
 }
 

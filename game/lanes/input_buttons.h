@@ -24,7 +24,7 @@ class ComponentRegistry;
 
 namespace quorest::game {
 
-class ControlLight;
+class Conductor;
 class ChinhDoKho;
 class Arrow_LEFT_2;
 class Arrow_DOWN_2;
@@ -38,7 +38,7 @@ public:
     Arrow_DOWN_2* ARR_D_1 = nullptr;   // the player state on "Arrow_Dr"
     Arrow_LEFT_2* ARR_L_2 = nullptr;   // the lane on "Arrow_Lr"
     bool trangthai = false;            // held: entered while the pointer was down, not left since
-    ControlLight* CT_L = nullptr;      // the conductor on "Light"
+    Conductor* CT_L = nullptr;         // the conductor on "Light"
     ChinhDoKho* CDK = nullptr;         // the difficulty panel on "Menu_2" (DoHard 6: spectator mode)
     Image* MuiTen = nullptr;           // this button's image
     SceneObject* Nut_Arrow = nullptr;  // this button's rectangle (position, scale, size)
@@ -70,7 +70,7 @@ class Buttton_Down : public Behaviour {
 public:
     Arrow_DOWN_2* ARR_D_1 = nullptr;   // the player state, and this button's lane
     bool trangthai = false;
-    ControlLight* CT_L = nullptr;
+    Conductor* CT_L = nullptr;
     ChinhDoKho* CDK = nullptr;
     Image* MuiTen = nullptr;
     SceneObject* Nut_Arrow = nullptr;
@@ -101,7 +101,7 @@ public:
     Arrow_DOWN_2* ARR_D_1 = nullptr;
     Arrow_UP_2* ARR_U_2 = nullptr;     // the lane on "Arrow_Ur"
     bool trangthai = false;
-    ControlLight* CT_L = nullptr;
+    Conductor* CT_L = nullptr;
     ChinhDoKho* CDK = nullptr;
     Image* MuiTen = nullptr;
     SceneObject* Nut_Arrow = nullptr;
@@ -132,7 +132,7 @@ public:
     Arrow_DOWN_2* ARR_D_1 = nullptr;
     Arrow_RIGHT_2* ARR_R_2 = nullptr;  // the lane on "Arrow_Rr"
     bool trangthai = false;
-    ControlLight* CT_L = nullptr;
+    Conductor* CT_L = nullptr;
     ChinhDoKho* CDK = nullptr;
     Image* MuiTen = nullptr;
     SceneObject* Nut_Arrow = nullptr;

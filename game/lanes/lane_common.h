@@ -20,8 +20,6 @@ inline int litThreshold(const LevelTable& levels, int level) {
 constexpr int kMissCooldown = 1000;
 // Counter units per fixed step.
 constexpr int kCountPerStep = 20;
-// Points for a hit or a miss.
-constexpr float kPoints = 350.0f;
 
 // Pose codes.
 constexpr int kPoseMiss = 5;

@@ -1,6 +1,6 @@
 #include "game/lanes/opponent_lanes.h"
 
-#include "game/battle/control_light.h"
+#include "game/conductor/conductor.h"
 #include "game/lanes/lane_common.h"
 #include "platform/audio/audio_source.h"
 #include "platform/runtime/random.h"
@@ -19,28 +19,24 @@ template <> struct Opp<Arrow_LEFT_1> {
     static constexpr const char* kTag = "Arrow_Left_1";
     static constexpr int kCode = 1;
     static const Sprite* lit(const Arrow_LEFT_1& l) { return l.MuiTen_Blue; }
-    static const AudioClip* vocal(const ControlLight& c) { return c.Lirabel_Vocal_L; }
     static Arrow_DOWN_1& state(Arrow_LEFT_1& l) { return *l.ARR_D_1; }
 };
 template <> struct Opp<Arrow_DOWN_1> {
     static constexpr const char* kTag = "Arrow_Down_1";
     static constexpr int kCode = 4;
     static const Sprite* lit(const Arrow_DOWN_1& l) { return l.MuiTen_Green; }
-    static const AudioClip* vocal(const ControlLight& c) { return c.Lirabel_Vocal_D; }
     static Arrow_DOWN_1& state(Arrow_DOWN_1& l) { return l; }
 };
 template <> struct Opp<Arrow_UP_1> {
     static constexpr const char* kTag = "Arrow_Up_1";
     static constexpr int kCode = 3;
     static const Sprite* lit(const Arrow_UP_1& l) { return l.MuiTen_Tim; }
-    static const AudioClip* vocal(const ControlLight& c) { return c.Lirabel_Vocal_U; }
     static Arrow_DOWN_1& state(Arrow_UP_1& l) { return *l.ARR_D_1; }
 };
 template <> struct Opp<Arrow_RIGHT_1> {
     static constexpr const char* kTag = "Arrow_Right_1";
     static constexpr int kCode = 2;
     static const Sprite* lit(const Arrow_RIGHT_1& l) { return l.MuiTen_Red; }
-    static const AudioClip* vocal(const ControlLight& c) { return c.Lirabel_Vocal_R; }
     static Arrow_DOWN_1& state(Arrow_RIGHT_1& l) { return *l.ARR_D_1; }
 };
 
@@ -48,13 +44,13 @@ template <class L>
 void bind(L& l) {
     l.MuiTen = &l.template ownPart<SpriteRenderer>();
     l.BienDeml = false;
-    l.CT_L = &l.template findComponent<ControlLight>("Light");
+    l.CT_L = &l.template findComponent<Conductor>("Light");
     if constexpr (!std::is_same_v<L, Arrow_DOWN_1>) l.ARR_D_1 = &l.template findComponent<Arrow_DOWN_1>("Arrow_D");
 }
 
 template <class L>
 void litTimer(L& l) {
-    runLitTimer(l, litThreshold(l.CT_L->levels(), l.CT_L->match.Level), [&] { l.MuiTen->sprite = l.MuiTen_NO; });
+    runLitTimer(l, litThreshold(l.CT_L->levels(), l.CT_L->level()), [&] { l.MuiTen->sprite = l.MuiTen_NO; });
 }
 
 // A singer opponent takes the lane's pose (held while the note is in the target).
@@ -68,22 +64,20 @@ void singerPose(L& l) {
 template <class L>
 void noteEnters(L& l, SceneObject& other) {
     if (!hasTag(other, Opp<L>::kTag)) return;
-    ControlLight& c = *l.CT_L;
+    Conductor& c = *l.CT_L;
     const LevelFacts* lv = c.levelFacts();
     if (lv && lv->singerOpponent) {
         singerPose(l);
-        // The singer's lane voice, cutting off whatever the source played before.
-        c.sound.Audio_Lirabel_1->clip = Opp<L>::vocal(c);
-        c.sound.Audio_Lirabel_1->play();
+        c.opponentSings(Opp<L>::kCode);
     }
     // Whole number in [0, DoKho); 0 when DoKho is 0.
-    l.RanDom_Nut = l.random().below(c.match.DoKho);
+    l.RanDom_Nut = l.random().below(c.missRange());
 }
 
 template <class L>
 void noteStays(L& l, SceneObject& other) {
     if (!hasTag(other, Opp<L>::kTag)) return;
-    ControlLight& c = *l.CT_L;
+    Conductor& c = *l.CT_L;
     Arrow_DOWN_1& s = Opp<L>::state(l);
     const LevelFacts* lv = c.levelFacts();
     if (lv && lv->singerOpponent) singerPose(l);
@@ -102,10 +96,7 @@ void noteStays(L& l, SceneObject& other) {
         s.SoDemMiss = 0;
         s.BienDem = 0;
         s.Dorrak_Status = kPoseMiss;
-        c.score.Diem_Player += kPoints;
-        c.sound.Audio_Miss_Player->pitch = l.random().between(1.0f, 1.7f);
-        c.sound.Audio_Miss_Player->clip = c.MissVoice;
-        c.sound.Audio_Miss_Player->play();
+        c.opponentMisses(l.random().between(1.0f, 1.7f));
     }
 }
 

@@ -21,12 +21,12 @@ class ComponentRegistry;
 
 namespace quorest::game {
 
-class ControlLight;
+class Conductor;
 class Arrow_DOWN_1;
 
 class Arrow_LEFT_1 : public Behaviour {
 public:
-    ControlLight* CT_L = nullptr;            // the conductor on "Light"
+    Conductor* CT_L = nullptr;               // the conductor on "Light"
     const Sprite* MuiTen_Blue = nullptr;     // lit target, blue (this lane's lit sprite)
     const Sprite* MuiTen_Green = nullptr;
     const Sprite* MuiTen_Tim = nullptr;
@@ -46,7 +46,7 @@ public:
 
 class Arrow_DOWN_1 : public Behaviour {
 public:
-    ControlLight* CT_L = nullptr;
+    Conductor* CT_L = nullptr;
     const Sprite* MuiTen_Blue = nullptr;
     const Sprite* MuiTen_Green = nullptr;    // this lane's lit sprite
     const Sprite* MuiTen_Tim = nullptr;
@@ -72,7 +72,7 @@ public:
 
 class Arrow_UP_1 : public Behaviour {
 public:
-    ControlLight* CT_L = nullptr;
+    Conductor* CT_L = nullptr;
     const Sprite* MuiTen_Blue = nullptr;
     const Sprite* MuiTen_Green = nullptr;
     const Sprite* MuiTen_Tim = nullptr;      // this lane's lit sprite
@@ -92,7 +92,7 @@ public:
 
 class Arrow_RIGHT_1 : public Behaviour {
 public:
-    ControlLight* CT_L = nullptr;
+    Conductor* CT_L = nullptr;
     const Sprite* MuiTen_Blue = nullptr;
     const Sprite* MuiTen_Green = nullptr;
     const Sprite* MuiTen_Tim = nullptr;

@@ -1,6 +1,6 @@
 #include "game/lanes/player_lanes.h"
 
-#include "game/battle/control_light.h"
+#include "game/conductor/conductor.h"
 #include "game/lanes/lane_common.h"
 #include "platform/audio/audio_source.h"
 #include "platform/runtime/random.h"
@@ -36,13 +36,13 @@ template <class L>
 void bind(L& l) {
     l.MuiTen = &l.template ownPart<Image>();
     l.BienDeml = false;
-    l.CT_L = &l.template findComponent<ControlLight>("Light");
+    l.CT_L = &l.template findComponent<Conductor>("Light");
     if constexpr (!std::is_same_v<L, Arrow_DOWN_2>) l.ARR_D_1 = &l.template findComponent<Arrow_DOWN_2>("Arrow_Dr");
 }
 
 template <class L>
 void litTimer(L& l) {
-    runLitTimer(l, litThreshold(l.CT_L->levels(), l.CT_L->match.Level), [&] { l.MuiTen->sprite = l.MuiTen_NO; });
+    runLitTimer(l, litThreshold(l.CT_L->levels(), l.CT_L->level()), [&] { l.MuiTen->sprite = l.MuiTen_NO; });
 }
 
 template <class L>
@@ -57,31 +57,18 @@ template <class L>
 void noteLeaves(L& l, SceneObject& other) {
     if (l.inTarget == &other) l.inTarget = nullptr;
     if (!hasTag(other, Ply<L>::kTag) || !l.ChoPhepDo) return;
-    ControlLight& c = *l.CT_L;
+    Conductor& c = *l.CT_L;
     Arrow_DOWN_2& s = Ply<L>::state(l);
 
-    c.popups.claim(false);
     // The miss voice plays at most once per cooldown.
     if (!s.Miss) {
-        c.sound.Audio_Miss_Player->pitch = l.random().between(1.0f, 1.7f);
-        c.sound.Audio_Miss_Player->clip = c.MissVoice;
-        c.sound.Audio_Miss_Player->play();
+        c.playMissVoice(l.random().between(1.0f, 1.7f));
         s.Miss = true;
         s.SoDemMiss = 0;
     }
-    c.score.TongPhimBam_0 = 0;
-    // With every slot up to 11 busy, this shows the previous code's pop-up again.
-    c.ChayNao();
+    c.playerMisses();
     if (!isDefeatPose(s.VS_Status)) s.VS_Status = kPoseMiss;
     s.BienDem = 0;
-    // The player's vocal track falls silent, unless the level keeps it in the centre turns.
-    if (const LevelFacts* lv = c.levelFacts()) {
-        const bool centre = c.clock.Luot_Di == 3 || c.clock.Luot_Di == 4;
-        if (!(lv->voiceKeptInCentre && centre))
-            (lv->playerVoiceOnDJtable ? c.sound.Audio_Lirabel_2 : c.sound.Audio_Lirabel_1)->volume = 0;
-    }
-    c.score.Diem_Enemy += kPoints;
-    c.score.Miss += 1;
     l.ChoPhepDo = false;
 }
 
@@ -128,8 +115,7 @@ void Arrow_DOWN_2::fixedStep() {
             SoDemMiss += kCountPerStep;
         } else {
             SoDemMiss = 0;
-            const LevelFacts* lv = CT_L->levelFacts();
-            if (lv && lv->playerVoiceOnDJtable) CT_L->sound.Audio_Lirabel_2->volume = CT_L->sound.Vol_3;
+            CT_L->missCooldownOver();
             Miss = false;
         }
     }

@@ -20,13 +20,13 @@ class ComponentRegistry;
 
 namespace quorest::game {
 
-class ControlLight;
+class Conductor;
 class Arrow_DOWN_2;
 
 class Arrow_LEFT_2 : public Behaviour {
 public:
     bool ChoPhepDo = false;                  // hit permission: a note is in the target, neither hit nor missed
-    ControlLight* CT_L = nullptr;            // the conductor on "Light"
+    Conductor* CT_L = nullptr;               // the conductor on "Light"
     const Sprite* MuiTen_Blue = nullptr;     // lit target, blue (this lane's lit sprite, applied by the button)
     const Sprite* MuiTen_Green = nullptr;
     const Sprite* MuiTen_Tim = nullptr;
@@ -47,7 +47,7 @@ public:
 class Arrow_DOWN_2 : public Behaviour {
 public:
     bool ChoPhepDo = false;
-    ControlLight* CT_L = nullptr;
+    Conductor* CT_L = nullptr;
     const Sprite* MuiTen_Blue = nullptr;
     const Sprite* MuiTen_Green = nullptr;    // this lane's lit sprite
     const Sprite* MuiTen_Tim = nullptr;
@@ -75,7 +75,7 @@ public:
 class Arrow_UP_2 : public Behaviour {
 public:
     bool ChoPhepDo = false;
-    ControlLight* CT_L = nullptr;
+    Conductor* CT_L = nullptr;
     const Sprite* MuiTen_Blue = nullptr;
     const Sprite* MuiTen_Green = nullptr;
     const Sprite* MuiTen_Tim = nullptr;      // this lane's lit sprite
@@ -96,7 +96,7 @@ public:
 class Arrow_RIGHT_2 : public Behaviour {
 public:
     bool ChoPhepDo = false;
-    ControlLight* CT_L = nullptr;
+    Conductor* CT_L = nullptr;
     const Sprite* MuiTen_Blue = nullptr;
     const Sprite* MuiTen_Green = nullptr;
     const Sprite* MuiTen_Tim = nullptr;

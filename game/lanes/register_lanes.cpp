@@ -3,7 +3,7 @@
 #include "game/lanes/opponent_lanes.h"
 #include "game/lanes/player_lanes.h"
 #include "game/lanes/timing_mark.h"
-#include "game/menus/chuyen_kho.h"
+#include "game/lanes/chuyen_kho.h"
 #include "platform/scene/registry.h"
 
 namespace quorest::game {

@@ -1,6 +1,6 @@
 #include "game/menus/chinh_do_kho.h"
 
-#include "game/battle/control_light.h"
+#include "game/conductor/conductor.h"
 #include "game/state/settings_keys.h"
 #include "platform/scene/registry.h"
 #include "platform/store/settings_store.h"
@@ -45,7 +45,7 @@ void ChinhDoKho::setUp() {
     Nut = &findPart<Image>("Menu_2");
     Nut->color = kWhite;
     Text_DoKho = &findPart<SpriteRenderer>("DoKho_Text");
-    CT_L = &findComponent<ControlLight>("Light");
+    CT_L = &findComponent<Conductor>("Light");
     ChinhMucDo();
 }
 
@@ -53,12 +53,12 @@ void ChinhDoKho::ChinhMucDo() {
     if (DoHard >= 1 && DoHard <= 6) {
         const Sprite* badges[] = {CucDe, De, BinhThuong, Kho, CucKho, KhanGia};
         Text_DoKho->sprite = badges[DoHard - 1];
-        CT_L->match.DoKho = conductorMissRange(DoHard);
+        CT_L->setMissRange(conductorMissRange(DoHard));
     }
     if (const LevelFacts* level = CT_L->levelFacts()) {
-        if (DoHard >= 1 && DoHard <= 6) CT_L->caption.Inform_TextSTR = captionText(level, DoHard);
         // The caption label is bound by the conductor's set-up; before it the text waits there.
-        if (CT_L->caption.Inform_Text) CT_L->caption.Inform_Text->text = CT_L->caption.Inform_TextSTR;
+        if (DoHard >= 1 && DoHard <= 6) CT_L->setCaption(captionText(level, DoHard));
+        else CT_L->showCaption();
     }
     store().setInt(keys::kDifficulty, DoHard);
     store().save();

@@ -25,7 +25,10 @@ struct LevelFacts;
 
 namespace quorest::game {
 
-class ControlLight;
+class Conductor;
+
+// Difficulty 6: the game plays the player's side.
+inline constexpr int kSpectatorDifficulty = 6;
 
 // Difficulty names and the conductor's miss range per difficulty 1..6.
 const char* difficultyName(int d);   // "" outside 1..6
@@ -38,7 +41,7 @@ class ChinhDoKho : public Behaviour {
 public:
     static constexpr int kSetUpRank = -10;
 
-    ControlLight* CT_L = nullptr;        // the conductor on "Light"
+    Conductor* CT_L = nullptr;           // the conductor on "Light"
     Image* Nut = nullptr;                // the image of "Menu_2"
     SpriteRenderer* Text_DoKho = nullptr;  // the panel's difficulty display "DoKho_Text"
     SceneObject* CV_DoKho = nullptr;     // the panel "CV_ChinhDoKho"

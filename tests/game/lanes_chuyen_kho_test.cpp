@@ -1,5 +1,5 @@
 // The battle panel's difficulty arrows and the spectator player.
-#include "game/menus/chuyen_kho.h"
+#include "game/lanes/chuyen_kho.h"
 #include "game/menus/difficulty_step.h"
 #include "platform/store/settings_store.h"
 #include "tests/game/lanes_fixture.h"

@@ -1,6 +1,6 @@
-#include "game/menus/chuyen_kho.h"
+#include "game/lanes/chuyen_kho.h"
 
-#include "game/battle/control_light.h"
+#include "game/conductor/conductor.h"
 #include "game/lanes/input_buttons.h"
 #include "game/menus/chinh_do_kho.h"
 #include "game/menus/difficulty_step.h"
@@ -10,11 +10,9 @@ namespace quorest::game {
 
 namespace {
 
-constexpr int kSpectator = 6;
-
 // Steps the panel's difficulty with the conductor's level; refreshes on a change.
-void stepPanel(ChinhDoKho& cdk, const ControlLight& c, StepDirection dir) {
-    if (auto d = stepDifficulty(c.levels(), c.match.Level, cdk.DoHard, dir)) {
+void stepPanel(ChinhDoKho& cdk, const Conductor& c, StepDirection dir) {
+    if (auto d = stepDifficulty(c.levels(), c.level(), cdk.DoHard, dir)) {
         cdk.DoHard = *d;
         cdk.ChinhMucDo();
     }
@@ -26,7 +24,7 @@ nlohmann::ordered_json nameOf(const Behaviour* b) { return detail::readObject(b 
 
 void ChuyenKho_L::setUp() {
     CDK = &findComponent<ChinhDoKho>("Menu_2");
-    CT_L = &findComponent<ControlLight>("Light");
+    CT_L = &findComponent<Conductor>("Light");
 }
 
 // A click that arrives before set-up (in the frame the scene starts) is dropped.
@@ -36,7 +34,7 @@ void ChuyenKho_L::pointerClick(const PointerEvent&) {
 
 void ChuyenKho_R::setUp() {
     CDK = &findComponent<ChinhDoKho>("Menu_2");
-    CT_L = &findComponent<ControlLight>("Light");
+    CT_L = &findComponent<Conductor>("Light");
     btn_L = &findComponent<Button_Left>("Key_Left");
     btn_R = &findComponent<Button_Right>("Key_Right");
     btn_U = &findComponent<Button_Up>("Key_Up");
@@ -45,8 +43,8 @@ void ChuyenKho_R::setUp() {
 
 void ChuyenKho_R::fixedStep() {
     // Spectator play: the game presses the four buttons itself, so every note is hit.
-    if (CDK->DoHard != kSpectator) return;
-    if (CT_L->clock.BatDauGame) CT_L->result.spectatorPlayed = true;
+    if (CDK->DoHard != kSpectatorDifficulty) return;
+    CT_L->spectatorPlays();
     btn_D->OnPointerDown1();
     btn_L->OnPointerDown1();
     btn_R->OnPointerDown1();

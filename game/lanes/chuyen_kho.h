@@ -12,7 +12,7 @@ class ComponentRegistry;
 
 namespace quorest::game {
 
-class ControlLight;
+class Conductor;
 class ChinhDoKho;
 class Button_Left;
 class Buttton_Down;
@@ -22,7 +22,7 @@ class Button_Right;
 class ChuyenKho_L : public Behaviour {
 public:
     ChinhDoKho* CDK = nullptr;     // the difficulty panel on "Menu_2"
-    ControlLight* CT_L = nullptr;  // the conductor on "Light"
+    Conductor* CT_L = nullptr;     // the conductor on "Light"
 
     void setUp() override;
     void pointerClick(const PointerEvent& e) override;
@@ -31,7 +31,7 @@ public:
 class ChuyenKho_R : public Behaviour {
 public:
     ChinhDoKho* CDK = nullptr;
-    ControlLight* CT_L = nullptr;
+    Conductor* CT_L = nullptr;
     Button_Left* btn_L = nullptr;   // on "Key_Left"
     Button_Right* btn_R = nullptr;  // on "Key_Right"
     Button_Up* btn_U = nullptr;     // on "Key_Up"
