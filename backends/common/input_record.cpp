@@ -41,35 +41,6 @@ json encode(const InputEvent& e) {
     return json::array();
 }
 
-InputEvent decode(const json& j) {
-    if (!j.is_array() || j.empty() || !j[0].is_string()) throw std::runtime_error("an input event is [\"kind\", ...]");
-    const std::string k = j[0].get<std::string>();
-    InputEvent e;
-    auto num = [&](std::size_t i) {
-        if (i >= j.size() || !j[i].is_number()) throw std::runtime_error("\"" + k + "\" needs a number at " + std::to_string(i));
-        return j[i];
-    };
-    if (k == "mouse-move" || k == "mouse-down" || k == "mouse-up") {
-        e.type = k == "mouse-move" ? InputEvent::MouseMove : k == "mouse-down" ? InputEvent::MouseDown : InputEvent::MouseUp;
-        e.pointer = -1;
-        e.screen = {num(1).get<float>(), num(2).get<float>()};
-    } else if (k == "finger-down" || k == "finger-move" || k == "finger-up") {
-        e.type = k == "finger-down" ? InputEvent::FingerDown : k == "finger-move" ? InputEvent::FingerMove : InputEvent::FingerUp;
-        e.pointer = num(1).get<int>();
-        e.screen = {num(2).get<float>(), num(3).get<float>()};
-    } else if (k == "object-down" || k == "object-up") {
-        e.type = k == "object-down" ? InputEvent::ObjectDown : InputEvent::ObjectUp;
-        e.pointer = num(1).get<int>();
-        if (j.size() < 3 || !j[2].is_string()) throw std::runtime_error("\"" + k + "\" needs an object name");
-        e.object = j[2].get<std::string>();
-    } else if (k == "focus-lost") {
-        e.type = InputEvent::FocusLost;
-    } else {
-        throw std::runtime_error("unknown input event \"" + k + "\"");
-    }
-    return e;
-}
-
 Writer::Writer(const std::string& file, const Header& h) : file_(file), out_(file, std::ios::trunc) {
     if (!out_) throw std::runtime_error(file + ": cannot write the recording");
     json j;
@@ -87,8 +58,25 @@ Writer::Writer(const std::string& file, const Header& h) : file_(file), out_(fil
         else store.push_back({"float", k, std::get<float>(v)});
     }
     j["store"] = store;
-    out_ << j.dump() << '\n';
+    const std::string line = j.dump() + '\n';
+    if (!room(line.size(), 0)) throw std::runtime_error(file + ": the recording's first line alone is too large");
+    out_ << line;
     out_.flush();
+}
+
+// Whether one more line fits within what read() takes, keeping `reserve`
+// bytes and a line for the end.
+bool Writer::room(std::size_t lineBytes, std::size_t reserve) {
+    if (full_) return false;
+    if (lines_ + 2 > kMaxLines || bytes_ + lineBytes + reserve > kMaxBytes) {
+        full_ = true;
+        std::fprintf(stderr, "warning: %s: the recording stops here, at %lld lines: a recording holds at most %lld "
+                     "lines and %zu MiB\n", file_.c_str(), lines_, kMaxLines, kMaxBytes >> 20);
+        return false;
+    }
+    bytes_ += lineBytes;
+    ++lines_;
+    return true;
 }
 
 void Writer::frame(const Frame& f) {
@@ -102,84 +90,20 @@ void Writer::frame(const Frame& f) {
         for (auto& e : f.input) in.push_back(encode(e));
         j["in"] = in;
     }
-    out_ << j.dump() << '\n';
+    const std::string line = j.dump() + '\n';
+    if (!room(line.size(), std::size_t(1) << 20)) return;  // a MiB kept for the end line
+    out_ << line;
     if (f.number % 256 == 0 || !f.input.empty()) out_.flush();
     if (!out_) throw std::runtime_error(file_ + ": writing the recording failed");
 }
 
 void Writer::end(const json& state) {
-    out_ << json{{"end", state}}.dump() << '\n';
+    if (full_) return;  // frames are missing: an end would not match what a replay reaches
+    const std::string line = json{{"end", state}}.dump() + '\n';
+    if (lines_ + 1 > kMaxLines || bytes_ + line.size() > kMaxBytes) return;
+    out_ << line;
     out_.flush();
     if (!out_) throw std::runtime_error(file_ + ": writing the recording failed");
-}
-
-Recording read(const std::string& file) {
-    std::ifstream in(file);
-    if (!in) throw std::runtime_error(file + ": cannot read the recording");
-    Recording r;
-    std::string line;
-    long long lineNo = 0;
-    bool header = false;
-    while (std::getline(in, line)) {
-        ++lineNo;
-        if (line.empty()) continue;
-        auto where = [&](const std::string& what) { return file + ":" + std::to_string(lineNo) + ": " + what; };
-        json j = json::parse(line, nullptr, false);
-        if (j.is_discarded()) {
-            if (in.peek() == EOF) break;  // a last line cut short
-            throw std::runtime_error(where("not a JSON line"));
-        }
-        try {
-            if (!header) {
-                if (!j.is_object() || j.value("record", "") != "quorest")
-                    throw std::runtime_error("not a quorest recording (the first line has no \"record\":\"quorest\")");
-                if (j.value("version", 0) != 1)
-                    throw std::runtime_error("recording version " + j.value("version", json()).dump() + " is not 1");
-                r.header.seed = j.at("seed").get<std::uint64_t>();
-                r.header.width = j.at("screen").at(0).get<int>();
-                r.header.height = j.at("screen").at(1).get<int>();
-                r.header.handheld = j.value("device", "other") == "handheld";
-                r.header.dpi = j.value("dpi", 0.0f);
-                r.header.scene = j.value("scene", "");
-                r.header.buildFile = j.value("build", "build.json");
-                for (auto& s : j.value("store", json::array())) {
-                    const std::string type = s.at(0).get<std::string>(), key = s.at(1).get<std::string>();
-                    if (type == "int") r.header.store.emplace_back(key, s.at(2).get<std::int32_t>());
-                    else if (type == "float") r.header.store.emplace_back(key, s.at(2).get<float>());
-                    else throw std::runtime_error("store values are [\"int\"|\"float\", key, value]");
-                }
-                header = true;
-                continue;
-            }
-            if (j.contains("end")) {
-                r.end = j["end"];
-                continue;
-            }
-            Frame f;
-            f.number = j.at("f").get<long long>();
-            f.delta = j.at("dt").get<double>();
-            if (!(f.delta >= 0) || f.delta > 3600) throw std::runtime_error("frame delta out of range");
-            if (f.number != static_cast<long long>(r.frames.size()))
-                throw std::runtime_error("frame " + std::to_string(f.number) + " where frame " +
-                                         std::to_string(r.frames.size()) + " was expected");
-            if (j.contains("screen")) {
-                f.width = j["screen"].at(0).get<int>();
-                f.height = j["screen"].at(1).get<int>();
-                if (f.width < 1 || f.height < 1) throw std::runtime_error("screen size out of range");
-            }
-            for (auto& e : j.value("in", json::array())) {
-                if (e.is_array() && e.size() == 1 && e[0] == "ad-close") f.adClose = true;
-                else f.input.push_back(decode(e));
-            }
-            r.frames.push_back(std::move(f));
-        } catch (const std::runtime_error& e) {
-            throw std::runtime_error(where(e.what()));
-        } catch (const json::exception& e) {
-            throw std::runtime_error(where(std::string("unexpected content: ") + e.what()));
-        }
-    }
-    if (!header) throw std::runtime_error(file + ": empty recording");
-    return r;
 }
 
 void closeAdCard(Runtime& rt) { rt.ads().closeOverlay(); }

@@ -62,7 +62,13 @@ json encode(const InputEvent& e);
 // Throws std::runtime_error saying what is wrong with the event.
 InputEvent decode(const json& j);
 
-// Writes a recording as the game runs; each line is flushed at least once a second.
+// The most a recording may hold: about seven hours at 60 frames a second.
+inline constexpr std::size_t kMaxBytes = std::size_t(64) << 20;
+inline constexpr long long kMaxLines = 2'000'000;
+
+// Writes a recording as the game runs; each line is flushed at least once a
+// second. It never writes more than read() takes: at the bound it stops, with
+// one warning, and the recording replays as one cut short.
 class Writer {
 public:
     Writer(const std::string& file, const Header& h);
@@ -70,12 +76,26 @@ public:
     void end(const json& state);
 
 private:
+    bool room(std::size_t lineBytes, std::size_t reserve);
     std::string file_;
     std::ofstream out_;
+    std::size_t bytes_ = 0;
+    long long lines_ = 0;
+    bool full_ = false;
 };
 
-// Reads a recording; throws std::runtime_error naming the file and line. A
-// recording cut short (the game stopped mid-line) keeps its whole lines.
+// What a recording's numbers may be: the screen as --screen takes it,
+// finger and key numbers as the frontends give them, points near the screen.
+inline constexpr int kMinScreen = 16, kMaxScreen = 16384;
+inline constexpr int kMaxPointer = 65535;
+inline constexpr double kMinDpi = 50, kMaxDpi = 2000;
+inline constexpr double kMaxCoordinate = 1e6;
+
+// Reads a recording (input_record_read.cpp); throws std::runtime_error naming
+// the file, and the line and what is wrong with it: every number checked
+// against its range, every key known, a folder or device refused, the size
+// and the number of lines bounded. A recording cut short (the game stopped
+// mid-line) keeps its whole lines.
 Recording read(const std::string& file);
 
 // The closing of the ad card, recorded as input.

@@ -38,6 +38,7 @@ TEST_P(CommandLine, OneLineAndTheExitStatus) {
     std::ofstream(dir + "/nan.txt") << "nan tap TouchArea\n";
     std::ofstream(dir + "/to-menu.txt") << "3.5s tap TouchArea\n";  // the title takes taps from 3 s
     std::filesystem::create_directories(dir + "/empty");
+    std::ofstream(dir + "/tiny.jsonl") << R"({"record":"quorest","version":1,"seed":1,"screen":[0,0]})" "\n";
     // A recording whose run stopped before its end line: two frames, no end state.
     std::ofstream(dir + "/cut.jsonl") << "{\"record\":\"quorest\",\"version\":1,\"seed\":1,\"screen\":[1280,720]}\n"
                                          "{\"f\":0,\"dt\":0.016}\n{\"f\":1,\"dt\":0.016}\n";
@@ -78,6 +79,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"SetIntOutOfRange", {"sim", "--set", "int:Level2=2147483648"},
              "--set: Level2 = \"2147483648\" is out of the range of a 32-bit whole number"},
         Case{"SetFloatJunk", {"sim", "--set", "float:AmLuongNhac=0.5x"}, "--set: AmLuongNhac needs a number, got \"0.5x\""},
+        // A replay is read like any file: bounded, a device or a folder refused by name.
+        Case{"ReplayADevice", {"sim", "--replay", "/dev/zero"}, "/dev/zero: cannot be replayed: not a regular file"},
+        Case{"ReplayAFolder", {"sim", "--replay", "{dir}/empty"}, "{dir}/empty: cannot be replayed: is a folder"},
+        Case{"ReplayATinyScreen", {"sim", "--replay", "{dir}/tiny.jsonl"},
+             "{dir}/tiny.jsonl:1: \"screen\" width expects a whole number from 16 to 16384, got 0"},
         // A replay that cannot be checked says so and fails.
         Case{"ReplayWithoutItsEnd", {"sim", "--quiet", "--replay", "{dir}/cut.jsonl"},
              "the recording has no end line (the recorded run did not end cleanly): the replay ran but is unverified", 4},

@@ -2,6 +2,7 @@
 // recorded run ended (or says where it did not).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "backends/common/input_record.h"
@@ -90,9 +91,45 @@ TEST(Recording, BadFilesAreRefusedWithTheLine) {
         {R"({"record":"other"})", ":1: not a quorest recording"},
         {R"({"record":"quorest","version":2,"seed":1,"screen":[1,1]})", ":1: recording version 2 is not 1"},
         {head + "\n{\"f\":1,\"dt\":0.01}\n", ":2: frame 1 where frame 0 was expected"},
-        {head + "\n{\"f\":0,\"dt\":-1}\n", ":2: frame delta out of range"},
+        {head + "\n{\"f\":0,\"dt\":-1}\n", ":2: \"dt\" expects a number from 0 to 3600, got -1"},
         {head + "\n{\"f\":0,\"dt\":0.01,\"in\":[[\"jump\",1]]}\n", ":2: unknown input event \"jump\""},
-        {head + "\n{\"f\":0,\"dt\":0.01,\"in\":[[\"finger-down\",1,\"x\",2]]}\n", ":2: \"finger-down\" needs a number"},
+        {head + "\n{\"f\":0,\"dt\":0.01,\"in\":[[\"finger-down\",1,\"x\",2]]}\n",
+         ":2: \"finger-down\" x expects a number from -1000000 to 1000000, got \"x\""},
+        // Every number within its range before it is used.
+        {head + "\n{\"f\":1e20,\"dt\":0.01}\n", ":2: \"f\" expects a whole number from 0 to 2000000, got 1e+20"},
+        {head + "\n{\"f\":0.5,\"dt\":0.01}\n", ":2: \"f\" expects a whole number from 0 to 2000000, got 0.5"},
+        {head + "\n{\"f\":0,\"dt\":0.01,\"in\":[[\"finger-down\",1e300,5,5]]}\n",
+         ":2: \"finger-down\" pointer expects a whole number from 0 to 65535, got 1e+300"},
+        {head + "\n{\"f\":0,\"dt\":0.01,\"in\":[[\"object-up\",-3,\"Key_Left\"]]}\n",
+         ":2: \"object-up\" pointer expects a whole number from 0 to 65535, got -3"},
+        {head + "\n{\"f\":0,\"dt\":0.01,\"in\":[[\"mouse-move\",1,2,3]]}\n", ":2: \"mouse-move\" is [kind, x, y]"},
+        {R"({"record":"quorest","version":1,"seed":1,"screen":[1e20,720]})",
+         ":1: \"screen\" width expects a whole number from 16 to 16384, got 1e+20"},
+        {R"({"record":"quorest","version":1,"seed":1,"screen":[0,0]})",
+         ":1: \"screen\" width expects a whole number from 16 to 16384, got 0"},
+        {R"({"record":"quorest","version":1,"seed":1,"screen":[-640,-320]})",
+         ":1: \"screen\" width expects a whole number from 16 to 16384, got -640"},
+        {R"({"record":"quorest","version":1,"seed":-1,"screen":[640,320]})",
+         ":1: \"seed\" expects a whole number from 0 to 18446744073709551615, got -1"},
+        {R"({"record":"quorest","version":1,"seed":1,"screen":[640,320],"store":[["int","DoKho",1e10]]})",
+         ":1: the store value \"DoKho\" expects a whole number from -2147483648 to 2147483647, got 10000000000.0"},
+        {R"({"record":"quorest","version":1,"seed":1,"screen":[640,320],"store":[["float","AmLuongNhac",1e39]]})",
+         ":1: the store value \"AmLuongNhac\" expects a number from -3.40282346638529e+38 to 3.40282346638529e+38"},
+        {R"({"record":"quorest","version":1,"seed":1,"screen":[640,320],"store":[["int","Do Kho",1]]})",
+         ":1: the store key \"Do Kho\" is not printable ASCII without spaces"},
+        {R"({"record":"quorest","version":1,"seed":1,"screen":[640,320],"dpi":1e9})",
+         ":1: \"dpi\" expects a number from 50 to 2000, got 1000000000.0"},
+        {R"({"record":"quorest","version":1,"seed":1,"screen":[640,320],"device":"phone"})",
+         ":1: \"device\" expects \"handheld\" or \"other\", got \"phone\""},
+        // Nothing unknown passes without a word.
+        {R"({"record":"quorest","version":1,"seed":1,"screen":[640,320],"colour":"red"})",
+         ":1: unknown key \"colour\" in the header"},
+        {head + "\n{\"f\":0,\"dt\":0.01,\"fingers\":2}\n", ":2: unknown key \"fingers\" in a frame line"},
+        {head + "\n{\"hello\":1}\n", ":2: unknown key \"hello\" in a frame line"},
+        {head + "\n[1,2]\n", ":2: a frame line is {"},
+        {head + "\n{\"end\":{}}\n{\"f\":0,\"dt\":0.01}\n", ":3: a line after the recording's end"},
+        {head + "\n{\"f\":0,\"f\":1,\"dt\":0.01}\n", ":2: the key \"f\" appears twice in one object"},
+        {head + "\n" + std::string(17, '[') + std::string(17, ']') + "\n", ":2: lists and objects nested deeper than 16 levels"},
         {head + "\nnot json\n{\"f\":0,\"dt\":0.01}\n", ":2: not a JSON line"},
     };
     for (auto& c : cases) {
@@ -103,9 +140,48 @@ TEST(Recording, BadFilesAreRefusedWithTheLine) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
     }
+    // Not files at all, or more than a recording holds.
+    const std::string dir = test::tempDir("record");
+    const std::string huge = dir + "/huge.jsonl", lines = dir + "/lines.jsonl";
+    std::ofstream(huge) << head << "\n";
+    std::filesystem::resize_file(huge, (std::size_t(64) << 20) + 1);
+    std::ofstream(lines) << head << std::string(2'000'001, '\n');
+    const struct {
+        std::string file, message;
+    } files[] = {
+        {dir, dir + ": cannot be replayed: is a folder"},
+        {"/dev/zero", "/dev/zero: cannot be replayed: not a regular file"},
+        {dir + "/absent.jsonl", dir + "/absent.jsonl: cannot be replayed: cannot read: No such file or directory"},
+        {huge, huge + ": cannot be replayed: larger than 64 MiB"},
+        {lines, lines + ": more than 2000000 lines, more than a recording holds"},
+    };
+    for (auto& c : files) {
+        try {
+            read(c.file);
+            ADD_FAILURE() << "accepted: " << c.file;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+    }
+
     // A recording cut short in its last line keeps the frames before it.
     const Recording r = read(writeFile("cut.jsonl", head + "\n{\"f\":0,\"dt\":0.01}\n{\"f\":1,\"d"));
     EXPECT_EQ(r.frames.size(), 1u);
+    EXPECT_FALSE(r.end);
+}
+
+TEST(Recording, TheWriterStopsWhereTheReaderWould) {
+    const std::string file = test::tempDir("record") + "/long.jsonl";
+    {
+        Writer w(file, Header{});
+        Frame f;
+        f.delta = 0.016;
+        for (f.number = 0; f.number < kMaxLines + 10; ++f.number) w.frame(f);
+        w.end(json{{"scene", "title"}});
+    }
+    const Recording r = read(file);
+    // The header, the frames, and one line kept for an end that never came.
+    EXPECT_EQ(static_cast<long long>(r.frames.size()), kMaxLines - 2);
     EXPECT_FALSE(r.end);
 }
 
