@@ -238,7 +238,24 @@ public:
     void resumeSounds() override;
 
 private:
-    // set-up (control_light_setup.cpp)
+    // set-up (control_light_setup.cpp), its steps in order
+    void bindPartners();
+    void readVolumes();
+    void settleDifficulty();
+    void readLevel();
+    void keepAwake();
+    void bindBackdrops();
+    void paceFrames();
+    void resetBattle();
+    void bindPopupSlots();
+    void hideTargets();
+    void bindCover();
+    void bindCamera();
+    void bindFiguresAndHealthBar();
+    void bindDefeatControls();
+    void showHealthBarFaces();
+    void startClock();
+    void applyVolumes();
     void bindObjects();
     void applyLevelConfig();
     void applyLevelLook();

@@ -1,5 +1,6 @@
-// The conductor's set-up: store, difficulty, level configuration, lookups,
-// reset, notes in their columns, the battle clock and the screen fitting.
+// The conductor's set-up, in 23 named steps: store, difficulty, level
+// configuration, lookups, reset, notes in their columns, the battle clock
+// and the screen fitting.
 #include <algorithm>
 #include <string>
 
@@ -52,18 +53,48 @@ void ControlLight::created() {
 }
 
 void ControlLight::setUp() {
-    // 1. Partners.
+    bindPartners();              // 1. Partners.
+    readVolumes();               // 2. Volumes.
+    settleDifficulty();          // 3. Difficulty.
+    readLevel();                 // 4. Level.
+    keepAwake();                 // 5. Never sleep during the battle.
+    bindBackdrops();             // 6. Backdrops.
+    applyLevelConfig();          // 7. Level configuration.
+    paceFrames();                // 8. Frame pacing.
+    resetBattle();               // 9. Reset.
+    bindPopupSlots();            // 10. Pop-up slots: rating word and four digits each.
+    hideTargets();               // 11. Targets, hidden until the reveal.
+    bindCover();                 // 12. The opening cover, its scaler, the smoke and the accuracy label.
+    placeNotes();                // 13. Every note into its lane column.
+    bindCamera();                // 14. Camera and the two side groups.
+    bindObjects();               // 15. Everything else the battle drives.
+    bindFiguresAndHealthBar();   // 16. Player's drawing order, figures, health-bar icons and bar.
+    applyLevelLook();            // 17. Caption and the level's look.
+    bindDefeatControls();        // 18. Defeat-screen control hidden; back-to-menu control shown.
+    applyFigures();              // 19. Opponent figure and ghosts.
+    showHealthBarFaces();        // 20. Health-bar faces.
+    startClock();                // 21. The battle clock.
+    applyVolumes();              // 22. Volumes.
+    fitScreen();                 // 23. Camera and canvases to the screen.
+}
+
+// Set-up step 1: partners.
+void ControlLight::bindPartners() {
     MMM = &findComponent<MainMenu>("MainMenuController");
     match.PlayerSTR = "VS";
     CDK = &findComponent<ChinhDoKho>("Menu_2");
+}
 
-    // 2. Volumes.
+// Set-up step 2: volumes.
+void ControlLight::readVolumes() {
     sound.Vol_1 = storedVolume(store(), keys::kMusicVolume);
     sound.Vol_2 = storedVolume(store(), keys::kEffectsVolume);
     sound.Vol_3 = storedVolume(store(), keys::kVoiceVolume);
+}
 
-    // 3. Difficulty, checked against the level this component was created with
-    //    (the stored level is read only in step 4).
+// Set-up step 3: difficulty, checked against the level this component was
+// created with (the stored level is read only in step 4).
+void ControlLight::settleDifficulty() {
     if (store().hasKey(keys::kDifficulty)) {
         CDK->DoHard = store().getInt(keys::kDifficulty);
         const LevelFacts* lv = levelFacts();
@@ -80,34 +111,43 @@ void ControlLight::setUp() {
         CDK->ChinhMucDo();
     }
     CDK->ChinhMucDo();
+}
 
-    // 4. Level.
+// Set-up step 4: level.
+void ControlLight::readLevel() {
     match.Level = store().hasKey(keys::kLevel) ? store().getInt(keys::kLevel) : 1;
+}
 
-    // 5. Never sleep during the battle.
+// Set-up step 5: never sleep during the battle.
+void ControlLight::keepAwake() {
     screen().setNeverSleep();
+}
 
-    // 6. Backdrops.
+// Set-up step 6: backdrops.
+void ControlLight::bindBackdrops() {
     Background_M = &findPart<SpriteRenderer>("Background_M");
     Background_MTF = &find("Background_M");
     Background_top = &findPart<SpriteRenderer>("Background_top");
     Background_topTF = &find("Background_top");
+}
 
-    // 7. Level configuration.
-    applyLevelConfig();
-
-    // 8. Frame pacing.
+// Set-up step 8: frame pacing.
+void ControlLight::paceFrames() {
     time().setVsync(false);
     time().setTargetFrameRate(360);
+}
 
-    // 9. Reset.
+// Set-up step 9: reset.
+void ControlLight::resetBattle() {
     clock.Luot_Di = 0;
     score.reset();
     camera.Status_Smoke = 0;
     popups.Chay[0] = popups.Chay[1] = popups.Chay[2] = false;
     time().setTimeScale(1);
+}
 
-    // 10. Pop-up slots: rating word and four digits each.
+// Set-up step 10: pop-up slots: rating word and four digits each.
+void ControlLight::bindPopupSlots() {
     for (int i = 0; i < kSlots; ++i) {
         const std::string khen = slotName("Khen", i);
         Khen_s[i] = &findPart<SpriteRenderer>(khen);
@@ -122,8 +162,10 @@ void ControlLight::setUp() {
         DV_C[i] = &findPart<Animator>(slotName("Number_DV", i));
         Khen_s[i]->sprite = i < 6 ? LoiKhen_Hay : LoiKhen_Dinh;
     }
+}
 
-    // 11. Targets, hidden until the reveal.
+// Set-up step 11: targets, hidden until the reveal.
+void ControlLight::hideTargets() {
     MuiTenL_1 = &find("Arrow_L");
     MuiTenL_2 = &find("Arrow_D");
     MuiTenL_3 = &find("Arrow_U");
@@ -134,29 +176,29 @@ void ControlLight::setUp() {
     MuiTenR_4 = &find("Arrow_Rr");
     for (SceneObject* t : {MuiTenL_1, MuiTenL_2, MuiTenL_3, MuiTenL_4, MuiTenR_1, MuiTenR_2, MuiTenR_3, MuiTenR_4})
         t->localScale = kZero;
+}
 
-    // 12. The opening cover, its scaler, the smoke and the accuracy label.
+// Set-up step 12: the opening cover, its scaler, the smoke and the accuracy label.
+void ControlLight::bindCover() {
     Start_Game = &findPart<Image>("Canvas_Camera");
     Start_Game->color = {0, 0, 0, 1};
     Start_GameCV = &findPart<CanvasScaler>("Canvas_Camera");
     Smoke = &findPart<Animator>("Smoke");
     DoChinhXac_text = &findPart<Label>("DoChinhXac_text");
+}
 
-    // 13. Every note into its lane column.
-    placeNotes();
-
-    // 14. Camera and the two side groups.
+// Set-up step 14: camera and the two side groups.
+void ControlLight::bindCamera() {
     MainCamTF = &find("Main Camera");
     MainCam = &findPart<Camera>("Main Camera");
     MainCamTF->localPosition = {camera.From_CamX, -2.94f, -10};
     Cv_arL = &find("Canvas_ArrowLeft");
     Cv_arR = &find("Canvas_ArrowRight");
     opening.DemSoBatDau = 4;
+}
 
-    // 15. Everything else the battle drives.
-    bindObjects();
-
-    // 16. Player's drawing order, figures, health-bar icons and bar.
+// Set-up step 16: player's drawing order, figures, health-bar icons and bar.
+void ControlLight::bindFiguresAndHealthBar() {
     Player_Sprite->order = 9;
     Canvas_Speaker = &find("Canvas_Speaker");
     EnemyTF = &find("Enemy");
@@ -169,11 +211,10 @@ void ControlLight::setUp() {
     MiniMap_Left = &findPart<Image>("Handle _Enemy");
     MiniMap_1tf->localScale = {1, 1, 0};
     ThanhMau = &findPart<Slider>("Slider");
+}
 
-    // 17. Caption and the level's look.
-    applyLevelLook();
-
-    // 18. Defeat-screen control hidden; back-to-menu control shown.
+// Set-up step 18: defeat-screen control hidden; back-to-menu control shown.
+void ControlLight::bindDefeatControls() {
     NutChoiLai = &find("NutChoiLai");
     NutChoiLai->localPosition = {-525.43f, -300.18f, 0};
     NutChoiLai->localScale = kZero;
@@ -183,20 +224,23 @@ void ControlLight::setUp() {
     Menu_4->localScale = {1.5f, 1.5f, 0};
     defeat.VS_Chet_1 = false;
     defeat.VS_Chet_2 = false;
+}
 
-    // 19. Opponent figure and ghosts.
-    applyFigures();
-
-    // 20. Health-bar faces.
+// Set-up step 20: health-bar faces.
+void ControlLight::showHealthBarFaces() {
     if (match.PlayerSTR == "VS") MiniMap_Right->sprite = MiniMap_1;
     if (match.EnemySTR == "Lirabel") MiniMap_Left->sprite = MiniMap_3;
     else if (match.EnemySTR == "Dorrak") MiniMap_Left->sprite = MiniMap_2;
     else if (match.EnemySTR == "Skarnoth") MiniMap_Left->sprite = MiniMap_4;
+}
 
-    // 21. The battle clock.
+// Set-up step 21: the battle clock.
+void ControlLight::startClock() {
     repeat(battle::kTickFirst, battle::kTickPeriod, [this] { TimeReal(); });
+}
 
-    // 22. Volumes.
+// Set-up step 22: volumes.
+void ControlLight::applyVolumes() {
     sound.AudioStar1->volume = sound.AudioStar2->volume = sound.AudioStar3->volume = sound.Vol_2;
     sound.Audio_Miss_Player->volume = sound.Vol_2;
     sound.AudioHeThongVoice->volume = sound.Vol_2;
@@ -205,9 +249,6 @@ void ControlLight::setUp() {
         if (cfg->usesDJtable()) sound.Audio_Lirabel_2->volume = sound.Vol_3;
         sound.AudioMusic->volume = sound.Vol_1;
     }
-
-    // 23. Camera and canvases to the screen.
-    fitScreen();
 }
 
 void ControlLight::applyLevelConfig() {

@@ -39,11 +39,11 @@ nlohmann::ordered_json sourceView(const AudioSource* a) {
             {"volume", a->volume}};
 }
 
-void registerConductor(ComponentRegistry& registry) {
+using ConductorTable = TypeBuilder<ControlLight>;
+
+// The state the other battle components share with the conductor.
+void sharedFields(ConductorTable& t) {
     using C = ControlLight;
-    auto t = registry.add<C>("ControlLight");
-    t.rank(0).looksUp(conductorLookups());
-    // Shared state.
     t.field("Level", &C::match, &MatchRecord::Level)
         .field("DoKho", &C::match, &MatchRecord::DoKho)
         .field("BatDauGame", &C::clock, &BattleClock::BatDauGame)
@@ -81,7 +81,11 @@ void registerConductor(ComponentRegistry& registry) {
         .readOnly("AudioStar1", [](const C& c) { return sourceView(c.sound.AudioStar1); })
         .readOnly("AudioStar2", [](const C& c) { return sourceView(c.sound.AudioStar2); })
         .readOnly("AudioStar3", [](const C& c) { return sourceView(c.sound.AudioStar3); });
-    // Clips and sprites the scene gives.
+}
+
+// The clips and sprites the scene gives.
+void sceneFields(ConductorTable& t) {
+    using C = ControlLight;
     t.field("Audio_3", &C::Audio_3).field("Audio_2", &C::Audio_2).field("Audio_1", &C::Audio_1)
         .field("Audio_GO", &C::Audio_GO)
         .field("TB_1", &C::TB_1).field("TB_2", &C::TB_2).field("TB_3", &C::TB_3)
@@ -105,7 +109,11 @@ void registerConductor(ComponentRegistry& registry) {
         .field("So_0", &C::So_0).field("So_1", &C::So_1).field("So_2", &C::So_2).field("So_3", &C::So_3)
         .field("So_4", &C::So_4).field("So_5", &C::So_5).field("So_6", &C::So_6).field("So_7", &C::So_7)
         .field("So_8", &C::So_8).field("So_9", &C::So_9);
-    // Internal state, for --watch and tests.
+}
+
+// The conductor's own state, for --watch and tests.
+void internalFields(ConductorTable& t) {
+    using C = ControlLight;
     t.field("PlayerSTR", &C::match, &MatchRecord::PlayerSTR).field("EnemySTR", &C::match, &MatchRecord::EnemySTR)
         .field("From_CamX", &C::camera, &CameraMoves::From_CamX).field("From_CamY", &C::camera, &CameraMoves::From_CamY)
         .field("To_CamX", &C::camera, &CameraMoves::To_CamX).field("To_CamY", &C::camera, &CameraMoves::To_CamY)
@@ -131,6 +139,15 @@ void registerConductor(ComponentRegistry& registry) {
         .field("DiemENEMY_LV1", &C::result, &BattleResult::DiemENEMY_LV1).field("DiemENEMY_LV2", &C::result, &BattleResult::DiemENEMY_LV2)
         .field("DiemENEMY_LV3", &C::result, &BattleResult::DiemENEMY_LV3)
         .field("deltaTimee", &C::frames, &FrameRate::deltaTimee).field("fps", &C::frames, &FrameRate::fps);
+}
+
+void registerConductor(ComponentRegistry& registry) {
+    using C = ControlLight;
+    auto t = registry.add<C>("ControlLight");
+    t.rank(0).looksUp(conductorLookups());
+    sharedFields(t);
+    sceneFields(t);
+    internalFields(t);
     t.operation("ChayNao", &C::ChayNao)
         .operation("ChayDi", &C::ChayDi)
         .operation("ThuaTran", &C::ThuaTran)

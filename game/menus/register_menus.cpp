@@ -96,122 +96,134 @@ void registerTitle(ComponentRegistry& registry) {
     registry.add<hand>("hand").field("handOBJ", &hand::handOBJ).field("x", &hand::x);
 }
 
+void registerClickZo(ComponentRegistry& registry) {
+    using T = ClickZo;
+    auto r = registry.add<T>("ClickZo");
+    partner(r, "MMM", &T::MMM);
+    partner(r, "MNP", &T::MNP);
+    partner(r, "NUC", &T::NUC);
+    partner(r, "Text_1", &T::Text_1);
+    partner(r, "TetMan_1", &T::TetMan_1);
+    partner(r, "TetMan_2", &T::TetMan_2);
+    partner(r, "TetMan_3", &T::TetMan_3);
+    partner(r, "TenKeThu_Text", &T::TenKeThu_Text);
+    partner(r, "DiemCao_Text", &T::DiemCao_Text);
+    r.field("Delay", &T::Delay)
+        .field("gdoan", &T::gdoan)
+        .field("SoLan", &T::SoLan)
+        .field("GDtran", &T::GDtran)
+        .field("SoTT", &T::SoTT)
+        .field("DoHard", &T::DoHard)
+        .field("Level", &T::Level)
+        .field("DiemCao", &T::DiemCao)
+        .field("V_Easy", &T::V_Easy)
+        .field("Easy", &T::Easy)
+        .field("Nor", &T::Nor)
+        .field("Hard", &T::Hard)
+        .field("V_Hard", &T::V_Hard)
+        .field("KhanGia", &T::KhanGia);
+    partner(r, "DoJ", &T::DoJ);
+    r.field("XacNhan", &T::XacNhan).field("OKne", &T::OKne);
+    partner(r, "ani_Ene", &T::ani_Ene);
+    r.field("DiemPLAYER_LV1", &T::DiemPLAYER_LV1)
+        .field("DiemPLAYER_LV2", &T::DiemPLAYER_LV2)
+        .field("DiemPLAYER_LV3", &T::DiemPLAYER_LV3)
+        .field("DiemENEMY_LV1", &T::DiemENEMY_LV1)
+        .field("DiemENEMY_LV2", &T::DiemENEMY_LV2)
+        .field("DiemENEMY_LV3", &T::DiemENEMY_LV3)
+        .field("SAO_LV1", &T::SAO_LV1)
+        .field("SAO_LV2", &T::SAO_LV2)
+        .field("SAO_LV3", &T::SAO_LV3);
+    partner(r, "SaoHienRa_1", &T::SaoHienRa_1);
+    partner(r, "SaoHienRa_2", &T::SaoHienRa_2);
+    partner(r, "SaoHienRa_3", &T::SaoHienRa_3);
+    partner(r, "SaoHienRa_1n", &T::SaoHienRa_1n);
+    partner(r, "SaoHienRa_2n", &T::SaoHienRa_2n);
+    partner(r, "SaoHienRa_3n", &T::SaoHienRa_3n);
+    r.field("Mot_Sao", &T::Mot_Sao)
+        .field("Hai_Sao", &T::Hai_Sao)
+        .field("Ba_Sao", &T::Ba_Sao)
+        .field("KO_Sao", &T::KO_Sao)
+        .field("Locker", &T::Locker);
+    partner(r, "Textt", &T::Textt);
+    partner(r, "BG2", &T::BG2);
+    partner(r, "SoHieu", &T::SoHieu);
+    partner(r, "ManDauu", &T::ManDauu);
+    partner(r, "ManNen2", &T::ManNen2);
+    partner(r, "CV_TextHat", &T::CV_TextHat);
+    partner(r, "CV_TextHat2", &T::CV_TextHat2);
+    partner(r, "DiemCao_TextTF", &T::DiemCao_TextTF);
+    partner(r, "KeThuTenTF", &T::KeThuTenTF);
+    partner(r, "FMusic", &T::FMusic);
+    partner(r, "BGall", &T::BGall);
+    r.operation("ChooseLevel", &T::ChooseLevel)
+        .operation("ChinhMucDo", &T::ChinhMucDo)
+        .operation("GiaiDoan3", &T::GiaiDoan3)
+        .looksUp({"DoKho_Text", "DiemCao", "TenKeThu", "Sao_level1", "Sao_level2", "Sao_level3",
+                  "Sao_level1BG", "Sao_level2BG", "Sao_level3BG", "EnemyShow", "ChonBaiUp", "Bg_image",
+                  "MainMenuController", "TextTitle", "Bg_image2", "ManDau", "ManNen2", "CV_Text",
+                  "CV_TextTenBai", "TenTrach", "NameLevel_1", "NameLevel_2", "NameLevel_3", "RerivText"});
+}
+
+void registerNutUpChonBai(ComponentRegistry& registry) {
+    using T = NutUpChonBai;
+    auto r = registry.add<T>("NutUpChonBai");
+    partner(r, "ThanhKeo", &T::ThanhKeo);
+    r.field("Choose", &T::Choose).field("NutLen", &T::NutLen).field("NutXuong", &T::NutXuong);
+    partner(r, "Nut_audi", &T::Nut_audi);
+    partner(r, "CZZ", &T::CZZ);
+    partner(r, "MuiTen", &T::MuiTen);
+    r.field("time", &T::time).looksUp({"ManChon", "TextTitle"});
+}
+
+void registerNutDownChonBai(ComponentRegistry& registry) {
+    using T = NutDownChonBai;
+    auto r = registry.add<T>("NutDownChonBai");
+    partner(r, "CZZ", &T::CZZ);
+    partner(r, "NUC", &T::NUC);
+    partner(r, "MuiTen", &T::MuiTen);
+    r.looksUp({"TextTitle", "ChonBaiUp"});
+}
+
+void registerBatDauChoi(ComponentRegistry& registry) {
+    using T = BatDauChoi;
+    auto r = registry.add<T>("BatDauChoi");
+    partner(r, "CDK", &T::CDK);
+    partner(r, "NUC", &T::NUC);
+    partner(r, "MMM", &T::MMM);
+    partner(r, "MNP", &T::MNP);
+    partner(r, "NutVao", &T::NutVao);
+    r.field("SoLan", &T::SoLan)
+        .field("Delay", &T::Delay)
+        .field("gdoan", &T::gdoan)
+        .field("XacNhan", &T::XacNhan)
+        .looksUp({"TextTitle", "ChonBaiUp", "MainMenuController", "Bg_image", "ManChonGem"});
+}
+
+void registerChinhKhoL(ComponentRegistry& registry) {
+    using T = ChinhKhoL;
+    auto r = registry.add<T>("ChinhKhoL");
+    partner(r, "CDK", &T::CDK);
+    r.field("AmThanh", &T::AmThanh);
+    partner(r, "ALphim", &T::ALphim);
+    r.looksUp({"DoKho_Arrow_L", "TextTitle"});
+}
+
+void registerChinhKhoR(ComponentRegistry& registry) {
+    using T = ChinhKhoR;
+    auto r = registry.add<T>("ChinhKhoR");
+    partner(r, "CDK", &T::CDK);
+    partner(r, "CKL", &T::CKL);
+    r.looksUp({"DoKho_Arrow_L", "TextTitle"});
+}
+
 void registerLevelSelection(ComponentRegistry& registry) {
-    {
-        using T = ClickZo;
-        auto r = registry.add<T>("ClickZo");
-        partner(r, "MMM", &T::MMM);
-        partner(r, "MNP", &T::MNP);
-        partner(r, "NUC", &T::NUC);
-        partner(r, "Text_1", &T::Text_1);
-        partner(r, "TetMan_1", &T::TetMan_1);
-        partner(r, "TetMan_2", &T::TetMan_2);
-        partner(r, "TetMan_3", &T::TetMan_3);
-        partner(r, "TenKeThu_Text", &T::TenKeThu_Text);
-        partner(r, "DiemCao_Text", &T::DiemCao_Text);
-        r.field("Delay", &T::Delay)
-            .field("gdoan", &T::gdoan)
-            .field("SoLan", &T::SoLan)
-            .field("GDtran", &T::GDtran)
-            .field("SoTT", &T::SoTT)
-            .field("DoHard", &T::DoHard)
-            .field("Level", &T::Level)
-            .field("DiemCao", &T::DiemCao)
-            .field("V_Easy", &T::V_Easy)
-            .field("Easy", &T::Easy)
-            .field("Nor", &T::Nor)
-            .field("Hard", &T::Hard)
-            .field("V_Hard", &T::V_Hard)
-            .field("KhanGia", &T::KhanGia);
-        partner(r, "DoJ", &T::DoJ);
-        r.field("XacNhan", &T::XacNhan).field("OKne", &T::OKne);
-        partner(r, "ani_Ene", &T::ani_Ene);
-        r.field("DiemPLAYER_LV1", &T::DiemPLAYER_LV1)
-            .field("DiemPLAYER_LV2", &T::DiemPLAYER_LV2)
-            .field("DiemPLAYER_LV3", &T::DiemPLAYER_LV3)
-            .field("DiemENEMY_LV1", &T::DiemENEMY_LV1)
-            .field("DiemENEMY_LV2", &T::DiemENEMY_LV2)
-            .field("DiemENEMY_LV3", &T::DiemENEMY_LV3)
-            .field("SAO_LV1", &T::SAO_LV1)
-            .field("SAO_LV2", &T::SAO_LV2)
-            .field("SAO_LV3", &T::SAO_LV3);
-        partner(r, "SaoHienRa_1", &T::SaoHienRa_1);
-        partner(r, "SaoHienRa_2", &T::SaoHienRa_2);
-        partner(r, "SaoHienRa_3", &T::SaoHienRa_3);
-        partner(r, "SaoHienRa_1n", &T::SaoHienRa_1n);
-        partner(r, "SaoHienRa_2n", &T::SaoHienRa_2n);
-        partner(r, "SaoHienRa_3n", &T::SaoHienRa_3n);
-        r.field("Mot_Sao", &T::Mot_Sao)
-            .field("Hai_Sao", &T::Hai_Sao)
-            .field("Ba_Sao", &T::Ba_Sao)
-            .field("KO_Sao", &T::KO_Sao)
-            .field("Locker", &T::Locker);
-        partner(r, "Textt", &T::Textt);
-        partner(r, "BG2", &T::BG2);
-        partner(r, "SoHieu", &T::SoHieu);
-        partner(r, "ManDauu", &T::ManDauu);
-        partner(r, "ManNen2", &T::ManNen2);
-        partner(r, "CV_TextHat", &T::CV_TextHat);
-        partner(r, "CV_TextHat2", &T::CV_TextHat2);
-        partner(r, "DiemCao_TextTF", &T::DiemCao_TextTF);
-        partner(r, "KeThuTenTF", &T::KeThuTenTF);
-        partner(r, "FMusic", &T::FMusic);
-        partner(r, "BGall", &T::BGall);
-        r.operation("ChooseLevel", &T::ChooseLevel)
-            .operation("ChinhMucDo", &T::ChinhMucDo)
-            .operation("GiaiDoan3", &T::GiaiDoan3)
-            .looksUp({"DoKho_Text", "DiemCao", "TenKeThu", "Sao_level1", "Sao_level2", "Sao_level3",
-                      "Sao_level1BG", "Sao_level2BG", "Sao_level3BG", "EnemyShow", "ChonBaiUp", "Bg_image",
-                      "MainMenuController", "TextTitle", "Bg_image2", "ManDau", "ManNen2", "CV_Text",
-                      "CV_TextTenBai", "TenTrach", "NameLevel_1", "NameLevel_2", "NameLevel_3", "RerivText"});
-    }
-    {
-        using T = NutUpChonBai;
-        auto r = registry.add<T>("NutUpChonBai");
-        partner(r, "ThanhKeo", &T::ThanhKeo);
-        r.field("Choose", &T::Choose).field("NutLen", &T::NutLen).field("NutXuong", &T::NutXuong);
-        partner(r, "Nut_audi", &T::Nut_audi);
-        partner(r, "CZZ", &T::CZZ);
-        partner(r, "MuiTen", &T::MuiTen);
-        r.field("time", &T::time).looksUp({"ManChon", "TextTitle"});
-    }
-    {
-        using T = NutDownChonBai;
-        auto r = registry.add<T>("NutDownChonBai");
-        partner(r, "CZZ", &T::CZZ);
-        partner(r, "NUC", &T::NUC);
-        partner(r, "MuiTen", &T::MuiTen);
-        r.looksUp({"TextTitle", "ChonBaiUp"});
-    }
-    {
-        using T = BatDauChoi;
-        auto r = registry.add<T>("BatDauChoi");
-        partner(r, "CDK", &T::CDK);
-        partner(r, "NUC", &T::NUC);
-        partner(r, "MMM", &T::MMM);
-        partner(r, "MNP", &T::MNP);
-        partner(r, "NutVao", &T::NutVao);
-        r.field("SoLan", &T::SoLan)
-            .field("Delay", &T::Delay)
-            .field("gdoan", &T::gdoan)
-            .field("XacNhan", &T::XacNhan)
-            .looksUp({"TextTitle", "ChonBaiUp", "MainMenuController", "Bg_image", "ManChonGem"});
-    }
-    {
-        using T = ChinhKhoL;
-        auto r = registry.add<T>("ChinhKhoL");
-        partner(r, "CDK", &T::CDK);
-        r.field("AmThanh", &T::AmThanh);
-        partner(r, "ALphim", &T::ALphim);
-        r.looksUp({"DoKho_Arrow_L", "TextTitle"});
-    }
-    {
-        using T = ChinhKhoR;
-        auto r = registry.add<T>("ChinhKhoR");
-        partner(r, "CDK", &T::CDK);
-        partner(r, "CKL", &T::CKL);
-        r.looksUp({"DoKho_Arrow_L", "TextTitle"});
-    }
+    registerClickZo(registry);
+    registerNutUpChonBai(registry);
+    registerNutDownChonBai(registry);
+    registerBatDauChoi(registry);
+    registerChinhKhoL(registry);
+    registerChinhKhoR(registry);
 }
 
 template <class T>

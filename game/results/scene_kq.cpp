@@ -61,22 +61,7 @@ void SceneKQ::setUp() {
     Vol_2 = storedVolume(store(), keys::kEffectsVolume);
     screen().setNeverSleep();
 
-    MainCame = &findPart<Camera>("Main CameraKQ");
-    MMM = &findComponent<MainMenu>("MainMenuController");
-    NutNext = &find("KQ_2");
-    CVstar = &find("Star");
-    Nut = &findPart<Image>("KQ_2");
-    Start_GameCV = &findPart<CanvasScaler>("CV_Scene");
-    Text_1 = &findPart<Label>("Text_1");
-    Text_2 = &findPart<Label>("Text_2");
-    Text_3 = &findPart<Label>("Text_3");
-    Text_4 = &findPart<Label>("Text_4");
-    Star_Ani = &findPart<Animator>("Star");
-    STARR = &findPart<SpriteRenderer>("Star");
-    Star_Audio = &findPart<AudioSource>("KQ_1");
-    Diem_Audio = &findPart<AudioSource>("KQ_2");
-    Star_Audio->volume = Vol_2;
-    Diem_Audio->volume = Vol_2;
+    bindObjects();
 
     NutNext->localPosition = {204.7f, -230, 0};
     NutNext->localScale = kNextShown;
@@ -84,19 +69,12 @@ void SceneKQ::setUp() {
 
     fitScreen();
 
-    // The battle stores the played level plus one.
-    const SettingsStore& s = store();
-    Level = s.hasKey(keys::kLevel) ? clampToInt(std::int64_t{s.getInt(keys::kLevel)} - 1) : 1;
-    SoDiem = s.hasKey(keys::kScore) ? clampToInt(std::int64_t{s.getInt(keys::kScore)} - 500) : 0;
-    SoMiss = intOr(s, keys::kMisses, 0);
-    SoCXac = intOr(s, keys::kAccuracy, 0);
-    SoSaoLV = intOr(s, keys::kStars, 0);
-    DoKho = intOr(s, keys::kDifficulty, 1);
+    readResult();
 
     // A song the game played itself (stars 4) is no score of the player's.
     const int played = SoSaoLV == kSpectatorStars ? 0 : SoDiem;
-    if (s.hasKey(keys::kHighScore)) {
-        diemcao = s.getInt(keys::kHighScore);
+    if (store().hasKey(keys::kHighScore)) {
+        diemcao = store().getInt(keys::kHighScore);
         HS = true;
     } else {
         // First result ever: this song's score is the high score, stored only
@@ -134,6 +112,36 @@ void SceneKQ::setUp() {
     Star_Audio->clip = StarAudio;
     Star_Audio->play();
     Text_4->text = "<size=100%><color=#FFFF00>HIGH SCORE:</color><size=80%>" + std::to_string(diemcaoS);
+}
+
+void SceneKQ::bindObjects() {
+    MainCame = &findPart<Camera>("Main CameraKQ");
+    MMM = &findComponent<MainMenu>("MainMenuController");
+    NutNext = &find("KQ_2");
+    CVstar = &find("Star");
+    Nut = &findPart<Image>("KQ_2");
+    Start_GameCV = &findPart<CanvasScaler>("CV_Scene");
+    Text_1 = &findPart<Label>("Text_1");
+    Text_2 = &findPart<Label>("Text_2");
+    Text_3 = &findPart<Label>("Text_3");
+    Text_4 = &findPart<Label>("Text_4");
+    Star_Ani = &findPart<Animator>("Star");
+    STARR = &findPart<SpriteRenderer>("Star");
+    Star_Audio = &findPart<AudioSource>("KQ_1");
+    Diem_Audio = &findPart<AudioSource>("KQ_2");
+    Star_Audio->volume = Vol_2;
+    Diem_Audio->volume = Vol_2;
+}
+
+void SceneKQ::readResult() {
+    // The battle stores the played level plus one.
+    const SettingsStore& s = store();
+    Level = s.hasKey(keys::kLevel) ? clampToInt(std::int64_t{s.getInt(keys::kLevel)} - 1) : 1;
+    SoDiem = s.hasKey(keys::kScore) ? clampToInt(std::int64_t{s.getInt(keys::kScore)} - 500) : 0;
+    SoMiss = intOr(s, keys::kMisses, 0);
+    SoCXac = intOr(s, keys::kAccuracy, 0);
+    SoSaoLV = intOr(s, keys::kStars, 0);
+    DoKho = intOr(s, keys::kDifficulty, 1);
 }
 
 void SceneKQ::fitScreen() {

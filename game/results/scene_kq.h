@@ -77,6 +77,9 @@ public:
     static bool hasStars(int stars) { return stars != 0 && stars != 4; }
 
 private:
+    void bindObjects();
+    // The result the battle stored.
+    void readResult();
     void fitScreen();
     void writeScoreLine();
 
