@@ -19,4 +19,8 @@ void seedStore(SettingsStore& store, const std::vector<std::pair<std::string, Se
 // SceneError when there is neither a build list nor a scene.
 void startFirstScene(Runtime& rt, const std::string& scene, const std::string& buildFile);
 
+// The scene file startFirstScene would load (a content path or a file path),
+// or "" when there is none: for a frontend that prepares the scene first.
+std::string firstSceneFile(Runtime& rt, const std::string& scene, const std::string& buildFile);
+
 }  // namespace quorest::common

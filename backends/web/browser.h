@@ -67,6 +67,20 @@ void qw_fatal(const char* message);
 void qw_notice(const char* message);
 // Tells the page a frame is on the canvas (first picture, tests).
 void qw_frame_done(int frame, const char* scene, double scriptMs);
-// The next song file the page has decoded into the content folders, or 0.
-int qw_songs_pending();
+// --- Songs (sounds sent compressed, decoded by the page) -----------------
+// Asks for a song by its content path ("sounds/X.wav"), decoding it if it is
+// not: -1 not a song (read from the content folders), 0 on its way,
+// 1 decoded, 2 cannot be had (it will be silent; the page has warned).
+int qw_song_want(const char* file);
+// 1 when the content path is a song.
+int qw_song_known(const char* file);
+// Takes a decoded song's 16-bit interleaved samples, allocated with malloc:
+// the caller frees them. Returns 0 when it is not decoded.
+std::int16_t* qw_song_take(const char* file, int* samples, int* channels);
+// The song is no longer wanted: a decode on its way is thrown away.
+void qw_song_drop(const char* file);
+// How far the songs on their way are decoded, 0 to 1.
+double qw_songs_progress();
+// The game has started: its first scene is on.
+void qw_started();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -12,7 +13,9 @@
 
 #include "backends/web/browser.h"
 #include "backends/common/option_values.h"
+#include "backends/common/run_start.h"
 #include "backends/common/snapshot.h"
+#include "platform/audio/audio_source.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/view/parts.h"
 
@@ -23,7 +26,12 @@ namespace {
 // Input kinds the page queues (page/library_quorest.js).
 enum PageInput { MouseMoveIn = 0, MouseDownIn, MouseUpIn, FingerDownIn, FingerMoveIn, FingerUpIn, KeyDownIn, KeyUpIn };
 
-constexpr int kAudioLeadFrames = 2048;  // kept queued ahead of the audio thread (about 43 ms)
+// Sound kept queued ahead of the audio thread. The mixer runs on the page's
+// thread, so the queue must outlast the longest frame the page may take: a
+// frame of 250 ms (a slow phone, a garbage collection, a scene's load) still
+// finds sound queued. Each frame tops it up by what the audio thread played
+// since the last, whatever the frame rate.
+constexpr double kAudioLeadSeconds = 0.3;
 constexpr int kAudioChunk = 256;
 
 std::string readAll(const std::string& file) {
@@ -82,6 +90,29 @@ bool WebGame::playsSound() const { return qw_audio_state() != 0; }
 
 void WebGame::attach(Runtime& rt) {
     rt_ = &rt;
+    // Songs come from the page, decoded as the scenes that play them start.
+    rt.assets().setSoundReader([&rt](const std::string& path, AudioClip& clip) {
+        const int state = qw_song_want(path.c_str());
+        if (state < 0) return false;
+        int samples = 0, channels = 0;
+        std::int16_t* data = state == 1 ? qw_song_take(path.c_str(), &samples, &channels) : nullptr;
+        clip.samples.clear();
+        if (data) {
+            clip.channels = channels;
+            clip.pcm.hold(std::shared_ptr<const void>(data, [](const void* p) { std::free(const_cast<void*>(p)); }), data,
+                          static_cast<std::size_t>(samples));
+            clip.placeholder = false;
+        } else {
+            clip.pcm.clear();
+            clip.placeholder = true;
+            if (state == 0) {
+                qw_song_drop(path.c_str());
+                rt.log().warning("song \"" + path + "\" was not decoded in time; it will be silent");
+            }
+        }
+        return true;
+    });
+    rt.scenes().setGate([this](int index) { return sceneReady(index); });
     if (auto file = rt.assets().resolve("input.json")) keys_ = WebKeyBindings::parse(readAll(*file), *file, keyNames_);
     else rt.log().warning("input.json not found in the content folders: no keyboard controls");
 }
@@ -89,7 +120,82 @@ void WebGame::attach(Runtime& rt) {
 // The load may have kept a damaged store aside: the browser's copy follows.
 void WebGame::begin(Runtime& rt) { persistStore(rt); }
 
-void WebGame::start() { host_->start(); }
+std::set<std::string> WebGame::songsOf(const std::string& sceneFile) {
+    std::set<std::string> out;
+    for (const std::string& s : SceneLoader(*rt_).soundsOf(sceneFile))
+        if (qw_song_known(s.c_str())) out.insert(s);
+    return out;
+}
+
+bool WebGame::songsReady(const std::set<std::string>& songs) {
+    bool ready = true;
+    for (const std::string& s : songs) {
+        auto it = rt_->assets().clips().find(s);
+        if (it != rt_->assets().clips().end() && !it->second->leftOut) continue;  // in memory already
+        if (qw_song_want(s.c_str()) == 0) ready = false;
+    }
+    return ready;
+}
+
+// Asked as a scene change is about to take effect: it waits until the songs
+// the next scene plays are decoded.
+bool WebGame::sceneReady(int index) {
+    if (index != gatedIndex_) {
+        const auto& build = rt_->scenes().build();
+        std::string file;
+        if (index >= 0 && index < static_cast<int>(build.size())) file = build[static_cast<std::size_t>(index)].file;
+        else if (index == -2 && rt_->hasScene()) file = rt_->scene().file();
+        gatedSongs_ = file.empty() ? std::set<std::string>{} : songsOf(file);
+        gatedIndex_ = index;
+    }
+    return songsReady(gatedSongs_);
+}
+
+// After a scene change: the songs the new scene does not play leave memory.
+void WebGame::releaseUnplayedSongs(Runtime& rt) {
+    if (rt.scenes().changes() == changesSeen_) return;
+    changesSeen_ = rt.scenes().changes();
+    const auto& build = rt.scenes().build();
+    const int index = rt.scenes().activeIndex();
+    const std::string file =
+        index >= 0 && index < static_cast<int>(build.size()) ? build[static_cast<std::size_t>(index)].file : rt.scene().file();
+    const std::set<std::string> keep = songsOf(file);
+    std::vector<std::string> gone;
+    for (auto& [path, clip] : rt.assets().clips())
+        if (!clip->leftOut && !keep.count(path) && qw_song_known(path.c_str())) gone.push_back(path);
+    for (const std::string& path : gone) rt.assets().releaseClip(path);
+    gatedIndex_ = -3;
+}
+
+void WebGame::showLoading(bool on) {
+    if (!on) {
+        if (noticeShown_) qw_notice("");
+        noticeShown_ = false;
+        return;
+    }
+    const int percent = static_cast<int>(qw_songs_progress() * 100);
+    const std::string text = "Loading the songs... " + std::to_string(percent) + " %";
+    qw_notice(text.c_str());
+    noticeShown_ = true;
+}
+
+bool WebGame::startWhenReady() {
+    if (started_) return true;
+    if (!firstSongs_) {
+        const common::HostConfig& c = host_->config();
+        firstSongs_ = songsOf(common::firstSceneFile(*rt_, c.scene, c.buildFile));
+    }
+    if (!songsReady(*firstSongs_)) {
+        showLoading(true);
+        return false;
+    }
+    showLoading(false);
+    host_->start();
+    started_ = true;
+    changesSeen_ = rt_->scenes().changes();
+    qw_started();
+    return true;
+}
 
 double WebGame::now() const { return qw_now() / 1000.0; }
 
@@ -119,8 +225,7 @@ int WebGame::fingerNumber(int pageId, bool release) {
 
 bool WebGame::takeInput(common::FrameInput& in) {
     std::vector<InputEvent>& input = in.events;
-    // No scene starts while songs the page is still fetching are missing.
-    if (rt_) rt_->scenes().hold(qw_songs_pending() > 0);
+    if (rt_) releaseUnplayedSongs(*rt_);
     float buf[4 * 64];
     for (;;) {
         const int n = qw_input_take(buf, 64);
@@ -182,7 +287,8 @@ void WebGame::pumpAudio(Runtime& rt, double delta) {
         }
         return;
     }
-    int need = kAudioLeadFrames - qw_audio_queued();
+    const int lead = static_cast<int>(kAudioLeadSeconds * AudioClip::kRate);
+    int need = lead - qw_audio_queued();
     if (need <= 0) return;
     need = (need + kAudioChunk - 1) / kAudioChunk * kAudioChunk;
     audio_.resize(static_cast<std::size_t>(need) * 2);
@@ -200,6 +306,7 @@ void WebGame::persistStore(Runtime& rt) {
 }
 
 void WebGame::step(double delta) {
+    if (!started_) return;
     fixedDelta_ = delta;
     stepStart_ = qw_now();
     host_->frame();
@@ -208,11 +315,7 @@ void WebGame::step(double delta) {
 bool WebGame::endFrame(Runtime& rt, double) {
     pumpAudio(rt, host_->lastDelta());
     persistStore(rt);
-    const bool waiting = rt.scenes().held() && rt.scenes().pending();
-    if (waiting != noticeShown_) {
-        qw_notice(waiting ? "Loading the songs..." : "");
-        noticeShown_ = waiting;
-    }
+    showLoading(rt.scenes().gated() && rt.scenes().pending());
     // The frame's script time: input, the runtime's frame, the drawing commands, the sound.
     qw_frame_done(static_cast<int>(host_->frames()), rt.scene().name().c_str(), qw_now() - stepStart_);
     return true;
@@ -233,6 +336,14 @@ std::string WebGame::stateJson() {
     j["audioFrames"] = rt_->mixer().framesRendered();
     j["fromDevice"] = host_->deltaFromDevice();
     j["soundPosition"] = qw_audio_state() == 2 ? qw_audio_position() : -1.0;
+    nlohmann::ordered_json playing = nlohmann::ordered_json::array();
+    for (const AudioSource* src : rt_->mixer().sources())
+        if (src->isPlaying() && src->clip) playing.push_back(src->clip->path);
+    j["playing"] = playing;
+    nlohmann::ordered_json held = nlohmann::ordered_json::array();
+    for (auto& [path, clip] : rt_->assets().clips())
+        if (!clip->pcm.empty() && qw_song_known(path.c_str())) held.push_back(path);
+    j["songs"] = held;  // songs whose samples are in memory
     nlohmann::ordered_json store = nlohmann::ordered_json::object();
     for (auto& [k, v] : rt_->store().values()) {
         if (std::holds_alternative<std::int32_t>(v)) store[k] = std::get<std::int32_t>(v);

@@ -12,6 +12,8 @@
 // into the browser's storage. A scene change waits while songs the page is
 // still fetching are missing.
 #include <map>
+#include <optional>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,7 +34,10 @@ class WebGame : public common::Frontend {
 public:
     WebGame(const ComponentRegistry& registry, common::HostConfig config);
 
-    void start();
+    // Starts the game once its first scene's songs are decoded; false while
+    // they are on their way (the page calls it again each animation frame).
+    bool startWhenReady();
+    bool started() const { return started_; }
     // One frame of `delta` seconds (tests), or of the clocks' time (0).
     void step(double delta = 0);
 
@@ -64,6 +69,13 @@ private:
     int fingerNumber(int pageId, bool release);
     void pumpAudio(Runtime& rt, double delta);
     void persistStore(Runtime& rt);
+    // The songs (sounds the page decodes) a scene file plays now.
+    std::set<std::string> songsOf(const std::string& sceneFile);
+    // True when every song of `songs` is in memory or decoded (asking the page for the rest).
+    bool songsReady(const std::set<std::string>& songs);
+    bool sceneReady(int buildIndex);
+    void releaseUnplayedSongs(Runtime& rt);
+    void showLoading(bool on);
 
     Runtime* rt_ = nullptr;
     CanvasPicture picture_;
@@ -78,6 +90,11 @@ private:
     int savesPersisted_ = -1;
     int audioState_ = 0;
     bool noticeShown_ = false;
+    bool started_ = false;
+    std::optional<std::set<std::string>> firstSongs_;
+    int gatedIndex_ = -3;                  // the pending change the songs below are for
+    std::set<std::string> gatedSongs_;
+    int changesSeen_ = -1;
     std::unique_ptr<common::Host> host_;  // last: it calls back into the members above
 };
 

@@ -49,7 +49,12 @@ void guarded(F&& f) {
 }
 
 void tick() {
-    if (manual || !theGame || qw_hidden()) return;
+    if (!theGame) return;
+    if (!theGame->started()) {
+        guarded([] { theGame->startWhenReady(); });
+        return;
+    }
+    if (manual || qw_hidden()) return;
     guarded([] { theGame->step(); });
 }
 
@@ -99,7 +104,7 @@ int main(int argc, char** argv) {
         registry = std::make_unique<ComponentRegistry>();
         game::registerAll(*registry);
         theGame = std::make_unique<web::WebGame>(*registry, web::configFromArgs(args));
-        theGame->start();
+        theGame->startWhenReady();
     });
     emscripten_set_main_loop(tick, 0, 0);
     return 0;

@@ -1,39 +1,34 @@
 #!/usr/bin/env node
 // The web build's budgets, measured in the same headless chromium as the
-// browser tests (a phone: 2340 x 1080, touch, handheld):
-//   - localhost page load to the first picture (median of 5 fresh loads);
-//   - battle frame script time (median and 95th percentile over 10 s of
-//     level 3 played by the game itself, real time, sound running);
-//   - download: what a session fetches (the page, the program, the packed
-//     content, the font, every song), and the site's size gzip-compressed;
-//   - peak memory of the page (the renderer process's peak resident size,
-//     and the wasm and JavaScript heaps), through level 3.
-// Usage: node bench/web/budgets.js [SITE]   (default build/web; prints JSON)
+// browser tests (GPU off):
+//   - page load to the first picture, on localhost and on an emulated 4G link
+//     (9 Mbit/s, 150 ms), median of fresh loads;
+//   - the level-3 battle, in the song (the dialogue tapped away first), at
+//     780 x 360 points at 3x and at 2340 x 1080 at 1x: main-thread time per
+//     frame (every task the renderer's main thread ran between two animation
+//     frames, from a CDP trace), the game's script time per frame (wasm and
+//     the page's drawing calls, measured by the page), draw calls per frame;
+//   - sound played per second of device time with the CPU throttled 4x (and 6x);
+//   - the renderer process's peak resident size over the whole level-3 song,
+//     and over the flow title -> menu -> level 1 -> results (each in a fresh
+//     browser: the peak is the process's high-water mark).
+// Usage: node bench/web/budgets.js [SITE] [--quick]   (default build/web; prints JSON)
+//   --quick: 20 s of the level-3 song for memory instead of all of it.
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const zlib = require('zlib');
+const argv = process.argv.slice(2);
+const quick = argv.includes('--quick');
+const siteArg = argv.find((a) => !a.startsWith('--'));
 // The harness reads the site's folder when it is loaded.
-if (process.argv[2]) process.env.QUOREST_WEB_SITE = path.resolve(process.argv[2]);
+if (siteArg) process.env.QUOREST_WEB_SITE = path.resolve(siteArg);
 const h = require('../../tests/web/harness');
-const site = h.SITE;
+const p = require('../../tests/web/battle_probe');
 
-const median = (xs) => { const s = [...xs].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
-const pct = (xs, p) => { const s = [...xs].sort((a, b) => a - b); return s[Math.min(s.length - 1, Math.floor(s.length * p))]; };
+const median = (xs) => { const s = [...xs].sort((a, b) => a - b); return s.length ? s[Math.floor(s.length / 2)] : 0; };
+const pct = (xs, q) => { const s = [...xs].sort((a, b) => a - b); return s.length ? s[Math.min(s.length - 1, Math.floor(s.length * q))] : 0; };
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-function siteSizes(dir) {
-  let raw = 0, gz = 0;
-  const walk = (d) => {
-    for (const e of fs.readdirSync(d, { withFileTypes: true })) {
-      const f = path.join(d, e.name);
-      if (e.isDirectory()) walk(f);
-      else { const b = fs.readFileSync(f); raw += b.length; gz += zlib.gzipSync(b, { level: 9 }).length; }
-    }
-  };
-  walk(dir);
-  return { raw, gz };
-}
+const r2 = (x) => Math.round(x * 100) / 100;
 
 // Peak resident size (VmHWM) of chromium's renderer processes, bytes.
 function rendererPeak(browserPid) {
@@ -56,66 +51,146 @@ function rendererPeak(browserPid) {
   return peak;
 }
 
-(async () => {
-  const out = { site };
+async function firstPicture(env, network) {
+  const loads = [];
+  for (let i = 0; i < 3; i++) {
+    const page = await env.browser.newPage();
+    const cdp = await page.target().createCDPSession();
+    await page.setCacheEnabled(false);
+    if (network) {
+      await cdp.send('Network.enable');
+      await cdp.send('Network.emulateNetworkConditions',
+                     { offline: false, latency: 150, downloadThroughput: 9e6 / 8, uploadThroughput: 9e6 / 8 });
+    }
+    await page.setViewport(h.PHONE);
+    await page.goto(env.base, { waitUntil: 'load', timeout: 60000 });
+    await h.ready(page);
+    loads.push(await page.evaluate(() => QW.timing.firstPicture));  // ms since navigation began
+    await page.close();
+  }
+  return { median: Math.round(median(loads)), all: loads.map((x) => Math.round(x)) };
+}
+
+// Main-thread time per frame from a trace of `ms` milliseconds: the tasks of
+// the renderer's main thread, summed between consecutive animation frames.
+async function traceFrames(page, ms) {
+  const cdp = await page.target().createCDPSession();
+  const events = [];
+  cdp.on('Tracing.dataCollected', (e) => events.push(...e.value));
+  const done = new Promise((r) => cdp.once('Tracing.tracingComplete', r));
+  await cdp.send('Tracing.start', { categories: 'devtools.timeline,disabled-by-default-devtools.timeline', transferMode: 'ReportEvents' });
+  await sleep(ms);
+  await cdp.send('Tracing.end');
+  await done;
+  // The page's main thread: the one that fired its animation frames.
+  const counts = new Map();
+  for (const e of events) if (e.name === 'FireAnimationFrame') counts.set(e.pid + ':' + e.tid, (counts.get(e.pid + ':' + e.tid) || 0) + 1);
+  let main = null, best = 0;
+  for (const [k, v] of counts) if (v > best) { best = v; main = k; }
+  const on = (e) => e.pid + ':' + e.tid === main;
+  const frames = events.filter((e) => on(e) && e.name === 'FireAnimationFrame').map((e) => e.ts).sort((a, b) => a - b);
+  const tasks = events.filter((e) => on(e) && e.name === 'RunTask' && e.ph === 'X').sort((a, b) => a.ts - b.ts);
+  const per = [];
+  let t = 0;
+  for (let i = 0; i + 1 < frames.length; i++) {
+    let sum = 0;
+    while (t < tasks.length && tasks[t].ts + (tasks[t].dur || 0) <= frames[i]) t++;
+    for (let k = t; k < tasks.length && tasks[k].ts < frames[i + 1]; k++)
+      if (tasks[k].ts >= frames[i] || tasks[k].ts + tasks[k].dur > frames[i]) sum += tasks[k].dur || 0;
+    per.push(sum / 1000);
+  }
+  return { median: r2(median(per)), p95: r2(pct(per, 0.95)), frames: per.length, fps: r2(per.length / (ms / 1000)) };
+}
+
+// The level-3 battle in its song at one screen: frame figures and memory.
+async function battle(viewport, { picture = '', songSeconds = 10, throttle = 1 } = {}) {
   const env = await h.start();
   try {
-    // 1. Page load to the first picture, fresh page each time.
-    const loads = [];
-    for (let i = 0; i < 5; i++) {
-      const page = await env.browser.newPage();
-      await page.setCacheEnabled(false);
-      await page.setViewport(h.PHONE);
-      await page.goto(env.base, { waitUntil: 'load' });
-      await h.ready(page);
-      loads.push(await page.evaluate(() => QW.timing.firstPicture));  // ms since navigation began
-      await page.close();
-    }
-    out.firstPictureMs = { median: median(loads), all: loads.map((x) => Math.round(x)) };
-
-    // 2 and 4. Level 3 by itself in real time, sound on; frame script times; memory.
-    const page = await env.browser.newPage();
-    let bytes = 0;
+    const page = await p.openLevel3(env, viewport, picture);
+    const out = { screen: (await h.state(page)).screen, gameTimeAtSong: (await h.state(page)).gameTime };
     const cdp = await page.target().createCDPSession();
-    await cdp.send('Network.enable');
-    cdp.on('Network.loadingFinished', (e) => { bytes += e.encodedDataLength; });
-    await page.setViewport(h.PHONE);
-    await page.goto(env.base + '?scene=battle&set=int:Level2=3&set=int:DoKho=6', { waitUntil: 'load' });
-    await h.ready(page);
-    await page.touchscreen.tap(10, 10);  // starts the sound
-    await page.waitForFunction(() => QW.audio.info().state === 2, { timeout: 10000 });
-    // Past the dialogue: tap it away line by line, then let the song run.
-    for (let i = 0; i < 40 && (await h.state(page)).labels; i++) {
-      const p = await h.pointOf(page, 'Dialogue_Tap');
-      if (!p) break;
-      await page.touchscreen.tap(p[0], p[1]);
-      await sleep(400);
-    }
-    await sleep(3000);
-    await page.evaluate(() => { QW.timing.scripts.length = 0; });
-    await sleep(10000);
+    if (throttle > 1) await cdp.send('Emulation.setCPUThrottlingRate', { rate: throttle });
+    await sleep(2000);
+    await page.evaluate(() => { QW.timing.scripts.length = 0; QW.timing.calls.length = 0; });
+    const a = await p.clocks(page);
+    out.mainThreadMs = await traceFrames(page, 6000);
     const scripts = await page.evaluate(() => QW.timing.scripts.slice());
+    const calls = await page.evaluate(() => QW.timing.calls.slice());
+    out.scriptMs = { median: r2(median(scripts)), p95: r2(pct(scripts, 0.95)), frames: scripts.length };
+    out.drawCalls = { median: median(calls), max: Math.max(0, ...calls) };
+    if (songSeconds > 8) await sleep((songSeconds - 8) * 1000);
+    const b = await p.clocks(page);
+    out.clocks = p.rates(a, b);
     const st = await h.state(page);
-    out.battleFrameScriptMs = { median: median(scripts), p95: pct(scripts, 0.95), frames: scripts.length,
-                                scene: st.scene, gameTime: st.gameTime, screen: st.screen };
+    out.scene = st.scene;
+    out.playing = st.playing;
     const heaps = await page.evaluate(() => ({ wasm: HEAP8.length, js: performance.memory ? performance.memory.usedJSHeapSize : 0 }));
-    out.memory = { rendererPeakBytes: rendererPeak(env.browser.process().pid), wasmHeapBytes: heaps.wasm, jsHeapBytes: heaps.js };
-    out.download = { sessionBytes: bytes };
+    out.memory = { rendererPeakMB: r2(rendererPeak(env.browser.process().pid) / 1e6), wasmHeapMB: r2(heaps.wasm / 1e6),
+                   jsHeapMB: r2(heaps.js / 1e6) };
     await page.close();
-    const sizes = siteSizes(site);
-    out.download.siteBytes = sizes.raw;
-    out.download.siteGzipBytes = sizes.gz;
+    return out;
   } finally {
     await env.close();
   }
-  const mb = (b) => (b / 1e6).toFixed(1) + ' MB';
+}
+
+// Title -> menu -> level 1 -> results by touch, frames of 1/30 s run by the bench.
+async function flowPeak() {
+  const env = await h.start();
+  try {
+    const page = await h.open(env, { viewport: h.PHONE });
+    await h.stepUntil(page, (x) => x.labels.PressEnter === 'TOUCH SCREEN TO BEGIN', 'the title');
+    await h.tap(page, 'TouchArea');
+    await h.stepUntil(page, (x) => x.scene === 'menu', 'the menu');
+    await h.step(page, 90);
+    await h.tap(page, 'TextTitle');
+    await h.step(page, 360);
+    await h.tap(page, 'ManChonGem');
+    const s = await h.stepUntil(page, (x) => x.scene === 'results', 'the results',
+                                { maxFrames: 40000, chunk: 30, delta: 1 / 30 });
+    await h.step(page, 120, 1 / 30);
+    return { scene: s.scene, rendererPeakMB: r2(rendererPeak(env.browser.process().pid) / 1e6) };
+  } finally {
+    await env.close();
+  }
+}
+
+(async () => {
+  const out = { site: h.SITE, when: new Date().toISOString() };
+  const env = await h.start();
+  try {
+    out.firstPictureMs = { localhost: await firstPicture(env, false), emulated4G: await firstPicture(env, true) };
+  } finally {
+    await env.close();
+  }
+  const note = (what, x) => console.error(what + ': ' + JSON.stringify(x));
+  note('first picture', out.firstPictureMs);
+  const pictures = ['canvas'];
+  out.battle = {};
+  for (const pic of pictures) {
+    out.battle[pic] = {};
+    out.battle[pic].phone = await battle(h.PHONE, { picture: pic, songSeconds: quick ? 20 : 240 });
+    note(pic + ' phone', out.battle[pic].phone);
+    out.battle[pic].wide = await battle({ width: 2340, height: 1080, deviceScaleFactor: 1, isMobile: true, hasTouch: true,
+                                          isLandscape: true }, { picture: pic });
+    note(pic + ' 2340x1080', out.battle[pic].wide);
+  }
+  out.throttled = { x4: (await battle(h.PHONE, { throttle: 4, songSeconds: 20 })).clocks };
+  note('throttled 4x', out.throttled.x4);
+  out.throttled.x6 = (await battle(h.PHONE, { throttle: 6, songSeconds: 20 })).clocks;
+  note('throttled 6x', out.throttled.x6);
+  out.flow = await flowPeak();
+  note('flow', out.flow);
+  const c = out.battle.canvas;
   out.summary = [
-    'page load to first picture: ' + Math.round(out.firstPictureMs.median) + ' ms (budget 1500)',
-    'battle frame script time: median ' + out.battleFrameScriptMs.median.toFixed(2) + ' ms, p95 ' +
-      out.battleFrameScriptMs.p95.toFixed(2) + ' ms (budget 4 median)',
-    'download: session ' + mb(out.download.sessionBytes) + ', site ' + mb(out.download.siteBytes) + ', gzip ' +
-      mb(out.download.siteGzipBytes) + ' (budget 20 MB)',
-    'peak memory: renderer ' + mb(out.memory.rendererPeakBytes) + ', wasm heap ' + mb(out.memory.wasmHeapBytes) + ' (budget 200 MB)',
+    'first picture: localhost ' + out.firstPictureMs.localhost.median + ' ms (budget 1000), 4G ' +
+      out.firstPictureMs.emulated4G.median + ' ms (budget 3000)',
+    'renderer peak: level-3 song ' + c.phone.memory.rendererPeakMB + ' MB, flow ' + out.flow.rendererPeakMB + ' MB (budget 200)',
+    'main thread per frame, canvas: phone ' + c.phone.mainThreadMs.median + ' ms, 2340x1080@1 ' + c.wide.mainThreadMs.median +
+      ' ms (budget 8)',
+    'script per frame, canvas: phone ' + c.phone.scriptMs.median + ' ms, 2340x1080@1 ' + c.wide.scriptMs.median + ' ms',
+    'draw calls per frame, canvas: ' + c.phone.drawCalls.median,
+    'sound per device second: x4 ' + out.throttled.x4.soundPerSecond + ', x6 ' + out.throttled.x6.soundPerSecond + ' (budget 0.99)',
   ];
   console.log(JSON.stringify(out, null, 2));
 })().catch((e) => { console.error(e); process.exit(1); });

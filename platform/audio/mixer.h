@@ -38,6 +38,7 @@ public:
     // Frames handed out so far (the device position).
     long long framesRendered() const { return rendered_; }
     std::size_t sourceCount() const { return sources_.size(); }
+    const std::vector<AudioSource*>& sources() const { return sources_; }
 
 private:
     std::vector<AudioSource*> sources_;

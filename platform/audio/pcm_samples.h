@@ -32,6 +32,13 @@ public:
         owner_ = std::move(held);
         mapping_ = nullptr;
     }
+    // Samples held in memory by `owner` (freed when the last view goes).
+    void hold(std::shared_ptr<const void> owner, const std::int16_t* data, std::size_t count) {
+        owner_ = std::move(owner);
+        mapping_ = nullptr;
+        data_ = data;
+        size_ = count;
+    }
     // Samples inside a file mapping, kept alive as long as this view.
     void view(std::shared_ptr<const MappedFile> mapping, const std::int16_t* data, std::size_t count) {
         mapping_ = mapping.get();

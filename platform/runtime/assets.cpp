@@ -153,6 +153,7 @@ const AudioClip* Assets::clip(const std::string& path) {
     AudioClip* c = it != clips_.end() ? it->second.get() : clips_.emplace(path, std::make_unique<AudioClip>()).first->second.get();
     c->path = path;
     c->leftOut = false;
+    if (soundReader_ && soundReader_(path, *c)) return c;
     auto file = contentFile(*this, path);
     std::string error;
     if (!file) {
@@ -165,6 +166,17 @@ const AudioClip* Assets::clip(const std::string& path) {
         log_.warning(*file + ": " + error + "; it will be silent");
     }
     return c;
+}
+
+void Assets::releaseClip(const std::string& path) {
+    auto it = clips_.find(path);
+    if (it == clips_.end() || it->second->leftOut) return;
+    AudioClip& c = *it->second;
+    c.pcm.clear();
+    c.samples.clear();
+    c.samples.shrink_to_fit();
+    c.placeholder = false;
+    c.leftOut = true;
 }
 
 const AudioClip* Assets::leftOutClip(const std::string& path) {

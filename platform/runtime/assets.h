@@ -6,6 +6,7 @@
 //
 // Missing art gives a visible placeholder and one warning; missing sound gives
 // silence and one warning; a missing or broken controller or chart is an error.
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -40,6 +41,17 @@ public:
     const AudioClip* leftOutClip(const std::string& path);
     const AnimController* controller(const std::string& path);  // throws ContentError
 
+    // A frontend that has some sounds itself (the browser decodes the songs it
+    // was sent compressed) gives them here: asked first for every clip read,
+    // it fills the clip and returns true, or returns false to leave the clip
+    // to the content folders.
+    using SoundReader = std::function<bool(const std::string& path, AudioClip& out)>;
+    void setSoundReader(SoundReader reader) { soundReader_ = std::move(reader); }
+    // Drops the samples of a clip no scene plays any more: it is silent, and a
+    // later clip(path) reads it again into the same clip. No source may be
+    // playing it.
+    void releaseClip(const std::string& path);
+
     const std::map<std::string, std::unique_ptr<Sprite>>& sprites() const { return sprites_; }
     const std::map<std::string, std::unique_ptr<AudioClip>>& clips() const { return clips_; }
 
@@ -49,6 +61,7 @@ private:
     std::map<std::string, std::unique_ptr<Sprite>> sprites_;
     std::map<std::string, std::unique_ptr<AudioClip>> clips_;
     std::map<std::string, std::unique_ptr<AnimController>> controllers_;
+    SoundReader soundReader_;
 };
 
 // Reads the natural size of an SVG from its width/height or viewBox (in px).

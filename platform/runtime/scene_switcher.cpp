@@ -15,6 +15,8 @@ void SceneSwitcher::load(const std::string& name) {
 
 std::optional<int> SceneSwitcher::takePending() {
     if (held_) return std::nullopt;
+    gatedLast_ = pending_ && gate_ && !gate_(*pending_);
+    if (gatedLast_) return std::nullopt;
     auto p = pending_;
     pending_.reset();
     return p;

@@ -1,6 +1,7 @@
 #pragma once
 // Scenes in build order, and requests to change scene. Several requests
 // before the change takes effect give one change: the first.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +31,12 @@ public:
     // let go (a frontend still fetching what scenes need: the browser's songs).
     void hold(bool on) { held_ = on; }
     bool held() const { return held_; }
+    // Asked as a change is about to take effect: false makes it wait, still
+    // pending, to be asked again at the next frame's end (a frontend still
+    // preparing the scene's sounds). Given the build index (-2: a scene file
+    // outside the build).
+    void setGate(std::function<bool(int buildIndex)> ready) { gate_ = std::move(ready); }
+    bool gated() const { return gatedLast_; }
     int changes() const { return changes_; }
 
     void setActive(int index, std::string name) { activeIndex_ = index; activeName_ = std::move(name); ++changes_; }
@@ -42,6 +49,8 @@ private:
     std::optional<int> pending_;
     int changes_ = 0;
     bool held_ = false;
+    bool gatedLast_ = false;
+    std::function<bool(int)> gate_;
 };
 
 }  // namespace quorest

@@ -314,6 +314,44 @@ const Sprite* PartReader::sprite(const json& j, const std::string& where) const 
 std::optional<std::string> PartReader::resolve(const std::string& path) const { return cx_.rt.assets().resolve(path); }
 std::optional<std::string> PartReader::read(const std::string& file, std::string& error) { return readWholeFile(file, error); }
 json PartReader::parse(const std::string& file, const std::string& body) { return parseFile(file, body); }
+namespace {
+
+void soundsIn(const json& o, const ComponentRegistry& registry, const LoadPlan& plan, std::set<std::string>& out) {
+    if (!o.is_object()) return;
+    if (auto parts = o.find("parts"); parts != o.end() && parts->is_object())
+        if (auto src = parts->find("AudioSource"); src != parts->end() && src->is_object())
+            if (auto clip = src->find("clip"); clip != src->end() && clip->is_string()) out.insert(clip->get<std::string>());
+    if (auto bs = o.find("behaviours"); bs != o.end() && bs->is_object()) {
+        for (auto& [type, fields] : bs->items()) {
+            const ComponentType* t = registry.find(type);
+            if (!t || !fields.is_object()) continue;
+            for (auto& [name, v] : fields.items()) {
+                const FieldInfo* f = t->field(name);
+                if (f && f->kind == FieldKind::Clip && v.is_string() && !plan.leavesOutClip(type, name))
+                    out.insert(v.get<std::string>());
+            }
+        }
+    }
+    if (auto cs = o.find("children"); cs != o.end() && cs->is_array())
+        for (auto& c : *cs) soundsIn(c, registry, plan, out);
+}
+
+}  // namespace
+
+std::set<std::string> SceneLoader::soundsOf(const std::string& fileOrPath) const {
+    std::set<std::string> out;
+    auto file = rt_.assets().resolve(fileOrPath);
+    if (!file) return out;
+    std::string error;
+    const auto bytes = readWholeFile(*file, error);
+    if (!bytes) return out;
+    const json j = json::parse(*bytes, nullptr, false);
+    if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array()) return out;
+    LoadPlan plan;
+    if (const auto& planner = rt_.registry().loadPlanner()) plan = planner(rt_);
+    for (auto& o : j["objects"]) soundsIn(o, rt_.registry(), plan, out);
+    return out;
+}
 
 std::unique_ptr<Scene> SceneLoader::load(const std::string& fileOrPath, const std::string& sceneName, int buildIndex) {
     auto file = rt_.assets().resolve(fileOrPath);

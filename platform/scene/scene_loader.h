@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -68,6 +69,11 @@ public:
     explicit SceneLoader(Runtime& rt) : rt_(rt) {}
     // Parses and builds; throws SceneError. `file` is a content path or a file path.
     std::unique_ptr<Scene> load(const std::string& file, const std::string& sceneName, int buildIndex);
+    // The sound paths a load of `file` would read now (its audio sources'
+    // clips and its components' sound fields, less what the load plan leaves
+    // out), without building anything. A file that cannot be read or parsed
+    // gives what could be found; the load itself reports the fault.
+    std::set<std::string> soundsOf(const std::string& file) const;
 
 private:
     Runtime& rt_;

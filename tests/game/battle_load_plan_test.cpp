@@ -5,6 +5,7 @@
 
 #include "game/battle/control_light.h"
 #include "game/companions/wait_music.h"
+#include "platform/scene/scene_loader.h"
 #include "tests/game/battle_fixture.h"
 
 using namespace quorest;
@@ -80,3 +81,33 @@ TEST(OnlyThePlayedLevel, TheNextBattleReadsItsOwnLevel) {
 }
 
 }  // namespace
+
+// The sounds a load would read, found without building the scene, are the
+// ones the load reads: the played level's songs, not the others'.
+TEST_P(OnlyThePlayedLevel, ItsSoundsAreKnownBeforeTheLoad) {
+    Battle b(GetParam(), 6, /*setUp=*/false);
+    Runtime& rt = b.g->runtime();
+    std::set<std::string> read;
+    for (auto& [path, clip] : rt.assets().clips())
+        if (!clip->leftOut) read.insert(path);
+    const std::set<std::string> found = SceneLoader(rt).soundsOf(rt.scenes().build()[rt.scenes().activeIndex()].file);
+    EXPECT_EQ(found, read);
+    for (const std::string& field : songClips(*levelFacts(GetParam()))) {
+        const std::string& path = conductorClip(*b.g, field).path;
+        EXPECT_EQ(found.count(path), 1u) << path;
+    }
+}
+
+TEST(OnlyThePlayedLevel, AReleasedSongIsSilentUntilALoadReadsItAgain) {
+    Battle b(3, 6, /*setUp=*/false);
+    Runtime& rt = b.g->runtime();
+    const AudioClip* clip = &conductorClip(*b.g, levelFacts(3)->musicClip);
+    const std::string music = clip->path;
+    const long long frames = clip->frames();
+    ASSERT_GT(frames, 0);
+    rt.assets().releaseClip(music);  // not playing yet: the battle is not set up
+    EXPECT_TRUE(clip->leftOut);
+    EXPECT_EQ(clip->sampleCount(), 0u);
+    EXPECT_EQ(rt.assets().clip(music), clip);  // read again, into the same clip
+    EXPECT_EQ(clip->frames(), frames);
+}

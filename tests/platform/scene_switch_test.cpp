@@ -40,6 +40,29 @@ TEST(SceneSwitch, AHeldChangeWaitsPendingAndHappensOnceLetGo) {
     EXPECT_EQ(rt.scenes().activeIndex(), 1);
 }
 
+TEST(SceneSwitch, AGateAskedForTheNextSceneMakesItWaitUntilItSaysReady) {
+    auto g = startFixture("one");
+    auto& rt = g->runtime();
+    auto* s = rt.scene().find("Switch")->behaviour<Recorder>();
+    s->requestLoadInFixedStep = true;  // asks for scene 1 on every step
+    std::vector<int> asked;
+    bool ready = false;
+    rt.scenes().setGate([&](int index) {
+        asked.push_back(index);
+        return ready;
+    });
+    const int before = rt.scenes().changes();
+    rt.frame(0.1);
+    rt.frame(0.1);
+    EXPECT_EQ(rt.scenes().changes(), before);
+    EXPECT_TRUE(rt.scenes().gated());
+    EXPECT_EQ(asked, (std::vector<int>{1, 1}));  // once a frame, for the scene asked for
+    ready = true;
+    rt.frame(0.1);
+    EXPECT_EQ(rt.scenes().activeIndex(), 1);
+    EXPECT_FALSE(rt.scenes().gated());
+}
+
 TEST(SceneSwitch, ChangeTakesEffectAfterTheFrameAndSurvivorsKeepState) {
     auto g = startFixture("one");
     auto& rt = g->runtime();

@@ -14,7 +14,12 @@ h.run('notes', async (env) => {
   const page = await h.open(env, { query: 'scene=battle&set=int:Level2=1&set=int:DoKho=5' });
   const chart = await page.evaluate(() => JSON.parse(FS.readFile('/generated/charts/level1_player.json', { encoding: 'utf8' })));
   assert.ok(chart.notes.length >= 20, 'the chart has notes');
-  const start = (await h.state(page)).gameTime;
+  const first = await h.state(page);
+  const start = first.gameTime;
+  // Only the played level's songs are decoded, into the program's memory (no WAV in the file system).
+  assert.ok(first.songs.includes('sounds/HUONGDAN.wav'), 'level 1\'s music is in: ' + first.songs);
+  assert.ok(!first.songs.some((x) => /Level3|Pendulo|results_music/.test(x)), 'no other scene\'s songs: ' + first.songs);
+  assert.ok(!(await page.evaluate(() => FS.analyzePath('/generated/sounds/HUONGDAN.wav').exists)), 'no WAV in the file system');
   for (const note of chart.notes) {
     const due = start + LEAD + note.t;
     // Frames of 1/30 s while the note is far, of 1/60 s for its last tenth of a second.
@@ -30,6 +35,10 @@ h.run('notes', async (env) => {
     await h.step(page, 2);
   }
   const s = await h.stepUntil(page, (x) => x.scene === 'results', 'the results', { maxFrames: 3000, chunk: 30, delta: 1 / 30 });
+  await h.step(page, 2);
+  const after = (await h.state(page)).songs;
+  assert.ok(!after.includes('sounds/HUONGDAN.wav') && after.includes('sounds/results_music.wav'),
+            'the battle\'s songs leave memory with it: ' + after);
   const hits = (s.store.SoDiem - 500) / 350;
   assert.strictEqual(s.store.SoMiss, 0, 'no note missed: ' + JSON.stringify(s.store));
   assert.strictEqual(hits, chart.notes.length, 'every note hit');

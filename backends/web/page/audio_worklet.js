@@ -1,12 +1,14 @@
 // The audio thread's side: plays the stereo frames the page hands over
-// (interleaved), silence when they run out, and tells the page how many
-// frames it has played.
+// (interleaved chunks, queued in order), silence when they run out, and tells
+// the page how many frames it has played and at which frame of the audio
+// clock, so the page can place the position without the message's delay.
 class QuorestOutput extends AudioWorkletProcessor {
   constructor() {
     super();
     this.chunks = [];
     this.pos = 0;
     this.consumed = 0;
+    this.starved = 0;  // render quanta that found the queue empty once playing
     this.sinceReport = 0;
     this.port.onmessage = (m) => this.chunks.push(m.data);
   }
@@ -25,12 +27,14 @@ class QuorestOutput extends AudioWorkletProcessor {
       this.pos += n;
       if (this.pos * 2 >= c.length) { this.chunks.shift(); this.pos = 0; }
     }
+    if (i < l.length && this.consumed > 0) this.starved++;
     this.consumed += i;
     for (; i < l.length; i++) { l[i] = 0; r[i] = 0; }
     this.sinceReport += l.length;
     if (this.sinceReport >= 256) {
       this.sinceReport = 0;
-      this.port.postMessage({ consumed: this.consumed });
+      // currentFrame: the audio clock's frame at the start of this quantum.
+      this.port.postMessage({ consumed: this.consumed, at: currentFrame + l.length, starved: this.starved });
     }
     return true;
   }

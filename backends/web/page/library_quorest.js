@@ -44,5 +44,16 @@ mergeInto(LibraryManager.library, {
   qw_fatal: function (m) { QW.fatal(UTF8ToString(m)); },
   qw_notice: function (m) { QW.notice(UTF8ToString(m)); },
   qw_frame_done: function (frame, scene, ms) { QW.frameDone(frame, UTF8ToString(scene), ms); },
-  qw_songs_pending: function () { return QW.songs.pending(); },
+  qw_song_want: function (f) { return QW.songs.want(UTF8ToString(f)); },
+  qw_song_known: function (f) { return QW.songs.known(UTF8ToString(f)) ? 1 : 0; },
+  qw_song_take: function (f, samples, channels) {
+    const t = QW.songs.take(UTF8ToString(f));
+    if (!t) return 0;
+    HEAP32[samples >> 2] = t[1];
+    HEAP32[channels >> 2] = t[2];
+    return t[0];
+  },
+  qw_song_drop: function (f) { QW.songs.drop(UTF8ToString(f)); },
+  qw_songs_progress: function () { return QW.songs.progress(); },
+  qw_started: function () { QW.started(); },
 });

@@ -156,9 +156,11 @@ var QW = (function () {
   function textDrop(id) { texts.delete(id); }
 
   // ---- drawing a frame ----------------------------------------------------
+  let drawCalls = 0;  // the canvas's drawing calls in the last frame (the budgets)
   function draw(cmd, n, r, g, b, top, viewH) {
     fitCanvas();
     frameCount++;
+    drawCalls = 0;
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.globalAlpha = 1;
     if (top > 0 || top + viewH < canvas.height) {  // a banner's band stays black
@@ -194,15 +196,18 @@ var QW = (function () {
         } else {
           ctx.drawImage(p, x, y, w, h);
         }
+        drawCalls++;
       } else if (kind === 1) {
         ctx.globalAlpha = 1;
         ctx.fillStyle = rgba([cmd[o + 6], cmd[o + 7], cmd[o + 8], a]);
         ctx.fillRect(x, y, w, h);
+        drawCalls++;
       } else if (kind === 2) {
         const c = texts.get(id);
         if (!c) continue;
         ctx.globalAlpha = a;
         ctx.drawImage(c, x, y);
+        drawCalls++;
       }
     }
     if (clipped) ctx.restore();
@@ -288,23 +293,26 @@ var QW = (function () {
   }
 
   // ---- sound ----------------------------------------------------------------
-  // Our mixer renders on the page's thread a little ahead; the audio thread
-  // (an AudioWorklet, or a ScriptProcessor where worklets are not allowed, as
-  // on a page served over plain http to a phone) plays the queue and tells
-  // how far it got. The position heard is that count run on by the page's
-  // clock since it was told, less the output latency.
+  // Our mixer renders on the page's thread, ahead of the audio thread (an
+  // AudioWorklet, or a ScriptProcessor where worklets are not allowed, as on a
+  // page served over plain http to a phone), which plays the queue and tells
+  // how far it got and at which frame of the audio clock. The position heard
+  // is that count run on by the audio clock since then (never past what was
+  // handed over, never back), less the output latency.
   const audio = (function () {
     let ac = null, node = null, state = 0, hiddenPause = false;
-    let pushed = 0, consumed = 0, stamp = 0, last = 0;
+    let pushed = 0, consumed = 0, reportAt = 0, last = 0, starved = 0;
     let chunks = [], chunkPos = 0;  // ScriptProcessor's queue
     const available = !!(window.AudioContext || window.webkitAudioContext);
     function latency() {
       if (!ac) return 0;
       return (ac.outputLatency || 0) + (ac.baseLatency || 0);
     }
-    function told(frames) {
+    // `frames` of ours were played by the audio clock's frame `at`.
+    function told(frames, at, quanta) {
       consumed = frames;
-      stamp = performance.now();
+      reportAt = at;
+      if (quanta !== undefined) starved = quanta;
     }
     function start() {
       if (!available || ac) return;
@@ -316,7 +324,7 @@ var QW = (function () {
       if (ac.audioWorklet && window.isSecureContext) {
         ac.audioWorklet.addModule('audio_worklet.js').then(() => {
           node = new AudioWorkletNode(ac, 'quorest-output', { numberOfInputs: 0, outputChannelCount: [2] });
-          node.port.onmessage = (m) => told(m.data.consumed);
+          node.port.onmessage = (m) => told(m.data.consumed, m.data.at, m.data.starved);
           node.connect(ac.destination);
           return begin();
         }).catch((e) => { console.warn('quorest: no audio worklet (' + e + '); using a script processor'); fallback(); begin(); });
@@ -339,8 +347,9 @@ var QW = (function () {
           if (chunkPos * 2 >= c.length) { chunks.shift(); chunkPos = 0; }
         }
         const played = i;
+        if (played < l.length && consumed > 0) starved++;
         for (; i < l.length; i++) { l[i] = 0; r[i] = 0; }
-        told(consumed + played);
+        told(consumed + played, ev.playbackTime * RATE + l.length);
       };
       node.connect(ac.destination);
     }
@@ -351,21 +360,29 @@ var QW = (function () {
       else chunks.push(copy);
     }
     function queued() { return Math.max(0, pushed - consumed); }
+    // Frames of ours the output has played at the audio clock's frame `clock`.
+    function playedAt(clock) {
+      return Math.min(pushed, consumed + Math.min(RATE, clock - reportAt));
+    }
     function position() {
       if (state !== 2) return -1;
-      // Run on from the last report, never past what was handed over, never back.
-      const run = Math.min(consumed + 1024, pushed, consumed + (performance.now() - stamp) * RATE / 1000);
-      const p = Math.max(last, run / RATE - latency());
+      const p = Math.max(last, playedAt(ac.currentTime * RATE) / RATE - latency());
       last = p;
       return Math.max(0, p);
+    }
+    // The sound position at a moment of the page's clock (ms, as an event's
+    // timeStamp): the position now, less the page's time since then.
+    function positionAt(pageMs) {
+      const p = position();
+      return p < 0 ? -1 : Math.max(0, p - (performance.now() - pageMs) / 1000);
     }
     document.addEventListener('visibilitychange', () => {
       if (!ac) return;
       if (document.hidden) { hiddenPause = true; state = 3; ac.suspend(); }
-      else if (hiddenPause) { hiddenPause = false; ac.resume().then(() => { state = 2; stamp = performance.now(); }); }
+      else if (hiddenPause) { hiddenPause = false; ac.resume().then(() => { state = 2; }); }
     });
     return {
-      start, push, queued, position, latency,
+      start, push, queued, position, positionAt, latency,
       state: () => (available ? state : 0),
       // Tests listen to what the game hands the output.
       listen: () => {
@@ -375,8 +392,8 @@ var QW = (function () {
         node.connect(a);
         return a;
       },
-      info: () => ({ state, pushed, consumed, sampleRate: ac ? ac.sampleRate : 0, latency: latency(),
-                     contextTime: ac ? ac.currentTime : 0, worklet: !!(node && !node.onaudioprocess) }),
+      info: () => ({ state, pushed, consumed, queued: queued(), underruns: starved, sampleRate: ac ? ac.sampleRate : 0,
+                     latency: latency(), contextTime: ac ? ac.currentTime : 0, worklet: !!(node && !node.onaudioprocess) }),
     };
   })();
 
@@ -435,86 +452,207 @@ var QW = (function () {
     return { load, persist, writes: () => writes };
   })();
 
-  // ---- songs: the long sounds, served as Opus and decoded here ----------
-  // Each is written into the content folders as the 16-bit WAV the game reads.
-  // The first scene's songs come before the game starts; the rest follow its
-  // first picture, one after another. The game holds a scene change while any
-  // is missing (web_game.cpp), so no scene starts without its sounds.
+  // ---- songs: the long sounds, served as Ogg Opus and decoded here --------
+  // A song is decoded only when a scene about to start plays it (the game
+  // asks, web_game.cpp), into 16-bit samples in the program's memory, which
+  // the game takes over and frees when no scene plays the song any more.
+  // Where the browser has WebCodecs, a worker decodes packet by packet and
+  // hands back pieces of a few seconds (nothing but the piece beside the
+  // samples); elsewhere the browser decodes the whole song at once and it is
+  // converted. The compressed files are fetched once and kept (a tenth of the
+  // samples' size).
   const songs = (function () {
-    let list = null, done = 0;
+    let list = null;
+    const byFile = new Map();  // content path -> song
     const failed = [];
     let bytes = 0;
-    function wav(buffer) {
-      const ch = buffer.numberOfChannels, n = buffer.length;
-      const out = new DataView(new ArrayBuffer(44 + n * ch * 2));
-      const text = (o, t) => { for (let i = 0; i < t.length; i++) out.setUint8(o + i, t.charCodeAt(i)); };
-      text(0, 'RIFF'); out.setUint32(4, 36 + n * ch * 2, true); text(8, 'WAVE');
-      text(12, 'fmt '); out.setUint32(16, 16, true); out.setUint16(20, 1, true); out.setUint16(22, ch, true);
-      out.setUint32(24, buffer.sampleRate, true); out.setUint32(28, buffer.sampleRate * ch * 2, true);
-      out.setUint16(32, ch * 2, true); out.setUint16(34, 16, true);
-      text(36, 'data'); out.setUint32(40, n * ch * 2, true);
-      const chans = [];
-      for (let c = 0; c < ch; c++) chans.push(buffer.getChannelData(c));
-      let o = 44;
-      for (let i = 0; i < n; i++)
-        for (let c = 0; c < ch; c++) {
-          const v = Math.max(-1, Math.min(1, chans[c][i]));
-          out.setInt16(o, Math.round(v * 32767), true);
-          o += 2;
-        }
-      return new Uint8Array(out.buffer);
-    }
     const tag = () => '?v=' + (Module.quorestVersion || '');
-    function one(entry) {
-      return fetch(entry.src + tag()).then((r) => {
-        if (!r.ok) throw new Error(entry.src + ': ' + r.status + ' ' + r.statusText);
-        return r.arrayBuffer();
-      }).then((buf) => {
-        bytes += buf.byteLength;
-        if (entry.early && Module.loadingProgress) Module.loadingProgress('song ' + entry.src, buf.byteLength);
-        const Offline = window.OfflineAudioContext || window.webkitOfflineAudioContext;
-        const decoder = new Offline(2, 1, RATE);
-        return decoder.decodeAudioData(buf);
-      }).then((audioBuffer) => {
-        FS.writeFile('/generated/' + entry.file, wav(audioBuffer));
-      }).catch((e) => {
-        failed.push(entry.src + ': ' + e);
-        console.warn('quorest: song ' + entry.src + ' could not be had (' + e + '); it will be silent');
-      }).then(() => { done++; });
+    function fetchBytes(song) {
+      if (!song.fetched) {
+        song.fetched = fetch(song.entry.src + tag()).then((r) => {
+          if (!r.ok) throw new Error(song.entry.src + ': ' + r.status + ' ' + r.statusText);
+          return r.arrayBuffer();
+        }).then((buf) => {
+          bytes += buf.byteLength;
+          if (song.entry.early && !QW.running && Module.loadingProgress) Module.loadingProgress('song ' + song.entry.src, buf.byteLength);
+          song.have = true;
+          return buf;
+        });
+        song.fetched.catch(() => {});
+      }
+      return song.fetched;
     }
-    function early() {
+    // Room for the samples in the program's memory (freed by the game, or by drop()).
+    function room(song, frames, channels) {
+      song.channels = channels;
+      song.frames = frames;
+      song.ptr = _malloc(Math.max(2, frames * channels * 2));
+      if (!song.ptr) throw new Error('no memory for ' + song.entry.file);
+    }
+    // Writes planar float frames [from, from + n) of `planes` at frame `at` of the song.
+    function put(song, planes, from, n, at) {
+      const ch = song.channels, base = (song.ptr >> 1) + at * ch;
+      const heap = HEAP16;
+      for (let c = 0; c < ch; c++) {
+        const p = planes[Math.min(c, planes.length - 1)];
+        for (let i = 0; i < n; i++) {
+          const x = p[from + i];
+          heap[base + i * ch + c] = x >= 1 ? 32767 : x <= -1 ? -32768 : Math.round(x * 32767);
+        }
+      }
+    }
+    // The worker (song_decoder.js) decodes; its pieces are copied in as they come.
+    let worker = null, workerFails = false, nextId = 1;
+    const byId = new Map();
+    function streamed(song, buf) {
+      if (!worker) {
+        worker = new Worker('song_decoder.js' + tag());
+        worker.onmessage = (m) => {
+          const d = m.data, job = byId.get(d.id);
+          if (!job) return;
+          const song = job.song;
+          try {
+            if (d.kind === 'head') { if (!song.dropped) room(song, d.frames, d.channels); }
+            else if (d.kind === 'part') {
+              if (!song.dropped && song.ptr && d.at + d.samples.length / song.channels <= song.frames) {
+                HEAP16.set(d.samples, (song.ptr >> 1) + d.at * song.channels);
+                song.done = d.at + d.samples.length / song.channels;
+              }
+            } else if (d.kind === 'end') { byId.delete(d.id); song.frames = Math.min(song.frames || 0, d.frames); job.resolve(); }
+            else if (d.kind === 'unsupported') { byId.delete(d.id); workerFails = true; job.resolve(whole(song, job.buf)); }
+            else { byId.delete(d.id); job.reject(new Error(d.message)); }
+          } catch (e) {
+            byId.delete(d.id);
+            job.reject(e);
+          }
+        };
+        worker.onerror = (e) => {
+          workerFails = true;
+          for (const job of byId.values()) job.resolve(whole(job.song, job.buf));
+          byId.clear();
+          e.preventDefault();
+        };
+      }
+      return new Promise((resolve, reject) => {
+        const id = nextId++;
+        byId.set(id, { song, buf, resolve, reject });
+        const copy = buf.slice(0);  // the fetched bytes stay for a later decode
+        worker.postMessage({ id, bytes: copy }, [copy]);
+      });
+    }
+    function whole(song, buf) {
+      const Offline = window.OfflineAudioContext || window.webkitOfflineAudioContext;
+      return new Offline(2, 1, RATE).decodeAudioData(buf).then((ab) => {
+        if (song.dropped) return;
+        const ch = Math.min(2, ab.numberOfChannels);
+        room(song, ab.length, ch);
+        const planes = [];
+        for (let c = 0; c < ch; c++) planes.push(ab.getChannelData(c));
+        put(song, planes, 0, ab.length, 0);
+        song.done = ab.length;
+      });
+    }
+    const streams = typeof Worker !== 'undefined' && typeof AudioDecoder !== 'undefined';
+    function decode(song) {
+      song.state = 0;
+      song.done = 0;
+      fetchBytes(song).then((buf) => {
+        if (song.dropped) return;
+        song.total = 1;
+        return streams && !workerFails ? streamed(song, buf) : whole(song, buf);
+      }).then(() => {
+        if (song.dropped) { release(song); song.state = undefined; return; }
+        song.state = 1;
+      }).catch((e) => {
+        release(song);
+        song.state = 2;
+        failed.push(song.entry.src + ': ' + e);
+        console.warn('quorest: song ' + song.entry.src + ' could not be had (' + e + '); it will be silent');
+      });
+    }
+    function release(song) {
+      if (song.ptr) _free(song.ptr);
+      song.ptr = 0;
+    }
+    // -1: not a song; 0: on its way; 1: decoded; 2: cannot be had (silent).
+    function want(file) {
+      const song = byFile.get(file);
+      if (!song) return -1;
+      song.dropped = false;
+      if (song.state === undefined) decode(song);
+      return song.state;
+    }
+    // Hands a decoded song's samples to the game, which frees them: [pointer, samples, channels].
+    function take(file) {
+      const song = byFile.get(file);
+      if (!song || song.state !== 1 || !song.ptr) return null;
+      const out = [song.ptr, song.frames * song.channels, song.channels];
+      song.ptr = 0;
+      song.state = undefined;
+      return out;
+    }
+    // The game no longer wants it: a decode on its way is thrown away.
+    function drop(file) {
+      const song = byFile.get(file);
+      if (!song) return;
+      song.dropped = true;
+      if (song.state === 1) { release(song); song.state = undefined; }
+    }
+    function load() {
       return fetch('songs/songs.json' + tag()).then((r) => {
         if (!r.ok) throw new Error('songs/songs.json: ' + r.status);
         return r.json();
       }).then((entries) => {
         list = entries;
-        // A page started on another scene than the first fetches every song first.
-        const all = params.has('scene');
-        return Promise.all(entries.filter((e) => all || e.early).map(one));
+        for (const e of entries) byFile.set(e.file, { entry: e });
       });
     }
-    function rest() {
+    // After the first picture: the compressed files, one after another in
+    // the order the scenes name them, so a later scene waits only to decode.
+    function prefetch() {
       if (!list) return;
       let chain = Promise.resolve();
-      for (const e of list.filter((x) => !x.early && !params.has('scene'))) chain = chain.then(() => one(e));
+      for (const e of list) chain = chain.then(() => fetchBytes(byFile.get(e.file)).catch(() => {}));
       return chain;
     }
+    // How far the songs on their way are, 0..1.
+    function progress() {
+      let done = 0, all = 0;
+      for (const s of byFile.values())
+        if (s.state === 0 && !s.dropped) { done += s.done || 0; all += s.frames || 0; }
+      return all ? done / all : 0;
+    }
     return {
-      early, rest,
-      pending: () => (list ? list.length - done : 1),
+      load, prefetch, want, take, drop, progress,
+      known: (file) => byFile.has(file),
+      // Songs whose compressed file has not come yet.
+      pending: () => (list ? Array.from(byFile.values()).filter((x) => !x.have).length : 1),
+      decoding: () => Array.from(byFile.values()).filter((s) => s.state === 0 && !s.dropped).length,
+      held: () => Array.from(byFile.values()).filter((s) => s.ptr).map((s) => s.entry.file),
+      states: () => Array.from(byFile.values()).map((s) => [s.entry.file, s.state, !!s.dropped, s.done || 0, s.frames || 0]),
+      streams: () => streams,
       failed: () => failed,
       bytes: () => bytes,
     };
   })();
 
   // ---- page life -------------------------------------------------------------
-  const timing = { start: performance.now(), firstPicture: 0, scripts: [] };
+  const timing = { start: performance.now(), firstPicture: 0, scripts: [], calls: [] };
+  // The game has started (its first scene's songs in): tests may run frames.
+  function started() {
+    QW.running = true;
+    if (Module.gameStarted) Module.gameStarted();
+    // Tests that run the frames themselves see the canvas at once.
+    if (Module.arguments.indexOf('--manual') >= 0 && Module.loadingDone) Module.loadingDone();
+    // With every song in hand the site is kept for offline starts.
+    Promise.resolve(songs.prefetch()).then(() => Module.keepOffline && Module.keepOffline());
+  }
   function frameDone(frame, scene, ms) {
     if (!timing.firstPicture && pendingSprites === 0) {
       timing.firstPicture = performance.now();
       if (Module.loadingDone) Module.loadingDone();
     }
-    if (timing.scripts.length < 100000) timing.scripts.push(ms);
+    if (timing.scripts.length < 100000) { timing.scripts.push(ms); timing.calls.push(drawCalls); }
     QW.scene = scene;
   }
   function args() {
@@ -543,7 +681,7 @@ var QW = (function () {
 
   return {
     canvasSize, spriteAdd, spritesPending: () => pendingSprites, draw, textWidth, fontMetrics, textBegin, textRun, textDrop,
-    inputTake, keyNames, handheld, audio, store, songs, fatal, notice, frameDone, args, loadFonts, timing,
+    inputTake, keyNames, handheld, audio, store, songs, fatal, notice, started, frameDone, args, loadFonts, timing,
     error: null, scene: '', running: false,
   };
 })();
@@ -557,17 +695,8 @@ Module.onAbort = (what) => QW.fatal('the game stopped: ' + what);
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   addRunDependency('quorest-page');
-  Promise.all([QW.store.load('/store'), QW.loadFonts(), QW.songs.early()]).then(() => removeRunDependency('quorest-page'),
+  Promise.all([QW.store.load('/store'), QW.loadFonts(), QW.songs.load()]).then(() => removeRunDependency('quorest-page'),
     (e) => QW.fatal('the page could not start: ' + e));
-});
-Module.postRun = Module.postRun || [];
-Module.postRun.push(function () {
-  QW.running = true;
-  if (Module.gameStarted) Module.gameStarted();
-  // Tests that run the frames themselves see the canvas at once.
-  if (Module.arguments.indexOf('--manual') >= 0 && Module.loadingDone) Module.loadingDone();
-  // With every song in hand the site is kept for offline starts.
-  Promise.resolve(QW.songs.rest()).then(() => Module.keepOffline && Module.keepOffline());
 });
 // A page going to the background pauses a battle (its pause panel is open on
 // return); the frames themselves stop while the page is hidden.
