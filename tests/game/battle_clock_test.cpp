@@ -175,6 +175,13 @@ TEST_P(BattlePoseHolds, PoseReturnsToIdleAfterItsHold) {
     if (k.player && k.level != 1) {
         EXPECT_FLOAT_EQ(c.sound.Audio_Lirabel_1->volume, c.sound.Vol_3);
     }
+    // The next pose, struck as a turn cue strikes one (the hold counter as the
+    // last hold left it), holds exactly as long.
+    pose = 3;
+    b.g->runSteps(k.steps - 1);
+    EXPECT_EQ(pose, 3);
+    b.g->runSteps(1);
+    EXPECT_EQ(pose, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Holds, BattlePoseHolds,

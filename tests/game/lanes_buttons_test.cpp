@@ -48,6 +48,33 @@ TEST(Buttons, SecondPressOnTheSameNoteDoesNothingMore) {
     EXPECT_TRUE(sameColour(t.comp<Button_Up>("Key_Up").MuiTen->color, kPressed));
 }
 
+// A hit on a target still lit from the hit before starts its lit time over:
+// it stays lit the level's whole lit time from the second hit.
+TEST(Buttons, HitOnALitTargetStartsItsLitTimeOver) {
+    LanesGame t({.level = 2, .difficulty = 5});
+    auto& key = t.comp<Button_Up>("Key_Up");
+    auto& lane = t.comp<Arrow_UP_2>("Arrow_Ur");
+    SceneObject& first = t.note(kPly, 0);
+    SceneObject& second = t.note(kPly, 4);          // the next note of the up lane
+    second.localPosition.y = first.localPosition.y - 0.6f;  // five steps' rise behind the first
+    t.stepUntilInside(first, "Arrow_Ur");
+    key.OnPointerDown1();
+    t.stepUntilInside(second, "Arrow_Ur");
+    ASSERT_TRUE(lane.BienDeml);  // still lit from the first hit,
+    ASSERT_GT(lane.SoDem, 0);    // part of its lit time gone
+    key.OnPointerDown1();
+    ASSERT_EQ(t.light().score.Diem_Player, 1200.0f);  // both hit
+    EXPECT_EQ(lane.SoDem, 0);
+    int litSteps = 0;
+    while (lane.BienDeml && litSteps < 100) {
+        t.step();
+        ++litSteps;
+    }
+    // 150 counter units on level 2 at 20 a step: dark on the ninth step.
+    ASSERT_EQ(t.light().levelFacts()->litThreshold, 150);
+    EXPECT_EQ(litSteps, 9);
+}
+
 struct GuardCase {
     bool handheld;
     int difficulty;
