@@ -476,6 +476,40 @@ TEST(Songs, TheChorusIsClearlyLouderThanTheVerse) {
     }
 }
 
+// Level 2 opens with a turn a beginner reads (quarter notes), then builds.
+TEST(Charts, LevelTwoOpensWithAnEasyTurn) {
+    const Level& lv = levels()[1];
+    const auto notes = notesOf(readChart(2, "player"));
+    // the first player turn: from the first cue that gives the player the turn to the next cue
+    size_t first = 0;
+    while (first < lv.cues.size() && lv.cues[first].second != 2) ++first;
+    ASSERT_LT(first + 1, lv.cues.size());
+    const double from = (lv.cues[first].first - lv.startTick) * kTick, to = (lv.cues[first + 1].first - lv.startTick) * kTick;
+    int count = 0;
+    for (const auto& n : notes) count += n.t >= from - 1e-6 && n.t < to - 1e-6;
+    EXPECT_GT(count, 4);
+    EXPECT_LE(count / (to - from), 2.0) << count << " notes in " << to - from << " s";
+}
+
+// A chart with a shape: rests, syncopations and quick pairs, not one steady
+// eighth from start to end. No gap between two player notes (in 1/24 beats)
+// stands for more than half of the gaps of levels 2 and 3; level 1's steady
+// pulse teaches, and may.
+TEST(Charts, LevelsTwoAndThreeHaveNoSingleRhythm) {
+    for (const int level : {2, 3}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        const Level& lv = levels()[static_cast<size_t>(level - 1)];
+        auto notes = notesOf(readChart(level, "player"));
+        std::sort(notes.begin(), notes.end(), [](const Note& a, const Note& b) { return a.t < b.t; });
+        std::map<long, int> gaps;
+        for (size_t i = 1; i < notes.size(); ++i) ++gaps[std::lround((notes[i].t - notes[i - 1].t) / lv.beat * 24)];
+        int most = 0;
+        for (const auto& [gap, n] : gaps) most = std::max(most, n);
+        EXPECT_LE(most * 2, static_cast<int>(notes.size()) - 1);
+        EXPECT_GE(gaps.size(), 4u);
+    }
+}
+
 TEST(Charts, NoteDensityGrowsFromLevelToLevel) {
     std::vector<double> perSecond;
     for (const auto& lv : levels()) {
