@@ -510,6 +510,54 @@ TEST(Charts, LevelsTwoAndThreeHaveNoSingleRhythm) {
     }
 }
 
+// A phone held sideways has its two speakers for the stereo image, and small
+// speakers want air: the band is spread (the music's sides correlate no more
+// than 0.85), its choruses carry the 6-12 kHz band within about 12 dB of the
+// 60-250 Hz one, and it stays about as loud as it was (-14 to -11 LUFS).
+TEST(Songs, TheBandIsWideBrightAndLoudEnough) {
+    struct Chorus {
+        const char* track;
+        double from, to;  // seconds, by the arrangement
+    };
+    for (const Chorus& c : {Chorus{"HUONGDAN", 48.2, 67.0}, Chorus{"Pendulo", 78.6, 107.2},
+                            Chorus{"Level3_Music", 77.7, 120.6}, Chorus{"Level3_Music", 142.0, 184.9}}) {
+        SCOPED_TRACE(c.track);
+        const auto& w = readSound(generatedDir(), c.track);
+        EXPECT_LE(songgen::correlationLR(w, 0, w.seconds()), 0.85);
+        EXPECT_LE(songgen::bandDb(w, 60, 250, c.from, c.to) - songgen::bandDb(w, 6000, 12000, c.from, c.to), 12.5)
+            << "chorus at " << c.from << " s";
+        const double lufs = songgen::loudnessLufs(w);
+        EXPECT_GT(lufs, -14.0);
+        EXPECT_LT(lufs, -11.0);
+    }
+}
+
+TEST(Songs, TheMetersReadKnownSignals) {
+    // a full-scale 1 kHz sine in one channel reads -3.0 LUFS (the standard's
+    // own check), so at half scale in both -6.0; the same sine in the left only against noise in the right
+    // correlates near 0; a 8 kHz tone stands in the air band, not the low one
+    songgen::WavData w;
+    w.rate = 48000;
+    w.channels = 2;
+    std::uint64_t seed = 1;
+    for (int i = 0; i < 48000 * 3; ++i) {
+        const double v = std::sin(2 * 3.14159265358979 * 1000.0 * i / 48000.0);
+        w.samples.push_back(static_cast<std::int16_t>(std::lround(v * 32767 * 0.5)));
+        w.samples.push_back(static_cast<std::int16_t>(std::lround(v * 32767 * 0.5)));
+    }
+    EXPECT_NEAR(songgen::loudnessLufs(w), -3.01 - 6.02 + 3.01, 0.1);
+    EXPECT_NEAR(songgen::correlationLR(w, 0, 3), 1.0, 1e-6);
+    for (size_t i = 1; i < w.samples.size(); i += 2) {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        w.samples[i] = static_cast<std::int16_t>(static_cast<int>(seed >> 49) - 16384);
+    }
+    EXPECT_LT(std::fabs(songgen::correlationLR(w, 0, 3)), 0.02);
+    songgen::WavData air = w;
+    for (size_t i = 0; i < air.samples.size(); ++i)
+        air.samples[i] = static_cast<std::int16_t>(std::lround(16000 * std::sin(2 * 3.14159265358979 * 8000.0 * double(i / 2) / 48000.0)));
+    EXPECT_GT(songgen::bandDb(air, 6000, 12000, 0.5, 3) - songgen::bandDb(air, 60, 250, 0.5, 3), 60);
+}
+
 TEST(Charts, NoteDensityGrowsFromLevelToLevel) {
     std::vector<double> perSecond;
     for (const auto& lv : levels()) {

@@ -111,6 +111,97 @@ inline double worstDc(const WavData& w) {
     return worst;
 }
 
+// A biquad in doubles for measuring (RBJ forms, Butterworth Q).
+struct MeterFilter {
+    double b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0, x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    static MeterFilter pass(bool high, double hz, int rate) {
+        const double w = 2 * 3.14159265358979 * hz / rate, c = std::cos(w), al = std::sin(w) / std::sqrt(2.0);
+        MeterFilter f;
+        const double a0 = 1 + al;
+        f.b0 = (high ? (1 + c) : (1 - c)) / 2 / a0;
+        f.b1 = (high ? -(1 + c) : (1 - c)) / a0;
+        f.b2 = f.b0;
+        f.a1 = -2 * c / a0;
+        f.a2 = (1 - al) / a0;
+        return f;
+    }
+    static MeterFilter raw(double b0, double b1, double b2, double a1, double a2) {
+        MeterFilter f;
+        f.b0 = b0, f.b1 = b1, f.b2 = b2, f.a1 = a1, f.a2 = a2;
+        return f;
+    }
+    double process(double x) {
+        const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        x2 = x1, x1 = x, y2 = y1, y1 = y;
+        return y;
+    }
+};
+
+// RMS in dBFS of the two channels' mean between `lo` and `hi` Hz (fourth-order
+// band edges) from `from` to `to` seconds.
+inline double bandDb(const WavData& w, double lo, double hi, double from, double to) {
+    const auto m = monoOf(w);
+    MeterFilter f[4] = {MeterFilter::pass(true, lo, w.rate), MeterFilter::pass(true, lo, w.rate),
+                        MeterFilter::pass(false, hi, w.rate), MeterFilter::pass(false, hi, w.rate)};
+    const size_t a = static_cast<size_t>(std::max(0.0, from) * w.rate), b = std::min(m.size(), static_cast<size_t>(to * w.rate));
+    double e = 0;
+    for (size_t i = 0; i < b; ++i) {
+        double x = m[i];
+        for (auto& k : f) x = k.process(x);
+        if (i >= a) e += x * x;
+    }
+    return b > a ? toDb(std::sqrt(e / double(b - a))) : -200;
+}
+
+// Correlation of the left and right channels from `from` to `to` seconds: 1 is
+// mono, 0 two unrelated sides.
+inline double correlationLR(const WavData& w, double from, double to) {
+    if (w.channels != 2) return 1;
+    const size_t frames = w.samples.size() / 2;
+    const size_t a = static_cast<size_t>(std::max(0.0, from) * w.rate), b = std::min(frames, static_cast<size_t>(to * w.rate));
+    double lr = 0, ll = 0, rr = 0;
+    for (size_t i = a; i < b; ++i) {
+        const double l = w.samples[2 * i], r = w.samples[2 * i + 1];
+        lr += l * r, ll += l * l, rr += r * r;
+    }
+    return ll > 0 && rr > 0 ? lr / std::sqrt(ll * rr) : 1;
+}
+
+// Integrated loudness in LUFS (ITU-R BS.1770: K-weighting, 400 ms blocks
+// overlapping by 75 %, gated at -70 LUFS and 10 LU under the ungated mean).
+// The filter coefficients are the standard's, for 48 kHz.
+inline double loudnessLufs(const WavData& w) {
+    const size_t ch = static_cast<size_t>(std::max(1, w.channels)), frames = w.samples.size() / ch;
+    std::vector<std::vector<double>> sq(ch, std::vector<double>(frames + 1, 0.0));
+    for (size_t c = 0; c < ch; ++c) {
+        MeterFilter shelf = MeterFilter::raw(1.53512485958697, -2.69169618940638, 1.19839281085285, -1.69065929318241,
+                                             0.73248077421585);
+        MeterFilter hp = MeterFilter::raw(1.0, -2.0, 1.0, -1.99004745483398, 0.99007225036621);
+        for (size_t i = 0; i < frames; ++i) {
+            const double y = hp.process(shelf.process(w.samples[i * ch + c] / 32768.0));
+            sq[c][i + 1] = sq[c][i] + y * y;
+        }
+    }
+    const size_t block = static_cast<size_t>(w.rate * 0.4), hop = block / 4;
+    std::vector<double> z;
+    for (size_t a = 0; a + block <= frames; a += hop) {
+        double sum = 0;
+        for (size_t c = 0; c < ch; ++c) sum += (sq[c][a + block] - sq[c][a]) / double(block);
+        z.push_back(sum);
+    }
+    auto gatedMean = [&z](double gateLufs) {
+        double s = 0;
+        long n = 0;
+        for (double v : z)
+            if (v > 0 && -0.691 + 10 * std::log10(v) > gateLufs) s += v, ++n;
+        return n ? s / double(n) : 0.0;
+    };
+    const double absolute = gatedMean(-70);
+    if (absolute <= 0) return -200;
+    const double relative = gatedMean(-0.691 + 10 * std::log10(absolute) - 10);
+    return relative > 0 ? -0.691 + 10 * std::log10(relative) : -200;
+}
+
 // Onset strength at time t: how many dB the 20 ms after t are louder than the
 // 20 ms before it (best within 10 ms of t), 0 when quieter. `energy` holds
 // running sums of squared samples.

@@ -403,11 +403,31 @@ struct HighPass2 {
 // swings would move a 1 s average). A loop is filtered round: the filter
 // first runs over the whole loop once, so its state at the join is the one
 // the end leaves and the loop stays seamless.
-inline void blockDc(Buffer& b, bool loop = false) {
-    HighPass2 f(20.0);
-    if (loop)
-        for (float x : b) f.process(x);
-    for (float& x : b) x = static_cast<float>(f.process(x));
+// `hz` and `secondOrder` choose another corner and the one-pole form.
+inline void blockDc(Buffer& b, bool loop = false, double hz = 20.0, bool secondOrder = true) {
+    auto run = [&b, loop](auto f) {
+        if (loop)
+            for (float x : b) f.process(x);
+        for (float& x : b) x = static_cast<float>(f.process(x));
+    };
+    if (secondOrder) run(HighPass2(hz));
+    else run(DcBlocker(hz));
+}
+
+// RBJ high shelf in doubles: `db` above `hz`, nothing below.
+inline void highShelf(Buffer& b, double hz, double db) {
+    const double A = std::pow(10.0, db / 40.0), w = kTwoPi * hz / kRate, c = std::cos(w), sn = std::sin(w);
+    const double al = sn / 2 * std::sqrt(2.0), sq = 2 * std::sqrt(A) * al;
+    const double a0 = (A + 1) - (A - 1) * c + sq;
+    const double b0 = A * ((A + 1) + (A - 1) * c + sq) / a0, b1 = -2 * A * ((A - 1) + (A + 1) * c) / a0,
+                 b2 = A * ((A + 1) + (A - 1) * c - sq) / a0, a1 = 2 * ((A - 1) - (A + 1) * c) / a0,
+                 a2 = ((A + 1) - (A - 1) * c - sq) / a0;
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    for (float& v : b) {
+        const double x = v, y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        x2 = x1, x1 = x, y2 = y1, y1 = y;
+        v = static_cast<float>(y);
+    }
 }
 
 // A stereo pair of buffers; both sides always have the same length.

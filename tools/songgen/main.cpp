@@ -3,6 +3,7 @@
 //   songgen --scores content/songs --out build/generated [--stamp FILE] [--partial]
 //     (--partial: while working on some scores, allow sounds of the game to be missing)
 //   songgen --analyse FILE_OR_FOLDER... [--per-second] [--beats SECONDS_PER_BEAT]
+//   songgen --mix FILE.wav [FROM TO]   (loudness, L/R correlation, 6-12 kHz against 60-250 Hz)
 //   songgen --spectrogram IN.wav OUT.png [PIXELS_PER_SECOND]
 #include <algorithm>
 #include <chrono>
@@ -28,6 +29,7 @@ namespace {
 int usage() {
     std::cerr << "usage: songgen --scores DIR --out DIR [--stamp FILE] [--partial]\n"
                  "       songgen --analyse FILE_OR_DIR... [--per-second] [--beats SECONDS]\n"
+                 "       songgen --mix FILE.wav [FROM TO]\n"
                  "       songgen --spectrogram IN.wav OUT.png [PIXELS_PER_SECOND]\n";
     return 2;
 }
@@ -161,6 +163,23 @@ int main(int argc, char** argv) {
             }
             if (inputs.empty()) return usage();
             return analyse(inputs, perSecond, beat);
+        }
+        if (args[0] == "--mix") {
+            // the mix of one span: loudness, stereo width, the air band against the low mids
+            if (args.size() != 2 && args.size() != 4) return usage();
+            WavData w;
+            std::string err;
+            if (!readWavFile(args[1], w, err)) {
+                std::cerr << "songgen: " << err << "\n";
+                return 1;
+            }
+            const double from = args.size() == 4 ? std::stod(args[2]) : 0, to = args.size() == 4 ? std::stod(args[3]) : w.seconds();
+            const double low = bandDb(w, 60, 250, from, to), air = bandDb(w, 6000, 12000, from, to);
+            std::printf("%s %.1f-%.1f s: %.1f LUFS (whole file), L/R correlation %.3f, 60-250 Hz %.1f dBFS, 6-12 kHz %.1f dBFS "
+                        "(%.1f dB under)\n",
+                        fs::path(args[1]).stem().string().c_str(), from, to, loudnessLufs(w), correlationLR(w, from, to), low,
+                        air, low - air);
+            return 0;
         }
         if (args[0] == "--spectrogram") {
             if (args.size() != 3 && args.size() != 4) return usage();

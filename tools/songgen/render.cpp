@@ -119,26 +119,52 @@ Stereo stageMix(const Score& s, const BandParts& p) {
     };
     add(p.drums, 0.0, 0.12f);
     add(p.bass, 0.0, 0.0f);
-    add(p.pad, 0.0, 0.7f);
-    add(p.keys, -0.4, 0.5f);
-    add(p.arp, 0.45, 0.6f);
-    add(p.lead, -0.2, 0.6f);
+    // the pad spread: one side a few milliseconds behind the other
+    addPanned(mix, p.pad, -0.5, 0.75f);
+    addPanned(mix, p.pad, 0.5, 0.75f, static_cast<size_t>(toSample(0.011)));
+    for (size_t i = 0; i < p.pad.size(); ++i) send[i] += p.pad[i] * 0.7f;
+    add(p.keys, -0.65, 0.5f);
+    add(p.arp, 0.7, 0.6f);
+    add(p.lead, -0.35, 0.6f);
     addStereoReverb(mix, send, 0.75, 0.35, 2.5, static_cast<float>(s.mix.reverb * 3.0));
-    addPanned(mix, echoed(p.lead, s.beatSeconds * 0.75, 0.3, 1.5), 0.6, 0.25f);
+    addPanned(mix, echoed(p.lead, s.beatSeconds * 0.75, 0.3, 1.5), 0.8, 0.25f);
     return mix;
+}
+
+// Width and air for a phone's two speakers: above 300 Hz the difference of
+// the sides is raised (the bass and the kick stay in the middle), and a high
+// shelf lifts the cymbals, the leads' harmonics and the room.
+void widenAndBrighten(Stereo& mix, double sideGain, double airDb) {
+    Buffer side(mix.size());
+    for (size_t i = 0; i < mix.size(); ++i) side[i] = 0.5f * (mix.l[i] - mix.r[i]);
+    Buffer low = side;
+    HighPass2 hp(300.0);
+    for (size_t i = 0; i < side.size(); ++i) low[i] = side[i] - static_cast<float>(hp.process(side[i]));
+    for (size_t i = 0; i < mix.size(); ++i) {
+        const float m = 0.5f * (mix.l[i] + mix.r[i]);
+        const float sd = low[i] + (side[i] - low[i]) * static_cast<float>(sideGain);
+        mix.l[i] = m + sd;
+        mix.r[i] = m - sd;
+    }
+    highShelf(mix.l, 5000.0, airDb);
+    highShelf(mix.r, 5000.0, airDb);
 }
 
 Stereo renderMusic(const Score& s) {
     BandParts parts = renderBand(s);
     levelParts(parts, s.mix);
     Stereo mix = stageMix(s, parts);
-    // the DC goes before the peaks are held: the high-pass moves the bass's
-    // phase, and with it where the peaks stand
+    widenAndBrighten(mix, s.mix.width, s.mix.air);
+    // keep drum peaks from setting the level of the whole song; the DC goes
+    // before (the high-pass moves the bass's phase, and with it the peaks)
+    // and what the limiter's moving gain leaves on a one-sided swing after,
+    // gently (5 Hz, a few degrees at the bass)
+    const float p = mix.peak();
     blockDc(mix.l, s.loop);
     blockDc(mix.r, s.loop);
-    // keep drum peaks from setting the level of the whole song
-    const float p = mix.peak();
-    if (p > 0) limit(mix.l, &mix.r, p * 0.6f);
+    if (p > 0) limit(mix.l, &mix.r, p * 0.5f);
+    blockDc(mix.l, s.loop, 5.0, false);
+    blockDc(mix.r, s.loop, 5.0, false);
     return mix;
 }
 
@@ -167,7 +193,9 @@ Stereo renderVoice(const Score& s, Side side) {
     Stereo st;
     if (out.empty()) return st;
     // a singer's compressor: bursts and glottal peaks stop setting the level
-    limit(out, peakOf(out) * 0.4f, 0.05);
+    const float peak = peakOf(out);
+    blockDc(out);
+    limit(out, peak * 0.4f, 0.05);
     const double pan = voicePan(side);
     addPanned(st, out, pan);
     addStereoReverb(st, out, 0.6, 0.4, 2.0, static_cast<float>(s.mix.voiceReverb * 3.0));
@@ -213,12 +241,19 @@ Stereo renderLaneClip(const Score& s, int lane) {
     return st;
 }
 
-// The loop's tail (reverb, releases) wraps around to its start.
+// The loop's tail (reverb, releases) wraps around to its start; the last
+// 5 ms then bend so the end runs on into the first sample (what the limiter
+// did to the tail and to the start differs a little).
 void foldLoop(Buffer& b, double seconds) {
     const size_t n = static_cast<size_t>(toSample(seconds));
     if (b.size() < n) b.resize(n, 0.0f);
     for (size_t i = n; i < b.size(); ++i) b[i % n] += b[i];
     b.resize(n);
+    const size_t bend = std::min<size_t>(n / 4, static_cast<size_t>(toSample(0.005)));
+    if (bend < 2) return;
+    const float next = 2 * b[n - 1] - b[n - 2];  // where the end was heading
+    const float miss = b[0] - next;
+    for (size_t k = 0; k < bend; ++k) b[n - bend + k] += miss * static_cast<float>(k + 1) / static_cast<float>(bend + 1);
 }
 void foldLoop(Stereo& b, double seconds) {
     foldLoop(b.l, seconds);
@@ -386,15 +421,9 @@ SongResult renderSong(const Score& s) {
                 sum.r[i] += b.r[i] * gain;
             }
         }
-        if (s.loop) {
-            foldLoop(sum, s.seconds(s.musicBeats));
-            blockDc(sum.l, true);
-            blockDc(sum.r, true);
-        } else {
-            blockDc(sum.l);
-            blockDc(sum.r);
-            trimTail(sum);
-        }
+        // the buses carry no DC (each is high-passed where it is made)
+        if (s.loop) foldLoop(sum, s.seconds(s.musicBeats));
+        else trimTail(sum);
         if (s.level > 0 && static_cast<double>(sum.size()) / kRate > s.availableSeconds() + 1e-9) {
             std::ostringstream m;
             m << o.name << " lasts " << double(sum.size()) / kRate << " s, past the end tick ("

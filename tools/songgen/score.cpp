@@ -504,7 +504,8 @@ Score loadScore(const std::string& path) {
     }
     if (j.contains("mix")) {
         const auto& m = j["mix"];
-        cx.allowKeys(m, {"drums", "bass", "pad", "keys", "arp", "lead", "reverb", "voice", "voiceReverb", "voiceEcho"},
+        cx.allowKeys(m, {"drums", "bass", "pad", "keys", "arp", "lead", "reverb", "voice", "voiceReverb", "voiceEcho",
+                        "air", "width"},
                      "/mix");
         s.mix.drums = cx.num(m, "drums", "/mix", s.mix.drums);
         s.mix.bass = cx.num(m, "bass", "/mix", s.mix.bass);
@@ -516,6 +517,10 @@ Score loadScore(const std::string& path) {
         s.mix.voice = cx.num(m, "voice", "/mix", s.mix.voice);
         s.mix.voiceReverb = cx.num(m, "voiceReverb", "/mix", s.mix.voiceReverb);
         s.mix.voiceEcho = cx.num(m, "voiceEcho", "/mix", s.mix.voiceEcho);
+        s.mix.air = cx.num(m, "air", "/mix", s.mix.air);
+        if (s.mix.air < 0 || s.mix.air > 15) cx.fail("/mix/air", "expected 0 to 15 dB");
+        s.mix.width = cx.num(m, "width", "/mix", s.mix.width);
+        if (s.mix.width < 1 || s.mix.width > 4) cx.fail("/mix/width", "expected 1 to 4");
     }
     if (!j.contains("tracks") || !j["tracks"].is_array() || j["tracks"].empty())
         cx.fail("/tracks", "expected a list of output tracks");

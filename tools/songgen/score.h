@@ -73,6 +73,8 @@ struct Section {
 struct Mix {
     double drums = 0.8, bass = 0.7, pad = 0.35, keys = 0.45, arp = 0.3, lead = 0.45, reverb = 0.22;
     double voice = 1.0, voiceReverb = 0.18, voiceEcho = 0.0;
+    double air = 7.0;    // dB of high shelf above 5 kHz on the band
+    double width = 2.2;  // gain of the band's side above 300 Hz
 };
 
 struct Score {
