@@ -206,13 +206,10 @@ void WindowGame::onKey(const SDL_KeyboardEvent& k, std::vector<InputEvent>& inpu
             if (key == SDLK_ESCAPE) adClose = true;
             return;
         }
-        Scene& scene = host_->runtime().scene();
-        for (const std::string& name : keys_.objects(scene.name(), key)) {
-            SceneObject* o = scene.find(name);
-            if (!o || o->hidden()) continue;
-            keysDown_[key] = name;
-            input.push_back({InputEvent::ObjectDown, static_cast<int>(k.keysym.scancode), {}, name});
-            return;
+        const Runtime& rt = host_->runtime();
+        if (const SceneObject* o = rt.firstPressable(keys_.objects(rt.scene().name(), key))) {
+            keysDown_[key] = o->name();
+            input.push_back({InputEvent::ObjectDown, static_cast<int>(k.keysym.scancode), {}, o->name()});
         }
     } else {
         auto it = keysDown_.find(key);

@@ -251,12 +251,10 @@ bool WebGame::takeInput(common::FrameInput& in) {
                     break;
                 case KeyDownIn: {
                     if (keysDown_.count(id) || id < 0 || id >= static_cast<int>(keyNames_.size())) break;
-                    for (const std::string& name : keys_.objects(rt_->scene().name(), keyNames_[static_cast<std::size_t>(id)])) {
-                        SceneObject* o = rt_->scene().find(name);
-                        if (!o || o->hidden()) continue;
-                        keysDown_[id] = name;
-                        input.push_back({InputEvent::ObjectDown, 2000 + id, {}, name});
-                        break;
+                    if (const SceneObject* o =
+                            rt_->firstPressable(keys_.objects(rt_->scene().name(), keyNames_[static_cast<std::size_t>(id)]))) {
+                        keysDown_[id] = o->name();
+                        input.push_back({InputEvent::ObjectDown, 2000 + id, {}, o->name()});
                     }
                     break;
                 }

@@ -281,6 +281,9 @@ void Runtime::frame(double delta, const std::vector<InputEvent>& input, Presente
             tellFocusLost();
             continue;
         }
+        // A key reaches no object behind an open panel (its up is then ignored).
+        if (e.type == InputEvent::ObjectDown)
+            if (SceneObject* o = scene_->find(e.object); o && !pressable(*o)) continue;
         pointers_.handle(
             e, *scene_, [this](Vec2 p) { return hitTest(p); },
             [this](const SceneObject& o) { return sliderSpan(o); });
@@ -385,6 +388,22 @@ SceneObject* Runtime::hitTest(Vec2 p) const {
         }
         return hit;
     }
+    return nullptr;
+}
+
+bool Runtime::pressable(const SceneObject& obj) const {
+    if (!scene_ || obj.removed() || obj.hidden() || !obj.activeInTree()) return false;
+    std::vector<DrawItem> list;
+    drawList(list);
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+        if (it->object == &obj && it->receivesPointer) return hitTest({it->cx, it->cy}) == &obj;
+    return true;  // drawn to take no press: its key is the only way to it
+}
+
+SceneObject* Runtime::firstPressable(const std::vector<std::string>& names) const {
+    if (!scene_) return nullptr;
+    for (const std::string& n : names)
+        if (SceneObject* o = scene_->find(n); o && pressable(*o)) return o;
     return nullptr;
 }
 

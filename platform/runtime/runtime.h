@@ -104,6 +104,12 @@ public:
     // Topmost pointer-receiving UI object under a screen point; none where
     // an overlay that takes presses (an ad card) lies over it.
     SceneObject* hitTest(Vec2 screen) const;
+    // A bound key may press the object now: it is active and shown, and where
+    // it is drawn to take presses, a press at its centre reaches it (an open
+    // panel's dim takes presses meant for what lies behind it).
+    bool pressable(const SceneObject& obj) const;
+    // The first of these objects a bound key may press now, or none.
+    SceneObject* firstPressable(const std::vector<std::string>& names) const;
     // Where a draggable slider lies on screen now (nothing when it is not drawn).
     std::optional<SliderSpan> sliderSpan(const SceneObject& slider) const;
     // Creates a behaviour of a registered type on an object (scene loading).

@@ -301,4 +301,42 @@ TEST(Retry, FromTheDefeatScreenReloadsTheBattle) {
 }
 
 }  // namespace
+// The pause panel and the difficulty panel over it hold every press: the lane
+// keys under the dim take none (by touch or by their keys); a tap outside the
+// difficulty panel closes it as its Close does, and a tap outside the pause
+// panel continues; the pause button itself still does nothing while paused.
+// Escape's objects, in their order, reach the panel on top.
+TEST(PausePanel, HoldsEveryPressAndATapOutsideClosesThePanelOnTop) {
+    Battle b(2);
+    b.runIntoTheSong();
+    Runtime& rt = b.game->runtime();
+    const std::vector<std::string> escape = {"DoKho_Exit", "Menu_1", "NutChoiThua", "Pausebutt"};
+    EXPECT_EQ(rt.firstPressable(escape), &object(*b.game, "Pausebutt"));
+    b.click("Pausebutt");
+    ASSERT_TRUE(b.pause().on_pause);
+    EXPECT_FALSE(rt.pressable(object(*b.game, "Key_Left")));
+    EXPECT_EQ(rt.firstPressable(escape), &object(*b.game, "Menu_1"));
+    b.click("Pausebutt");  // its own: nothing
+    EXPECT_TRUE(b.pause().on_pause);
+
+    b.click("Menu_2");
+    ASSERT_FALSE(object(*b.game, "CV_ChinhDoKho").hidden());
+    EXPECT_FALSE(rt.pressable(object(*b.game, "Menu_1")));
+    EXPECT_EQ(rt.firstPressable(escape), &object(*b.game, "DoKho_Exit"));
+    b.click("Menu_3");  // Retry, under the difficulty panel's dim: closes that panel only
+    ASSERT_EQ(rt.scene().name(), "battle");
+    EXPECT_TRUE(object(*b.game, "CV_ChinhDoKho").hidden());
+    EXPECT_TRUE(b.pause().on_pause);
+    EXPECT_EQ(rt.store().getInt("DoKho"), 5);  // stored as the panel's Close stores it
+
+    // The view's left edge, beside the pause panel: continue.
+    const float y = static_cast<float>(rt.screen().height()) * 0.5f;
+    b.game->frontend().queue({InputEvent::FingerDown, 1, {4, y}, ""});
+    b.game->frontend().queueNext({InputEvent::FingerUp, 1, {4, y}, ""});
+    b.game->runFrames(2);
+    EXPECT_FALSE(b.pause().on_pause);
+    EXPECT_EQ(rt.time().timeScale(), 1.0f);
+    EXPECT_TRUE(rt.pressable(object(*b.game, "Key_Left")));
+}
+
 }  // namespace quorest::test::pause

@@ -201,5 +201,50 @@ TEST(OptionsPanel, EveryLayoutRowChoosesItsLayout) {
     }
 }
 
+// The open panel holds every press: a tap on START (under the panel) does
+// not start the battle, a tap outside the panel (on its dim) closes it as
+// Close does, so the layout just chosen is stored; a key bound to START
+// reaches nothing while the panel is open, and START again once it is closed.
+TEST(OptionsPanel, HoldsEveryPressWhileOpenAndATapOutsideClosesIt) {
+    auto o = options();
+    o.width = 2340;  // a phone: the panel leaves the sides of the view free
+    o.height = 1080;
+    auto g = open("menu", o);
+    openLevelList(*g);
+    Runtime& rt = g->runtime();
+    const SceneObject& start = object(*g, "ManChonGem");
+    ASSERT_TRUE(rt.pressable(start));
+    tapNow(*g, "TextCaiDat");
+    ASSERT_FALSE(object(*g, "CV_TuyChon").hidden());
+    EXPECT_FALSE(rt.pressable(start));
+    EXPECT_FALSE(rt.pressable(object(*g, "ChonBaiUp")));
+    EXPECT_TRUE(rt.pressable(object(*g, "ThoatTuyChon")));
+    EXPECT_EQ(rt.firstPressable({"Calib_Keep", "Calib_Tap", "ManChonGem", "TextTitle"}), nullptr);
+
+    // Enter's binding, as the window and the page send it: nothing happens.
+    g->keyDown("ManChonGem");
+    g->frame();
+    g->keyUp("ManChonGem");
+    for (int i = 0; i < 100; ++i) g->frame();
+    ASSERT_EQ(rt.scene().name(), "menu");
+    EXPECT_FALSE(object(*g, "CV_TuyChon").hidden());
+
+    tapNow(*g, "Option_3a");
+    ASSERT_EQ(component<game::TuyChon>(*g, "TextCaiDat").DangBanPhim, 3);
+    tapNow(*g, "ManChonGem");
+    for (int i = 0; i < 100; ++i) g->frame();
+    ASSERT_EQ(rt.scene().name(), "menu");
+    ASSERT_FALSE(object(*g, "CV_TuyChon").hidden());
+    EXPECT_FALSE(rt.store().hasKey("CaiDatDangPhim"));
+    // The view's left edge, beside the panel: on the dim.
+    g->frontend().queue({InputEvent::FingerDown, 1, {4, 540}, ""});
+    g->frontend().queueNext({InputEvent::FingerUp, 1, {4, 540}, ""});
+    g->frame();
+    g->frame();
+    EXPECT_TRUE(object(*g, "CV_TuyChon").hidden());
+    EXPECT_EQ(rt.store().getInt("CaiDatDangPhim"), 3);
+    EXPECT_TRUE(rt.pressable(start));
+}
+
 }  // namespace
 }  // namespace quorest::test::menus

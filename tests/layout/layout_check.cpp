@@ -299,6 +299,8 @@ std::vector<std::string> check(const Runtime& rt, const Frame& f) {
         }
         if (isControl(d)) {
             const Box b = touchBox(d);
+            // A catch-all over the whole view (a panel's dim) is meant to cover it.
+            if (b.x0 <= view.x0 && b.y0 <= view.y0 && b.x1 >= view.x1 && b.y1 >= view.y1) continue;
             if (onView(b) && thumb > 0 && std::min(b.w(), b.h()) + 0.5f < thumb)
                 out.push_back("control " + nameOf(d) + " smaller than a thumb: " + boxText(b) + ", " +
                               css(std::min(b.w(), b.h())) + " on its short side");
