@@ -1,0 +1,96 @@
+// A whole game by keys alone, in the window with the real content: the title
+// and the menu by Enter, level 2 chosen by Up and started by Enter, a defeat
+// given up by Escape, the results left by Escape, back at the menu. Each key
+// goes through the window's bindings (content/input.json) as a player's would.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "backends/sdl/window_game.h"
+#include "game/battle/control_light.h"
+#include "game/menus/click_zo.h"
+#include "tests/e2e/window_input.h"
+#include "tests/support/game_fixture.h"
+#include "tests/support/paths.h"
+
+namespace quorest::sdl {
+namespace {
+
+// Runs frames until `done` holds or `seconds` of game time pass.
+template <class Done>
+bool runUntil(WindowGame& g, double seconds, Done done) {
+    const double end = g.runtime().time().now() + seconds;
+    while (g.runtime().time().now() < end) {
+        if (done()) return true;
+        if (!g.step()) return false;
+    }
+    return done();
+}
+
+// A key press and release, a frame apart.
+void press(WindowGame& g, SDL_Keycode key) {
+    pushKey(SDL_KEYDOWN, key);
+    g.step();
+    pushKey(SDL_KEYUP, key);
+    g.step();
+}
+
+TEST(WindowKeys, TitleToADefeatGivenUpAndBackToTheMenuByKeysAlone) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    WindowSettings s;
+    s.contentRoots = {test::contentDir(), test::generatedDir()};
+    // Level 1 passed with two stars: level 2 is open.
+    s.sets = {{"SoSaoLv1", std::int32_t{2}}, {"DiemPlayerLv1", 9000.0f}, {"DiemEnemyLv1", 3000.0f}};
+    s.seed = 7;
+    s.quiet = true;
+    s.software = true;
+    s.audio = false;
+    s.fixedFps = 30;
+    s.width = 640;
+    s.height = 360;
+    WindowGame game(test::gameRegistry(), s);
+    game.start();
+    Runtime& rt = game.runtime();
+    auto scene = [&] { return rt.scene().name(); };
+
+    // The title: Enter until it leads on to the menu.
+    ASSERT_EQ(scene(), "title");
+    ASSERT_TRUE(runUntil(game, 30, [&] {
+        if (scene() == "title") press(game, SDLK_RETURN);
+        return scene() == "menu";
+    }));
+    // The menu's title word: Enter once the curtain is up, then the level list.
+    auto& curtain = *rt.scene().find("TextTitle")->behaviour<game::ClickZo>();
+    ASSERT_TRUE(runUntil(game, 20, [&] { return curtain.GDtran == 1; }));
+    press(game, SDLK_RETURN);
+    ASSERT_TRUE(runUntil(game, 20, [&] { return curtain.GDtran == 3; }));
+    game.step();
+    // Up chooses level 2; Enter starts it.
+    press(game, SDLK_UP);
+    press(game, SDLK_RETURN);
+    ASSERT_TRUE(runUntil(game, 10, [&] { return scene() == "battle"; }));
+    EXPECT_EQ(rt.store().getInt("Level2"), 2);
+
+    // Nobody plays: the defeat comes; Escape gives up.
+    ASSERT_TRUE(runUntil(game, 90, [&] {
+        const auto* c = scene() == "battle" ? rt.scene().find("Light")->behaviour<game::ControlLight>() : nullptr;
+        const SceneObject* giveUp = rt.scene().find("NutChoiThua");
+        return c && c->defeat.VS_Chet_1 && giveUp && rt.pressable(*giveUp);
+    }));
+    press(game, SDLK_ESCAPE);
+    ASSERT_TRUE(runUntil(game, 10, [&] { return scene() == "results"; }));
+    EXPECT_GT(rt.store().getInt("SoMiss"), 0);  // the lost song's result, recorded
+    // The results: Escape is back to the menu once its button is there.
+    ASSERT_TRUE(runUntil(game, 20, [&] {
+        if (scene() == "results" && rt.scene().find("KQ_1") && rt.pressable(*rt.scene().find("KQ_1")))
+            press(game, SDLK_ESCAPE);
+        return scene() == "menu";
+    }));
+    game.finish();
+}
+
+}  // namespace
+}  // namespace quorest::sdl
