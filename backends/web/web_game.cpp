@@ -57,6 +57,8 @@ common::HostConfig configFromArgs(const std::vector<std::string>& args) {
         else if (a == "--seed") s.seed = common::parseSeed("?seed=", value());
         else if (a == "--scene") s.scene = value();
         else if (a == "--set") s.sets.push_back(common::parseStoreValue("--set", value()));
+        else if (a == "--record") s.record = value();
+        else if (a == "--replay") s.replay = value();
         else throw std::runtime_error("unknown page argument " + a);
     }
     return s;

@@ -25,8 +25,9 @@
 
 namespace quorest::web {
 
-// Reads the page's arguments (from its address: ?handheld&seed=N&scene=NAME&set=int:K=V):
-// --handheld, --seed N, --scene NAME, --set int:K=V, --set float:K=V.
+// Reads the page's arguments (from its address: ?handheld&seed=N&scene=NAME&set=int:K=V&record&replay=FILE):
+// --handheld, --seed N, --scene NAME, --set int:K=V, --set float:K=V,
+// --record FILE, --replay FILE (files of the page's memory file system).
 // Throws std::runtime_error on a bad one.
 common::HostConfig configFromArgs(const std::vector<std::string>& args);
 

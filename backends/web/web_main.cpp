@@ -86,6 +86,20 @@ EMSCRIPTEN_KEEPALIVE const char* qw_random_draws(double seed, int bound, int cou
     stateText += "]";
     return stateText.c_str();
 }
+// The run's report (as the null frontend prints it), and its end: a
+// recording gets its end state.
+EMSCRIPTEN_KEEPALIVE const char* qw_report() {
+    stateText = "null";
+    guarded([] {
+        if (theGame && theGame->started()) stateText = theGame->host().report().dump();
+    });
+    return stateText.c_str();
+}
+EMSCRIPTEN_KEEPALIVE void qw_finish() {
+    guarded([] {
+        if (theGame && theGame->started()) theGame->host().finish();
+    });
+}
 EMSCRIPTEN_KEEPALIVE const char* qw_point_of(const char* name) {
     float x = 0, y = 0;
     stateText = theGame && theGame->pointOf(name, x, y) ? "[" + std::to_string(x) + "," + std::to_string(y) + "]" : "null";

@@ -12,13 +12,16 @@
 //   - the renderer process's peak resident size over the whole level-3 song,
 //     and over the flow title -> menu -> level 1 -> results (each in a fresh
 //     browser: the peak is the process's high-water mark).
-// Usage: node bench/web/budgets.js [SITE] [--quick]   (default build/web; prints JSON)
+// Usage: node bench/web/budgets.js [SITE] [--quick] [--only=load,battle,throttle,flow]
+//   (default build/web; prints JSON, and each part on stderr as it is done)
 //   --quick: 20 s of the level-3 song for memory instead of all of it.
 'use strict';
 const fs = require('fs');
 const path = require('path');
 const argv = process.argv.slice(2);
 const quick = argv.includes('--quick');
+const onlyArg = argv.find((a) => a.startsWith('--only='));
+const parts = onlyArg ? onlyArg.slice(7).split(',') : ['load', 'battle', 'throttle', 'flow'];
 const siteArg = argv.find((a) => !a.startsWith('--'));
 // The harness reads the site's folder when it is loaded.
 if (siteArg) process.env.QUOREST_WEB_SITE = path.resolve(siteArg);
@@ -89,7 +92,14 @@ async function traceFrames(page, ms) {
   for (const [k, v] of counts) if (v > best) { best = v; main = k; }
   const on = (e) => e.pid + ':' + e.tid === main;
   const frames = events.filter((e) => on(e) && e.name === 'FireAnimationFrame').map((e) => e.ts).sort((a, b) => a - b);
-  const tasks = events.filter((e) => on(e) && e.name === 'RunTask' && e.ph === 'X').sort((a, b) => a.ts - b.ts);
+  // Top-level tasks only: a task run inside another (a nested loop) is in its parent's time.
+  const tasks = [];
+  let end = -Infinity;
+  for (const e of events.filter((x) => on(x) && x.name === 'RunTask' && x.ph === 'X').sort((a, b) => a.ts - b.ts)) {
+    if (e.ts < end) continue;
+    tasks.push(e);
+    end = e.ts + (e.dur || 0);
+  }
   const per = [];
   let t = 0;
   for (let i = 0; i + 1 < frames.length; i++) {
@@ -157,40 +167,36 @@ async function flowPeak() {
 
 (async () => {
   const out = { site: h.SITE, when: new Date().toISOString() };
-  const env = await h.start();
-  try {
-    out.firstPictureMs = { localhost: await firstPicture(env, false), emulated4G: await firstPicture(env, true) };
-  } finally {
-    await env.close();
-  }
   const note = (what, x) => console.error(what + ': ' + JSON.stringify(x));
-  note('first picture', out.firstPictureMs);
-  const pictures = ['canvas'];
-  out.battle = {};
-  for (const pic of pictures) {
-    out.battle[pic] = {};
-    out.battle[pic].phone = await battle(h.PHONE, { picture: pic, songSeconds: quick ? 20 : 240 });
-    note(pic + ' phone', out.battle[pic].phone);
-    out.battle[pic].wide = await battle({ width: 2340, height: 1080, deviceScaleFactor: 1, isMobile: true, hasTouch: true,
-                                          isLandscape: true }, { picture: pic });
-    note(pic + ' 2340x1080', out.battle[pic].wide);
+  if (parts.includes('load')) {
+    const env = await h.start();
+    try {
+      out.firstPictureMs = { localhost: await firstPicture(env, false), emulated4G: await firstPicture(env, true) };
+    } finally {
+      await env.close();
+    }
+    note('first picture', out.firstPictureMs);
   }
-  out.throttled = { x4: (await battle(h.PHONE, { throttle: 4, songSeconds: 20 })).clocks };
-  note('throttled 4x', out.throttled.x4);
-  out.throttled.x6 = (await battle(h.PHONE, { throttle: 6, songSeconds: 20 })).clocks;
-  note('throttled 6x', out.throttled.x6);
-  out.flow = await flowPeak();
-  note('flow', out.flow);
-  const c = out.battle.canvas;
-  out.summary = [
-    'first picture: localhost ' + out.firstPictureMs.localhost.median + ' ms (budget 1000), 4G ' +
-      out.firstPictureMs.emulated4G.median + ' ms (budget 3000)',
-    'renderer peak: level-3 song ' + c.phone.memory.rendererPeakMB + ' MB, flow ' + out.flow.rendererPeakMB + ' MB (budget 200)',
-    'main thread per frame, canvas: phone ' + c.phone.mainThreadMs.median + ' ms, 2340x1080@1 ' + c.wide.mainThreadMs.median +
-      ' ms (budget 8)',
-    'script per frame, canvas: phone ' + c.phone.scriptMs.median + ' ms, 2340x1080@1 ' + c.wide.scriptMs.median + ' ms',
-    'draw calls per frame, canvas: ' + c.phone.drawCalls.median,
-    'sound per device second: x4 ' + out.throttled.x4.soundPerSecond + ', x6 ' + out.throttled.x6.soundPerSecond + ' (budget 0.99)',
-  ];
+  if (parts.includes('battle')) {
+    out.battle = {};
+    for (const pic of ['canvas']) {
+      out.battle[pic] = {};
+      out.battle[pic].phone = await battle(h.PHONE, { picture: pic, songSeconds: quick ? 20 : 240 });
+      note(pic + ' phone', out.battle[pic].phone);
+      out.battle[pic].wide = await battle({ width: 2340, height: 1080, deviceScaleFactor: 1, isMobile: true, hasTouch: true,
+                                            isLandscape: true }, { picture: pic });
+      note(pic + ' 2340x1080', out.battle[pic].wide);
+    }
+  }
+  if (parts.includes('throttle')) {
+    out.throttled = { x4: (await battle(h.PHONE, { throttle: 4, songSeconds: 20 })).clocks };
+    note('throttled 4x', out.throttled.x4);
+    out.throttled.x6 = (await battle(h.PHONE, { throttle: 6, songSeconds: 20 })).clocks;
+    note('throttled 6x', out.throttled.x6);
+  }
+  if (parts.includes('flow')) {
+    out.flow = await flowPeak();
+    note('flow', out.flow);
+  }
   console.log(JSON.stringify(out, null, 2));
 })().catch((e) => { console.error(e); process.exit(1); });

@@ -662,7 +662,22 @@ var QW = (function () {
     if (params.has('seed')) a.push('--seed', params.get('seed'));
     if (params.has('scene')) a.push('--scene', params.get('scene'));
     for (const s of params.getAll('set')) a.push('--set', s);
+    if (params.has('record')) a.push('--record', RECORDING);
+    if (params.has('replay')) a.push('--replay', REPLAY);
     return a;
+  }
+  // A recording to replay (?replay=FILE): a file of this site, fetched into
+  // the memory file system before the game starts.
+  const RECORDING = '/run/recording.txt', REPLAY = '/run/replay.txt';
+  function loadReplay() {
+    FS.mkdirTree('/run');
+    if (!params.has('replay')) return Promise.resolve();
+    const url = new URL(params.get('replay'), location.href);
+    if (url.origin !== location.origin) return Promise.reject(new Error('a replay comes from this site only: ' + url.href));
+    return fetch(url.href).then((r) => {
+      if (!r.ok) throw new Error('the replay ' + url.pathname + ': ' + r.status + ' ' + r.statusText);
+      return r.arrayBuffer();
+    }).then((b) => FS.writeFile(REPLAY, new Uint8Array(b)));
   }
   function loadFonts() {
     if (Module.fontsLoading) {
@@ -681,7 +696,7 @@ var QW = (function () {
 
   return {
     canvasSize, spriteAdd, spritesPending: () => pendingSprites, draw, textWidth, fontMetrics, textBegin, textRun, textDrop,
-    inputTake, keyNames, handheld, audio, store, songs, fatal, notice, started, frameDone, args, loadFonts, timing,
+    inputTake, keyNames, handheld, audio, store, songs, fatal, notice, started, frameDone, args, loadReplay, RECORDING, loadFonts, timing,
     error: null, scene: '', running: false,
   };
 })();
@@ -695,7 +710,7 @@ Module.onAbort = (what) => QW.fatal('the game stopped: ' + what);
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   addRunDependency('quorest-page');
-  Promise.all([QW.store.load('/store'), QW.loadFonts(), QW.songs.load()]).then(() => removeRunDependency('quorest-page'),
+  Promise.all([QW.store.load('/store'), QW.loadFonts(), QW.songs.load(), QW.loadReplay()]).then(() => removeRunDependency('quorest-page'),
     (e) => QW.fatal('the page could not start: ' + e));
 });
 // A page going to the background pauses a battle (its pause panel is open on
@@ -709,6 +724,11 @@ window.quorest = {
   step: (frames, delta) => Module._qw_step(frames, delta),
   state: () => JSON.parse(UTF8ToString(Module._qw_state())),
   randomDraws: (seed, bound, count) => JSON.parse(UTF8ToString(Module._qw_random_draws(seed, bound, count))),
+  // The run's report, as the null frontend gives it; finish() ends a
+  // recording (?record), whose text recording() gives.
+  report: () => JSON.parse(UTF8ToString(Module._qw_report())),
+  finish: () => Module._qw_finish(),
+  recording: () => FS.readFile(QW.RECORDING, { encoding: 'utf8' }),
   pointOf: (name) => {
     const p = JSON.parse(withStackSave(() => UTF8ToString(Module._qw_point_of(allocateUTF8OnStack(name)))));
     if (!p) return null;
