@@ -49,6 +49,8 @@ int qw_audio_state();
 double qw_audio_position();
 // Stereo frames handed over but not yet played.
 int qw_audio_queued();
+// Times the audio thread found its queue empty since it began playing.
+int qw_audio_starved();
 // Hands over `frames` interleaved stereo frames.
 void qw_audio_push(const float* samples, int frames);
 // The output latency in seconds the browser reports (0 when it does not).

@@ -30,8 +30,9 @@ enum PageInput { MouseMoveIn = 0, MouseDownIn, MouseUpIn, FingerDownIn, FingerMo
 // thread, so the queue must outlast the longest frame the page may take: a
 // frame of 250 ms (a slow phone, a garbage collection, a scene's load) still
 // finds sound queued. Each frame tops it up by what the audio thread played
-// since the last, whatever the frame rate.
-constexpr double kAudioLeadSeconds = 0.3;
+// since the last, whatever the frame rate. Should the queue still run dry (a
+// longer stall), the lead grows by a tenth of a second, up to 0.6 s.
+constexpr double kAudioLeadSeconds = 0.3, kAudioLeadMost = 0.6;
 constexpr int kAudioChunk = 256;
 
 std::string readAll(const std::string& file) {
@@ -287,7 +288,12 @@ void WebGame::pumpAudio(Runtime& rt, double delta) {
         }
         return;
     }
-    const int lead = static_cast<int>(kAudioLeadSeconds * AudioClip::kRate);
+    const int starved = qw_audio_starved();
+    if (starved > starvedSeen_) {
+        starvedSeen_ = starved;
+        audioLead_ = std::min(kAudioLeadMost, std::max(kAudioLeadSeconds, audioLead_) + 0.1);
+    }
+    const int lead = static_cast<int>(std::max(kAudioLeadSeconds, audioLead_) * AudioClip::kRate);
     int need = lead - qw_audio_queued();
     if (need <= 0) return;
     need = (need + kAudioChunk - 1) / kAudioChunk * kAudioChunk;

@@ -90,6 +90,8 @@ private:
     double stepStart_ = 0;  // page clock, ms
     int savesPersisted_ = -1;
     int audioState_ = 0;
+    double audioLead_ = 0;  // seconds of sound kept queued past the least (web_game.cpp)
+    int starvedSeen_ = 0;
     bool noticeShown_ = false;
     bool started_ = false;
     std::optional<std::set<std::string>> firstSongs_;

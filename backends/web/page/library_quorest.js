@@ -36,6 +36,7 @@ mergeInto(LibraryManager.library, {
   qw_audio_state: function () { return QW.audio.state(); },
   qw_audio_position: function () { return QW.audio.position(); },
   qw_audio_queued: function () { return QW.audio.queued(); },
+  qw_audio_starved: function () { return QW.audio.info().underruns; },
   qw_audio_push: function (p, frames) { QW.audio.push(HEAPF32.subarray(p >> 2, (p >> 2) + frames * 2), frames); },
   qw_audio_latency: function () { return QW.audio.latency(); },
   qw_now: function () { return performance.now(); },

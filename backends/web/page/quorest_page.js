@@ -359,7 +359,9 @@ var QW = (function () {
       if (node && node.port && !node.onaudioprocess) node.port.postMessage(copy, [copy.buffer]);
       else chunks.push(copy);
     }
-    function queued() { return Math.max(0, pushed - consumed); }
+    // What is handed over and not played yet: the last report run on by the
+    // audio clock, as a busy page reads the audio thread's reports late.
+    function queued() { return Math.max(0, pushed - (ac && state === 2 ? playedAt(ac.currentTime * RATE) : consumed)); }
     // Frames of ours the output has played at the audio clock's frame `clock`.
     function playedAt(clock) {
       return Math.min(pushed, consumed + Math.min(RATE, clock - reportAt));
