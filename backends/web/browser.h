@@ -61,8 +61,10 @@ double qw_audio_latency();
 double qw_now();
 // 1 while the page is hidden.
 int qw_hidden();
-// Copies every file of the store's folder into the browser's storage, in one transaction.
-void qw_store_persist(const char* folder);
+// Saves into the browser's storage, in one transaction: `changes` (the store's
+// file format, just the keys this page's saves applied) over the settings it
+// holds now, and the folder's other files (backup, damaged files kept aside).
+void qw_store_persist(const char* folder, const char* changes);
 // Shows a message over the game (an error it cannot go on from).
 void qw_fatal(const char* message);
 // Shows or hides a short notice (loading).

@@ -17,6 +17,7 @@
 #include "backends/common/snapshot.h"
 #include "platform/audio/audio_source.h"
 #include "platform/scene/scene_loader.h"
+#include "platform/store/settings_file.h"
 #include "platform/view/parts.h"
 
 namespace quorest::web {
@@ -308,7 +309,10 @@ void WebGame::pumpAudio(Runtime& rt, double delta) {
 void WebGame::persistStore(Runtime& rt) {
     if (storeFolder_.empty() || rt.store().saves() == savesPersisted_) return;
     savesPersisted_ = rt.store().saves();
-    qw_store_persist(storeFolder_.c_str());
+    // Only the keys this page's saves applied go into the browser's copy, over
+    // what it holds now: another tab's saves stay (docs/settings-file.md).
+    const std::string changes = settings_file::write(rt.store().takeSaved());
+    qw_store_persist(storeFolder_.c_str(), changes.c_str());
 }
 
 void WebGame::step(double delta) {

@@ -28,6 +28,11 @@ var QW = (function () {
     QW.error = message;
     console.error('quorest: ' + message);
   }
+  function storeNotice(message) {
+    const n = document.getElementById('store-notice');
+    n.textContent = message;
+    n.hidden = !message;
+  }
   function notice(message) {
     const n = document.getElementById('notice');
     n.textContent = message;
@@ -400,11 +405,20 @@ var QW = (function () {
   })();
 
   // ---- the store: the store's folder kept in IndexedDB --------------------
-  // The whole folder is written in one transaction, so the browser keeps the
-  // old files or the new ones, never a mix.
+  // Several tabs may play at once. A save merges just the keys this tab's
+  // saves applied into the settings IndexedDB holds at that moment, in one
+  // transaction, so no tab drops another's keys (the desktop store's rule,
+  // docs/settings-file.md); the other tabs are told and refresh their copy of
+  // the file. A save the browser refuses (a full quota) keeps its keys here,
+  // says so, and is tried again until it goes through. A stored entry that
+  // cannot be a file of the folder is kept aside under "aside/" and the game
+  // starts without it.
   const store = (function () {
-    const DB = 'quorest', FILES = 'files';
-    let db = null;
+    const DB = 'quorest', FILES = 'files', SETTINGS = 'settings', HEADER = 'quorest-settings 1';
+    const MAX_BYTES = 4 * 1024 * 1024;  // the store's own limit for its file
+    let db = null, folder = '/store', writes = 0, failures = 0, retry = null;
+    let pending = new Map();  // key -> "type key value" line not yet in the browser's storage
+    const channel = window.BroadcastChannel ? new BroadcastChannel('quorest-store') : null;
     function open() {
       return new Promise((resolve) => {
         if (!window.indexedDB) return resolve(null);
@@ -413,45 +427,154 @@ var QW = (function () {
         req.onupgradeneeded = () => req.result.createObjectStore(FILES);
         req.onsuccess = () => resolve(req.result);
         req.onerror = () => resolve(null);
+        req.onblocked = () => resolve(null);
       });
     }
-    function load(folder) {
+    const bytesOf = (v) => (v instanceof ArrayBuffer ? new Uint8Array(v)
+      : ArrayBuffer.isView(v) ? new Uint8Array(v.buffer, v.byteOffset, v.byteLength) : null);
+    // The file name an entry stands for, or null when it cannot be one.
+    function nameOf(key) {
+      if (typeof key !== 'string' || !key.startsWith(folder + '/')) return null;
+      const name = key.slice(folder.length + 1);
+      return name && name !== '.' && name !== '..' && !/[\/\x00]/.test(name) && name.length <= 200 ? name : null;
+    }
+    // "type key value" lines of a settings text by key; null when it is not one.
+    function lines(text) {
+      if (!text.startsWith(HEADER + '\n')) return null;
+      const out = new Map();
+      for (const line of text.split('\n').slice(1)) {
+        const f = line.trim().split(/[ \t]+/);
+        if (f.length === 3 && (f[0] === 'int' || f[0] === 'float')) out.set(f[1], f[0] + ' ' + f[1] + ' ' + f[2]);
+      }
+      return out;
+    }
+    function text(map) {
+      const keys = Array.from(map.keys()).sort((a, b) => (a < b ? -1 : a > b ? 1 : 0));  // byte order, as the game writes
+      return HEADER + '\n' + keys.map((k) => map.get(k) + '\n').join('');
+    }
+    const decode = (bytes) => new TextDecoder().decode(bytes);
+    const encode = (t) => new TextEncoder().encode(t).buffer;
+    function load(f) {
+      folder = f;
       return open().then((d) => {
         db = d;
         FS.mkdirTree(folder);
         if (!db) { console.warn('quorest: no IndexedDB here; progress lasts until the page closes'); return; }
+        if (channel) channel.onmessage = (m) => { if (m.data && m.data.saved) refresh(); };
         return new Promise((resolve) => {
+          const bad = [];
           const tx = db.transaction(FILES, 'readonly');
           const req = tx.objectStore(FILES).openCursor();
           req.onsuccess = () => {
             const c = req.result;
-            if (!c) return resolve();
-            if (typeof c.key === 'string' && c.key.startsWith(folder + '/')) FS.writeFile(c.key, new Uint8Array(c.value));
+            if (!c) return;
+            if (typeof c.key === 'string' && c.key.startsWith('aside/')) { c.continue(); return; }
+            const name = nameOf(c.key), bytes = bytesOf(c.value);
+            let ok = name !== null && bytes !== null && bytes.length <= MAX_BYTES;
+            if (ok) {
+              try { FS.writeFile(folder + '/' + name, bytes); } catch (e) { ok = false; }
+            }
+            if (!ok) bad.push([c.key, c.value]);
             c.continue();
           };
-          req.onerror = () => resolve();
-        });
+          tx.oncomplete = () => resolve(bad);
+          tx.onerror = tx.onabort = () => { console.warn('quorest: the kept progress could not be read: ' + tx.error); resolve(bad); };
+        }).then(keepAside);
       });
     }
-    let writes = 0;
-    function persist(folder) {
-      if (!db) return;
-      const files = [];
-      for (const name of FS.readdir(folder)) {
-        if (name === '.' || name === '..') continue;
-        const path = folder + '/' + name;
-        if (!FS.isFile(FS.stat(path).mode)) continue;
-        files.push([path, FS.readFile(path)]);
-      }
-      const tx = db.transaction(FILES, 'readwrite');
-      const os = tx.objectStore(FILES);
-      const range = IDBKeyRange.bound(folder + '/', folder + '/\uffff');
-      os.delete(range);
-      for (const f of files) os.put(f[1].buffer.slice(f[1].byteOffset, f[1].byteOffset + f[1].byteLength), f[0]);
-      tx.oncomplete = () => { writes++; };
-      tx.onerror = () => console.warn('quorest: the progress could not be kept: ' + tx.error);
+    // Damaged entries move to "aside/<time>-<n>" with the key they had, where no load reads them.
+    function keepAside(bad) {
+      if (!bad || !bad.length) return;
+      return new Promise((resolve) => {
+        const tx = db.transaction(FILES, 'readwrite');
+        const os = tx.objectStore(FILES);
+        bad.forEach((b, n) => {
+          console.warn('quorest: the stored entry ' + JSON.stringify(String(b[0])).slice(0, 80) +
+                       ' is not a file of the progress; kept aside, the game starts without it');
+          os.put({ key: b[0], value: b[1] }, 'aside/' + Date.now() + '-' + n);
+          os.delete(b[0]);
+        });
+        tx.oncomplete = resolve;
+        tx.onerror = tx.onabort = () => resolve();
+      });
     }
-    return { load, persist, writes: () => writes };
+    function folderFiles() {
+      const out = [];
+      for (const name of FS.readdir(folder)) {
+        if (name === '.' || name === '..' || name === SETTINGS || name.endsWith('.lock') || name.includes('.tmp-')) continue;
+        const path = folder + '/' + name;
+        if (FS.isFile(FS.stat(path).mode)) out.push([path, FS.readFile(path)]);
+      }
+      return out;
+    }
+    function persist(f, changes) {
+      folder = f;
+      const mine = lines(changes || HEADER + '\n') || new Map();
+      mine.forEach((v, k) => pending.set(k, v));
+      if (!db) return;
+      write();
+    }
+    // One transaction: the settings as stored now with this tab's pending
+    // keys on top, and the folder's other files (backup, files kept aside).
+    function write() {
+      clearTimeout(retry);
+      retry = null;
+      const sending = new Map(pending);
+      const others = folderFiles();
+      let merged = null;
+      let tx;
+      try { tx = db.transaction(FILES, 'readwrite'); } catch (e) { return failed(e); }
+      const os = tx.objectStore(FILES);
+      const path = folder + '/' + SETTINGS;
+      const get = os.get(path);
+      get.onsuccess = () => {
+        const bytes = bytesOf(get.result);
+        let now = bytes ? lines(decode(bytes)) : null;
+        if (!now) {
+          // Nothing usable stored: this tab's own file is the store's view.
+          let own = null;
+          try { own = lines(decode(FS.readFile(path))); } catch (e) { own = null; }
+          now = own || new Map();
+        }
+        sending.forEach((v, k) => now.set(k, v));
+        merged = text(now);
+        os.put(encode(merged), path);
+        for (const o of others) os.put(o[1].buffer.slice(o[1].byteOffset, o[1].byteOffset + o[1].byteLength), o[0]);
+      };
+      tx.oncomplete = () => {
+        writes++;
+        sending.forEach((v, k) => { if (pending.get(k) === v) pending.delete(k); });
+        try { FS.writeFile(path, merged); } catch (e) { /* the copy in the page follows at the next save */ }
+        if (failures) { failures = 0; storeNotice(''); }
+        if (channel) channel.postMessage({ saved: true });
+        if (pending.size) write();
+      };
+      tx.onabort = tx.onerror = (e) => { if (e && e.preventDefault) e.preventDefault(); failed(tx.error); };
+    }
+    // Refused (a full quota): the keys wait here; tried again every few seconds.
+    function failed(error) {
+      failures++;
+      if (failures === 1) console.warn('quorest: the progress could not be kept: ' + error + '; trying again');
+      storeNotice('Progress not saved: the browser\u2019s storage is full. Trying again...');
+      clearTimeout(retry);
+      retry = setTimeout(() => { if (pending.size || failures) write(); }, Math.min(10000, 1000 * failures));
+    }
+    // Another tab saved: this tab's copy of the file follows what is stored.
+    function refresh() {
+      if (!db) return;
+      const req = db.transaction(FILES, 'readonly').objectStore(FILES).get(folder + '/' + SETTINGS);
+      req.onsuccess = () => {
+        const bytes = bytesOf(req.result);
+        const stored = bytes ? lines(decode(bytes)) : null;
+        if (!stored) return;
+        pending.forEach((v, k) => stored.set(k, v));
+        try { FS.writeFile(folder + '/' + SETTINGS, text(stored)); } catch (e) { /* kept as it was */ }
+        refreshes++;
+      };
+    }
+    let refreshes = 0;
+    return { load, persist, writes: () => writes, pending: () => pending.size, failures: () => failures,
+             refreshes: () => refreshes };
   })();
 
   // ---- songs: the long sounds, served as Ogg Opus and decoded here --------
