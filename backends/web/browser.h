@@ -65,6 +65,8 @@ int qw_hidden();
 // file format, just the keys this page's saves applied) over the settings it
 // holds now, and the folder's other files (backup, damaged files kept aside).
 void qw_store_persist(const char* folder, const char* changes);
+// Keeps the screen on (a wake lock) while `on`, as the game's never-sleep request asks.
+void qw_keep_awake(int on);
 // Shows a message over the game (an error it cannot go on from).
 void qw_fatal(const char* message);
 // Shows or hides a short notice (loading).

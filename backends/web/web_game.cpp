@@ -325,10 +325,32 @@ void WebGame::step(double delta) {
 bool WebGame::endFrame(Runtime& rt, double) {
     pumpAudio(rt, host_->lastDelta());
     persistStore(rt);
+    if (rt.screen().neverSleep() != keptAwake_) {
+        keptAwake_ = rt.screen().neverSleep();
+        qw_keep_awake(keptAwake_ ? 1 : 0);
+    }
     showLoading(rt.scenes().gated() && rt.scenes().pending());
     // The frame's script time: input, the runtime's frame, the drawing commands, the sound.
     qw_frame_done(static_cast<int>(host_->frames()), rt.scene().name().c_str(), qw_now() - stepStart_);
     return true;
+}
+
+bool WebGame::back() {
+    Runtime& rt = host_->runtime();
+    const std::string& scene = rt.scene().name();
+    if (scene == "battle") {
+        host_->focusLost();  // the battle pauses as when the page hides
+        return true;
+    }
+    if (scene == "results") {
+        rt.scenes().load("menu");
+        return true;
+    }
+    if (scene == "menu") {
+        rt.scenes().load("title");
+        return true;
+    }
+    return false;
 }
 
 std::string WebGame::stateJson() {

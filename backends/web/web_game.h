@@ -45,6 +45,9 @@ public:
     Runtime& runtime() { return host_->runtime(); }
     common::Host& host() { return *host_; }
     CanvasPicture& picture() { return picture_; }
+    // The back gesture: pauses a battle, else loads the previous screen;
+    // false on the first screen (the page lets the browser go back).
+    bool back();
     // The game's state as JSON (tests): scene, frames, fixed steps, game time,
     // screen, device class, sound, store, labels.
     std::string stateJson();
@@ -98,6 +101,7 @@ private:
     int gatedIndex_ = -3;                  // the pending change the songs below are for
     std::set<std::string> gatedSongs_;
     int changesSeen_ = -1;
+    bool keptAwake_ = false;
     std::unique_ptr<common::Host> host_;  // last: it calls back into the members above
 };
 

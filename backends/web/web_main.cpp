@@ -73,6 +73,15 @@ EMSCRIPTEN_KEEPALIVE int qw_step(int frames, double delta) {
 EMSCRIPTEN_KEEPALIVE void qw_focus_lost() {
     if (theGame && !stopped) theGame->host().focusLost();
 }
+// The back gesture: in a battle it pauses (the pause panel opens, as when the
+// page hides); elsewhere the previous screen loads (results and menu: the
+// menu and the title). Returns 0 on the title: the back leaves the game.
+EMSCRIPTEN_KEEPALIVE int qw_back() {
+    if (!theGame || stopped) return 0;
+    int stay = 1;
+    guarded([&] { stay = theGame->back() ? 1 : 0; });
+    return stay;
+}
 EMSCRIPTEN_KEEPALIVE const char* qw_state() {
     stateText = theGame ? theGame->stateJson() : "null";
     return stateText.c_str();

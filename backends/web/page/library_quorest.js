@@ -42,6 +42,7 @@ mergeInto(LibraryManager.library, {
   qw_now: function () { return performance.now(); },
   qw_hidden: function () { return document.hidden ? 1 : 0; },
   qw_store_persist: function (folder, changes) { QW.store.persist(UTF8ToString(folder), UTF8ToString(changes)); },
+  qw_keep_awake: function (on) { QW.awake.set(on); },
   qw_fatal: function (m) { QW.fatal(UTF8ToString(m)); },
   qw_notice: function (m) { QW.notice(UTF8ToString(m)); },
   qw_frame_done: function (frame, scene, ms) { QW.frameDone(frame, UTF8ToString(scene), ms); },

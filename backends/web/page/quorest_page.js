@@ -276,8 +276,10 @@ var QW = (function () {
   };
   canvas.addEventListener('pointerup', up);
   canvas.addEventListener('pointercancel', up);
+  // (A touch the browser has already taken for scrolling cannot be cancelled:
+  // asking logs a warning, so only what can be is.)
   for (const t of ['touchstart', 'touchmove', 'touchend', 'gesturestart', 'contextmenu', 'dblclick'])
-    canvas.addEventListener(t, (e) => e.preventDefault(), { passive: false });
+    canvas.addEventListener(t, (e) => { if (e.cancelable) e.preventDefault(); }, { passive: false });
   window.addEventListener('keydown', (e) => {
     const name = KEYS[e.code];
     if (name === undefined) return;
@@ -762,11 +764,41 @@ var QW = (function () {
   })();
 
   // ---- page life -------------------------------------------------------------
+  // The screen stays on while the game asks it never to sleep: a Screen Wake
+  // Lock, let go when the game stops asking; the browser lets it go when the
+  // page hides, and it is taken again on return.
+  const awake = (function () {
+    let wanted = false, lock = null, asking = false;
+    function update() {
+      const want = wanted && !document.hidden && !!(navigator.wakeLock && navigator.wakeLock.request);
+      if (want && !lock && !asking) {
+        asking = true;
+        navigator.wakeLock.request('screen').then((l) => {
+          asking = false;
+          lock = l;
+          l.addEventListener('release', () => { if (lock === l) lock = null; });
+          if (!wanted || document.hidden) { lock = null; l.release().catch(() => {}); }
+        }, (e) => { asking = false; console.info('quorest: the screen may sleep (' + (e && e.message || e) + ')'); });
+      } else if (!want && lock) {
+        const l = lock;
+        lock = null;
+        l.release().catch(() => {});
+      }
+    }
+    return {
+      set: (on) => { wanted = !!on; update(); },
+      update,
+      held: () => !!lock,
+      wanted: () => wanted,
+    };
+  })();
+
   const timing = { start: performance.now(), firstPicture: 0, scripts: [], calls: [] };
   // The game has started (its first scene's songs in): tests may run frames.
   function started() {
     QW.running = true;
     if (Module.gameStarted) Module.gameStarted();
+    if (QW.whenStarted) QW.whenStarted();
     // Tests that run the frames themselves see the canvas at once.
     if (Module.arguments.indexOf('--manual') >= 0 && Module.loadingDone) Module.loadingDone();
     // With every song in hand the site is kept for offline starts.
@@ -821,7 +853,7 @@ var QW = (function () {
 
   return {
     canvasSize, spriteAdd, spritesPending: () => pendingSprites, draw, textWidth, fontMetrics, textBegin, textRun, textDrop,
-    inputTake, keyNames, handheld, audio, store, songs, fatal, notice, started, frameDone, args, loadReplay, RECORDING, loadFonts, timing,
+    inputTake, keyNames, handheld, audio, store, songs, fatal, notice, started, frameDone, args, loadReplay, RECORDING, loadFonts, timing, awake,
     error: null, scene: '', running: false,
   };
 })();
@@ -839,10 +871,39 @@ Module.preRun.push(function () {
     (e) => QW.fatal('the page could not start: ' + e));
 });
 // A page going to the background pauses a battle (its pause panel is open on
-// return); the frames themselves stop while the page is hidden.
+// return); the frames themselves stop while the page is hidden. Turning a
+// phone upright does the same: the notice covers the game, so a battle must
+// not play on behind it.
 document.addEventListener('visibilitychange', () => {
   if (document.hidden && QW.running) Module._qw_focus_lost();
+  QW.awake.update();
 });
+(function () {
+  if (!window.matchMedia) return;
+  const upright = window.matchMedia('(orientation: portrait) and (pointer: coarse)');
+  const turned = () => { if (upright.matches && QW.running) Module._qw_focus_lost(); };
+  if (upright.addEventListener) upright.addEventListener('change', turned);
+  else if (upright.addListener) upright.addListener(turned);
+})();
+// The back gesture (or button) stays in the game: the page keeps one entry
+// of its own on the history, and a back takes it, re-arms it and tells the
+// game, which pauses a battle or goes to the previous screen; on the title
+// the back leaves the game as usual.
+(function () {
+  let armed = false;
+  function arm() {
+    if (armed) return;
+    history.pushState({ quorest: true }, '');
+    armed = true;
+  }
+  window.addEventListener('popstate', () => {
+    if (!armed || !QW.running) return;
+    armed = false;
+    if (Module._qw_back()) arm();
+    else history.back();
+  });
+  QW.whenStarted = arm;
+})();
 // Tests and the benchmarks drive the game through this.
 window.quorest = {
   manual: (on) => Module._qw_set_manual(on ? 1 : 0),
