@@ -390,14 +390,15 @@ int Score::turnAt(double beat) const {
     return turn;
 }
 
-Score loadScore(const std::string& path) {
-    Ctx cx{path};
+namespace {
+
+// The score's JSON; a parse error names its line and column.
+json readScoreJson(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error(path + ": cannot open");
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    json j;
     try {
-        j = json::parse(text);
+        return json::parse(text);
     } catch (const json::parse_error& e) {
         // turn the byte offset into a line and column
         size_t line = 1, col = 1;
@@ -409,164 +410,413 @@ Score loadScore(const std::string& path) {
     } catch (const json::out_of_range& e) {
         throw std::runtime_error(path + ": bad JSON: " + e.what());  // a number beyond a double (1e400)
     }
+}
+
+// So many beats in so many ticks of the 0.67 s clock: the turn cues, which
+// fall on ticks, then fall on the song's grid.
+void readTempo(const Ctx& cx, const json& t, Score& s) {
+    cx.allowKeys(t, {"beats", "ticks"}, "/tempo");
+    s.tempoBeats = cx.integer(t, "beats", "/tempo", 1, true);
+    s.tempoTicks = cx.integer(t, "ticks", "/tempo", 1, true);
+    if (s.tempoBeats < 1 || s.tempoBeats > 8) cx.fail("/tempo/beats", "expected 1 to 8");
+    if (s.tempoTicks < 1 || s.tempoTicks > 8) cx.fail("/tempo/ticks", "expected 1 to 8");
+    s.beatSeconds = kBeat * s.tempoTicks / s.tempoBeats;
+}
+
+void readHeader(const Ctx& cx, const json& j, Score& s) {
     cx.allowKeys(j, {"title", "level", "loop", "beat", "tempo", "beatsPerBar", "startTick", "endTick", "introTurn", "cues",
                      "chart", "voices", "laneClips", "sounds", "mix", "tracks", "patterns", "phrases", "arrangement",
                      "lead", "vocals", "comment"},
                  "");
-    Score s;
-    s.path = path;
     s.title = cx.str(j, "title", "", "", true);
     s.level = cx.integer(j, "level", "", 0);
     s.loop = cx.boolean(j, "loop", "", false);
     s.beatSeconds = cx.num(j, "beat", "", kBeat);
     if (s.level != 0 && j.contains("beat"))
         cx.fail("/beat", "battle songs give their tempo as /tempo, beats in clock ticks");
-    if (j.contains("tempo")) {
-        // so many beats in so many ticks of the 0.67 s clock: the turn cues, which
-        // fall on ticks, then fall on the song's grid
-        const auto& t = j["tempo"];
-        cx.allowKeys(t, {"beats", "ticks"}, "/tempo");
-        s.tempoBeats = cx.integer(t, "beats", "/tempo", 1, true);
-        s.tempoTicks = cx.integer(t, "ticks", "/tempo", 1, true);
-        if (s.tempoBeats < 1 || s.tempoBeats > 8) cx.fail("/tempo/beats", "expected 1 to 8");
-        if (s.tempoTicks < 1 || s.tempoTicks > 8) cx.fail("/tempo/ticks", "expected 1 to 8");
-        s.beatSeconds = kBeat * s.tempoTicks / s.tempoBeats;
-    }
+    if (j.contains("tempo")) readTempo(cx, j["tempo"], s);
     if (s.beatSeconds < 0.2 || s.beatSeconds > 2) cx.fail(j.contains("tempo") ? "/tempo" : "/beat", "expected a beat of 0.2 to 2 seconds");
     s.beatsPerBar = cx.integer(j, "beatsPerBar", "", 4);
     if (s.beatsPerBar < 2 || s.beatsPerBar > 8) cx.fail("/beatsPerBar", "expected 2 to 8");
     if (s.level < 0 || s.level > 3) cx.fail("/level", "expected 1, 2 or 3 (or 0 for a menu loop)");
+}
 
-    if (s.level > 0) {
-        s.startTick = cx.integer(j, "startTick", "", 0, true);
-        s.endTick = cx.integer(j, "endTick", "", 0, true);
-        if (s.endTick <= s.startTick) cx.fail("/endTick", "must come after startTick");
-        s.introTurn = cx.integer(j, "introTurn", "", 0, true);
-        if (s.introTurn < 0 || s.introTurn > 4) cx.fail("/introTurn", "expected a turn 0..4");
-        if (!j.contains("cues") || !j["cues"].is_array()) cx.fail("/cues", "expected a list of [tick, turn] pairs");
-        int last = s.startTick;
-        for (size_t i = 0; i < j["cues"].size(); ++i) {
-            const auto& c = j["cues"][i];
-            const std::string w = "/cues/" + std::to_string(i);
-            if (!c.is_array() || c.size() != 2 || !c[0].is_number_integer() || !c[1].is_number_integer())
-                cx.fail(w, "expected [tick, turn]");
-            Cue cue{c[0].get<int>(), c[1].get<int>()};
-            if (cue.turn < 1 || cue.turn > 4) cx.fail(w, "turn must be 1..4");
-            if (cue.tick <= last && i > 0) cx.fail(w, "cues must come in clock order");
-            if (cue.tick < s.startTick || cue.tick > s.endTick) cx.fail(w, "cue outside the song");
-            last = cue.tick;
-            s.cues.push_back(cue);
-        }
-        if (!j.contains("chart")) cx.fail("/chart", "missing (battle songs write charts)");
-        const auto& ch = j["chart"];
-        cx.allowKeys(ch, {"opponentStart", "playerStart", "rise", "target"}, "/chart");
-        s.chart.enabled = true;
-        s.chart.opponentStart = cx.num(ch, "opponentStart", "/chart", 0, true);
-        s.chart.playerStart = cx.num(ch, "playerStart", "/chart", 0, true);
-        s.chart.rise = cx.num(ch, "rise", "/chart", 0, true);
-        s.chart.target = cx.num(ch, "target", "/chart", 0);
-        if (s.chart.rise <= 0) cx.fail("/chart/rise", "must be above 0");
+void readCues(const Ctx& cx, const json& j, Score& s) {
+    if (!j.contains("cues") || !j["cues"].is_array()) cx.fail("/cues", "expected a list of [tick, turn] pairs");
+    int last = s.startTick;
+    for (size_t i = 0; i < j["cues"].size(); ++i) {
+        const auto& c = j["cues"][i];
+        const std::string w = "/cues/" + std::to_string(i);
+        if (!c.is_array() || c.size() != 2 || !c[0].is_number_integer() || !c[1].is_number_integer())
+            cx.fail(w, "expected [tick, turn]");
+        Cue cue{c[0].get<int>(), c[1].get<int>()};
+        if (cue.turn < 1 || cue.turn > 4) cx.fail(w, "turn must be 1..4");
+        if (cue.tick <= last && i > 0) cx.fail(w, "cues must come in clock order");
+        if (cue.tick < s.startTick || cue.tick > s.endTick) cx.fail(w, "cue outside the song");
+        last = cue.tick;
+        s.cues.push_back(cue);
     }
+}
 
-    if (j.contains("voices")) {
-        const auto& v = j["voices"];
-        cx.allowKeys(v, {"player", "opponent"}, "/voices");
-        s.voice[static_cast<int>(Side::Player)] = cx.str(v, "player", "/voices", "");
-        s.voice[static_cast<int>(Side::Opponent)] = cx.str(v, "opponent", "/voices", "");
-        for (const auto& name : s.voice) {
-            if (name.empty()) continue;
-            try {
-                (void)voiceByName(name);
-            } catch (const std::exception& e) {
-                cx.fail("/voices", e.what());
-            }
-        }
-    }
-    if (j.contains("sounds")) {
-        const auto& so = j["sounds"];
-        cx.allowKeys(so, {"kit", "bass", "pad", "keys", "arp", "lead"}, "/sounds");
-        s.kit = cx.str(so, "kit", "/sounds", s.kit);
-        s.bassSound = cx.str(so, "bass", "/sounds", s.bassSound);
-        s.padSound = cx.str(so, "pad", "/sounds", s.padSound);
-        s.keysSound = cx.str(so, "keys", "/sounds", s.keysSound);
-        s.arpSound = cx.str(so, "arp", "/sounds", s.arpSound);
-        s.leadSound = cx.str(so, "lead", "/sounds", s.leadSound);
+void readChart(const Ctx& cx, const json& j, Score& s) {
+    if (!j.contains("chart")) cx.fail("/chart", "missing (battle songs write charts)");
+    const auto& ch = j["chart"];
+    cx.allowKeys(ch, {"opponentStart", "playerStart", "rise", "target"}, "/chart");
+    s.chart.enabled = true;
+    s.chart.opponentStart = cx.num(ch, "opponentStart", "/chart", 0, true);
+    s.chart.playerStart = cx.num(ch, "playerStart", "/chart", 0, true);
+    s.chart.rise = cx.num(ch, "rise", "/chart", 0, true);
+    s.chart.target = cx.num(ch, "target", "/chart", 0);
+    if (s.chart.rise <= 0) cx.fail("/chart/rise", "must be above 0");
+}
+
+// A battle song's span on the clock, its turn cues and its chart.
+void readBattle(const Ctx& cx, const json& j, Score& s) {
+    s.startTick = cx.integer(j, "startTick", "", 0, true);
+    s.endTick = cx.integer(j, "endTick", "", 0, true);
+    if (s.endTick <= s.startTick) cx.fail("/endTick", "must come after startTick");
+    s.introTurn = cx.integer(j, "introTurn", "", 0, true);
+    if (s.introTurn < 0 || s.introTurn > 4) cx.fail("/introTurn", "expected a turn 0..4");
+    readCues(cx, j, s);
+    readChart(cx, j, s);
+}
+
+void readVoices(const Ctx& cx, const json& v, Score& s) {
+    cx.allowKeys(v, {"player", "opponent"}, "/voices");
+    s.voice[static_cast<int>(Side::Player)] = cx.str(v, "player", "/voices", "");
+    s.voice[static_cast<int>(Side::Opponent)] = cx.str(v, "opponent", "/voices", "");
+    for (const auto& name : s.voice) {
+        if (name.empty()) continue;
         try {
-            checkPreset("kit", s.kit);
-            checkPreset("bass", s.bassSound);
-            checkPreset("pad", s.padSound);
-            checkPreset("keys", s.keysSound);
-            checkPreset("arp", s.arpSound);
-            checkPreset("lead", s.leadSound);
+            (void)voiceByName(name);
         } catch (const std::exception& e) {
-            cx.fail("/sounds", e.what());
+            cx.fail("/voices", e.what());
         }
     }
-    if (j.contains("mix")) {
-        const auto& m = j["mix"];
-        cx.allowKeys(m, {"drums", "bass", "pad", "keys", "arp", "lead", "reverb", "voice", "voiceReverb", "voiceEcho",
-                        "air", "width"},
-                     "/mix");
-        s.mix.drums = cx.num(m, "drums", "/mix", s.mix.drums);
-        s.mix.bass = cx.num(m, "bass", "/mix", s.mix.bass);
-        s.mix.pad = cx.num(m, "pad", "/mix", s.mix.pad);
-        s.mix.keys = cx.num(m, "keys", "/mix", s.mix.keys);
-        s.mix.arp = cx.num(m, "arp", "/mix", s.mix.arp);
-        s.mix.lead = cx.num(m, "lead", "/mix", s.mix.lead);
-        s.mix.reverb = cx.num(m, "reverb", "/mix", s.mix.reverb);
-        s.mix.voice = cx.num(m, "voice", "/mix", s.mix.voice);
-        s.mix.voiceReverb = cx.num(m, "voiceReverb", "/mix", s.mix.voiceReverb);
-        s.mix.voiceEcho = cx.num(m, "voiceEcho", "/mix", s.mix.voiceEcho);
-        s.mix.air = cx.num(m, "air", "/mix", s.mix.air);
-        if (s.mix.air < 0 || s.mix.air > 15) cx.fail("/mix/air", "expected 0 to 15 dB");
-        s.mix.width = cx.num(m, "width", "/mix", s.mix.width);
-        if (s.mix.width < 1 || s.mix.width > 4) cx.fail("/mix/width", "expected 1 to 4");
+}
+
+void readSounds(const Ctx& cx, const json& so, Score& s) {
+    cx.allowKeys(so, {"kit", "bass", "pad", "keys", "arp", "lead"}, "/sounds");
+    s.kit = cx.str(so, "kit", "/sounds", s.kit);
+    s.bassSound = cx.str(so, "bass", "/sounds", s.bassSound);
+    s.padSound = cx.str(so, "pad", "/sounds", s.padSound);
+    s.keysSound = cx.str(so, "keys", "/sounds", s.keysSound);
+    s.arpSound = cx.str(so, "arp", "/sounds", s.arpSound);
+    s.leadSound = cx.str(so, "lead", "/sounds", s.leadSound);
+    try {
+        checkPreset("kit", s.kit);
+        checkPreset("bass", s.bassSound);
+        checkPreset("pad", s.padSound);
+        checkPreset("keys", s.keysSound);
+        checkPreset("arp", s.arpSound);
+        checkPreset("lead", s.leadSound);
+    } catch (const std::exception& e) {
+        cx.fail("/sounds", e.what());
     }
+}
+
+void readMix(const Ctx& cx, const json& m, Score& s) {
+    cx.allowKeys(m, {"drums", "bass", "pad", "keys", "arp", "lead", "reverb", "voice", "voiceReverb", "voiceEcho",
+                    "air", "width"},
+                 "/mix");
+    s.mix.drums = cx.num(m, "drums", "/mix", s.mix.drums);
+    s.mix.bass = cx.num(m, "bass", "/mix", s.mix.bass);
+    s.mix.pad = cx.num(m, "pad", "/mix", s.mix.pad);
+    s.mix.keys = cx.num(m, "keys", "/mix", s.mix.keys);
+    s.mix.arp = cx.num(m, "arp", "/mix", s.mix.arp);
+    s.mix.lead = cx.num(m, "lead", "/mix", s.mix.lead);
+    s.mix.reverb = cx.num(m, "reverb", "/mix", s.mix.reverb);
+    s.mix.voice = cx.num(m, "voice", "/mix", s.mix.voice);
+    s.mix.voiceReverb = cx.num(m, "voiceReverb", "/mix", s.mix.voiceReverb);
+    s.mix.voiceEcho = cx.num(m, "voiceEcho", "/mix", s.mix.voiceEcho);
+    s.mix.air = cx.num(m, "air", "/mix", s.mix.air);
+    if (s.mix.air < 0 || s.mix.air > 15) cx.fail("/mix/air", "expected 0 to 15 dB");
+    s.mix.width = cx.num(m, "width", "/mix", s.mix.width);
+    if (s.mix.width < 1 || s.mix.width > 4) cx.fail("/mix/width", "expected 1 to 4");
+}
+
+TrackPlan readTrack(const Ctx& cx, const json& t, const std::string& w, const Score& s) {
+    cx.allowKeys(t, {"file", "parts", "peak"}, w);
+    TrackPlan ts;
+    ts.file = cx.str(t, "file", w, "", true);
+    if (ts.file.empty() || ts.file.find_first_of("/\\.") != std::string::npos)
+        cx.fail(w + "/file", "expected a plain sound name without folder or extension");
+    ts.peakDb = cx.num(t, "peak", w, -1.5);
+    if (ts.peakDb > -1.1 || ts.peakDb < -20) cx.fail(w + "/peak", "expected -20 to -1.1 dBFS");
+    if (!t.contains("parts") || !t["parts"].is_array() || t["parts"].empty())
+        cx.fail(w + "/parts", "expected a list of music, player, opponent");
+    for (const auto& p : t["parts"]) {
+        if (!p.is_string() || (p != "music" && p != "player" && p != "opponent"))
+            cx.fail(w + "/parts", "expected music, player or opponent");
+        ts.parts.push_back(p.get<std::string>());
+        if ((p == "player" && s.voice[1].empty()) || (p == "opponent" && s.voice[0].empty()))
+            cx.fail(w + "/parts", "part \"" + p.get<std::string>() + "\" needs a voice in /voices");
+    }
+    return ts;
+}
+
+void readTracks(const Ctx& cx, const json& j, Score& s) {
     if (!j.contains("tracks") || !j["tracks"].is_array() || j["tracks"].empty())
         cx.fail("/tracks", "expected a list of output tracks");
-    for (size_t i = 0; i < j["tracks"].size(); ++i) {
-        const auto& t = j["tracks"][i];
-        const std::string w = "/tracks/" + std::to_string(i);
-        cx.allowKeys(t, {"file", "parts", "peak"}, w);
-        TrackPlan ts;
-        ts.file = cx.str(t, "file", w, "", true);
-        if (ts.file.empty() || ts.file.find_first_of("/\\.") != std::string::npos)
-            cx.fail(w + "/file", "expected a plain sound name without folder or extension");
-        ts.peakDb = cx.num(t, "peak", w, -1.5);
-        if (ts.peakDb > -1.1 || ts.peakDb < -20) cx.fail(w + "/peak", "expected -20 to -1.1 dBFS");
-        if (!t.contains("parts") || !t["parts"].is_array() || t["parts"].empty())
-            cx.fail(w + "/parts", "expected a list of music, player, opponent");
-        for (const auto& p : t["parts"]) {
-            if (!p.is_string() || (p != "music" && p != "player" && p != "opponent"))
-                cx.fail(w + "/parts", "expected music, player or opponent");
-            ts.parts.push_back(p.get<std::string>());
-            if ((p == "player" && s.voice[1].empty()) || (p == "opponent" && s.voice[0].empty()))
-                cx.fail(w + "/parts", "part \"" + p.get<std::string>() + "\" needs a voice in /voices");
-        }
-        s.tracks.push_back(ts);
-    }
+    for (size_t i = 0; i < j["tracks"].size(); ++i)
+        s.tracks.push_back(readTrack(cx, j["tracks"][i], "/tracks/" + std::to_string(i), s));
+}
 
-    // patterns and phrases
+// The named patterns and phrases that the arrangement, lead and vocals place.
+struct Library {
+    const Ctx& cx;
     std::map<std::string, Pattern> patterns;
-    if (j.contains("patterns")) {
-        if (!j["patterns"].is_object()) cx.fail("/patterns", "expected an object of named patterns");
-        for (auto it = j["patterns"].begin(); it != j["patterns"].end(); ++it)
-            patterns[it.key()] = parsePattern(cx, it.value(), "/patterns/" + it.key(), s.beatsPerBar);
-    }
-    std::map<std::string, json> phraseJson;
-    if (j.contains("phrases")) {
-        if (!j["phrases"].is_object()) cx.fail("/phrases", "expected an object of named phrases");
-        for (auto it = j["phrases"].begin(); it != j["phrases"].end(); ++it) phraseJson[it.key()] = it.value();
-    }
-    auto pattern = [&](const std::string& name, const char* kind, const std::string& where) -> const Pattern& {
+    std::map<std::string, json> phrases;
+
+    const Pattern& pattern(const std::string& name, const char* kind, const std::string& where) const {
         auto it = patterns.find(name);
         if (it == patterns.end()) cx.fail(where, "no pattern named \"" + name + "\"");
         if (it->second.kind != kind)
             cx.fail(where, "pattern \"" + name + "\" is a " + it->second.kind + " pattern, expected " + kind);
         return it->second;
-    };
+    }
+    Phrase phrase(const std::string& name, const std::string& where, bool lanes) const {
+        auto it = phrases.find(name);
+        if (it == phrases.end()) cx.fail(where, "no phrase named \"" + name + "\"");
+        return parsePhrase(cx, it->second, "/phrases/" + name, lanes);
+    }
+};
 
-    // arrangement
+// Patterns are checked here; phrases when placed, as lead lines or sung.
+Library readLibrary(const Ctx& cx, const json& j, int beatsPerBar) {
+    Library lib{cx, {}, {}};
+    if (j.contains("patterns")) {
+        if (!j["patterns"].is_object()) cx.fail("/patterns", "expected an object of named patterns");
+        for (auto it = j["patterns"].begin(); it != j["patterns"].end(); ++it)
+            lib.patterns[it.key()] = parsePattern(cx, it.value(), "/patterns/" + it.key(), beatsPerBar);
+    }
+    if (j.contains("phrases")) {
+        if (!j["phrases"].is_object()) cx.fail("/phrases", "expected an object of named phrases");
+        for (auto it = j["phrases"].begin(); it != j["phrases"].end(); ++it) lib.phrases[it.key()] = it.value();
+    }
+    return lib;
+}
+
+// Where a section sits in the song and how loud it plays.
+struct Section {
+    std::string where;
+    double t0, len, vel;
+    bool ending;
+    double holdLen;  // the final chord rings for the section less one beat, then releases
+};
+
+Section readSectionHead(const Ctx& cx, const json& sec, size_t si, size_t count, double cursor, Score& s) {
+    const std::string w = "/arrangement/" + std::to_string(si);
+    cx.allowKeys(sec, {"name", "bars", "beats", "chords", "pad", "keys", "arp", "bass", "drums", "fill", "crash", "end",
+                       "velocity", "comment"},
+                 w);
+    if (sec.contains("bars") == sec.contains("beats")) cx.fail(w, "give either bars or beats");
+    const int bars = cx.integer(sec, "bars", w, 0);
+    const int beatCount = cx.integer(sec, "beats", w, 0);
+    if (sec.contains("bars") && bars < 1) cx.fail(w + "/bars", "expected at least 1");
+    if (sec.contains("beats") && beatCount < 1) cx.fail(w + "/beats", "expected at least 1");
+    const double len = sec.contains("bars") ? bars * s.beatsPerBar : beatCount;
+    const bool ending = cx.boolean(sec, "end", w, false);
+    if (ending && si + 1 != count) cx.fail(w + "/end", "only the last section can be the ending");
+    const double vel = cx.num(sec, "velocity", w, 1.0);
+    s.sections.push_back({cx.str(sec, "name", w, "section " + std::to_string(si + 1)), cursor, len});
+    return {w, cursor, len, vel, ending, ending ? std::max(1.0, len - 1.0) : 0};
+}
+
+// "Am F:2 G:2": chords of a bar each unless given beats; `cycleLen` gets their total.
+std::vector<ChordSpan> parseChordCycle(const Ctx& cx, const std::string& text, const std::string& w, int beatsPerBar,
+                                       double& cycleLen) {
+    std::vector<ChordSpan> cycle;
+    double cl = 0;
+    for (const auto& tok : splitWords(text)) {
+        std::string name = tok;
+        double beats = beatsPerBar;
+        const size_t colon = tok.find(':');
+        if (colon != std::string::npos) {
+            name = tok.substr(0, colon);
+            try {
+                beats = std::stod(tok.substr(colon + 1));
+            } catch (...) {
+                cx.fail(w + "/chords", "\"" + tok + "\": expected chord:beats");
+            }
+            if (beats <= 0) cx.fail(w + "/chords", "\"" + tok + "\": length must be above 0");
+        }
+        Chord c;
+        if (!parseChord(name, c))
+            cx.fail(w + "/chords", "\"" + tok + "\": expected a chord such as C, Am, F#m7, Bbmaj7, G/B, Dsus4");
+        cycle.push_back({cl, beats, c});
+        cl += beats;
+    }
+    cycleLen = cl;
+    return cycle;
+}
+
+// The section's chords, its cycle repeated to fill it, or the last chord held
+// on; they are added to `spans` and returned.
+std::vector<ChordSpan> placeChords(const Ctx& cx, const json& sec, const Section& sc, int beatsPerBar,
+                                   std::vector<ChordSpan>& spans) {
+    const std::string& w = sc.where;
+    std::vector<ChordSpan> local;
+    if (sec.contains("chords")) {
+        double cl = 0;
+        const auto cycle = parseChordCycle(cx, cx.str(sec, "chords", w, ""), w, beatsPerBar, cl);
+        if (cycle.empty()) cx.fail(w + "/chords", "expected at least one chord");
+        if (cl > sc.len + kEps) cx.fail(w + "/chords", "the chords last longer than the section");
+        for (double at = 0; at < sc.len - kEps; at += cl)
+            for (const auto& c : cycle)
+                if (at + c.beat < sc.len - kEps)
+                    local.push_back({sc.t0 + at + c.beat, std::min(c.len, sc.len - at - c.beat), c.chord});
+    } else if (!spans.empty()) {
+        local.push_back({sc.t0, sc.len, spans.back().chord});  // hold on
+    } else {
+        cx.fail(w + "/chords", "the first section needs chords");
+    }
+    spans.insert(spans.end(), local.begin(), local.end());
+    return local;
+}
+
+void placePads(const Ctx& cx, const json& sec, const Section& sc, const std::vector<ChordSpan>& local, Score& s) {
+    if (!sec.contains("pad")) return;
+    const double lvl = cx.num(sec, "pad", sc.where, 0);
+    for (const auto& c : local)
+        for (int m : voicing(c.chord, 55))
+            s.pad.push_back({c.beat, sc.ending ? sc.holdLen : c.len, double(m), lvl * sc.vel});
+}
+
+// A pattern's steps repeated through the section, cut at its end; an ending
+// section holds the first step instead.
+template <class Each>
+void placeSteps(const Section& sc, const Pattern& p, Each&& each) {
+    const double plen = sc.ending ? 0 : p.length;
+    if (sc.ending) {
+        if (!p.steps.empty()) each(Step{0, sc.holdLen, p.steps.front().tok, 0}, sc.t0);
+        return;
+    }
+    for (double at = 0; at < sc.len - kEps; at += plen)
+        for (const auto& st : p.steps)
+            if (at + st.at < sc.len - kEps) {
+                Step cut = st;
+                cut.len = std::min(st.len, sc.len - at - st.at);
+                each(cut, sc.t0 + at + st.at);
+            }
+}
+
+void placeKeys(const Ctx& cx, const json& sec, const Section& sc, const Library& lib,
+               const std::vector<ChordSpan>& spans, Score& s) {
+    if (!sec.contains("keys")) return;
+    const auto& p = lib.pattern(cx.str(sec, "keys", sc.where, ""), "keys", sc.where + "/keys");
+    placeSteps(sc, p, [&](const Step& st, double b) {
+        const ChordSpan* c = chordAt(spans, b);
+        const double v = st.tok == "X" ? 1.0 : st.tok == "o" ? 0.5 : 0.8;
+        for (int m : voicing(c->chord, 55)) s.keys.push_back({b, st.len, double(m), v * sc.vel});
+    });
+}
+
+// An arpeggio token: a chord-tone index counting up from C4, ' and , shift octaves.
+int arpMidi(const std::string& tok, const Chord& chord) {
+    auto tones = voicing(chord, 60);
+    int oct = 0;
+    std::string t = tok;
+    while (!t.empty() && (t.back() == '\'' || t.back() == ',')) {
+        oct += t.back() == '\'' ? 1 : -1;
+        t.pop_back();
+    }
+    const int idx = t[0] - '0';
+    const int n = static_cast<int>(tones.size());
+    return tones[idx % n] + 12 * (idx / n + oct);
+}
+
+void placeArp(const Ctx& cx, const json& sec, const Section& sc, const Library& lib,
+              const std::vector<ChordSpan>& spans, Score& s) {
+    if (!sec.contains("arp")) return;
+    const auto& p = lib.pattern(cx.str(sec, "arp", sc.where, ""), "arp", sc.where + "/arp");
+    placeSteps(sc, p, [&](const Step& st, double b) {
+        const ChordSpan* c = chordAt(spans, b);
+        s.arp.push_back({b, st.len, double(arpMidi(st.tok, c->chord)), sc.vel});
+    });
+}
+
+// A bass token: a degree of the chord or a written pitch, ' and , shift octaves.
+int bassMidi(const std::string& tok, const Chord& chord) {
+    int oct = 0;
+    const int iv = parseDegree(tok, chord, oct);
+    int m;
+    if (iv <= -900) {
+        m = iv + 1000;
+    } else {
+        // the chord's bass note sits in E1..D#2; other degrees count from the root, above the bass
+        const int bassM = 28 + ((chord.bass - 28) % 12 + 12) % 12;
+        if (iv == 0) {
+            m = bassM;
+        } else {
+            m = 28 + ((chord.root - 28) % 12 + 12) % 12 + iv;
+            while (m <= bassM) m += 12;
+            if (iv == 12) m = bassM + 12;
+        }
+    }
+    return m + 12 * oct;
+}
+
+void placeBass(const Ctx& cx, const json& sec, const Section& sc, const Library& lib,
+               const std::vector<ChordSpan>& spans, Score& s) {
+    if (!sec.contains("bass")) return;
+    const auto& p = lib.pattern(cx.str(sec, "bass", sc.where, ""), "bass", sc.where + "/bass");
+    placeSteps(sc, p, [&](const Step& st, double b) {
+        const ChordSpan* c = chordAt(spans, b);
+        s.bass.push_back({b, st.len, double(bassMidi(st.tok, c->chord)), sc.vel});
+    });
+}
+
+std::vector<std::string> drumPatternNames(const Ctx& cx, const json& d, const std::string& w) {
+    std::vector<std::string> names;
+    if (d.is_string()) names.push_back(d.get<std::string>());
+    else if (d.is_array()) {
+        for (const auto& n : d) {
+            if (!n.is_string()) cx.fail(w + "/drums", "expected pattern names");
+            names.push_back(n.get<std::string>());
+        }
+    } else
+        cx.fail(w + "/drums", "expected a pattern name or a list of them");
+    if (names.empty()) cx.fail(w + "/drums", "expected at least one pattern");
+    return names;
+}
+
+// The drum patterns in turn until the fill, which closes the section.
+void placeDrums(const Ctx& cx, const json& sec, const Section& sc, const Library& lib, Score& s) {
+    if (!sec.contains("drums")) return;
+    const std::string& w = sc.where;
+    const auto names = drumPatternNames(cx, sec["drums"], w);
+    double fillAt = sc.len;
+    const Pattern* fill = nullptr;
+    if (sec.contains("fill")) {
+        fill = &lib.pattern(cx.str(sec, "fill", w, ""), "drums", w + "/fill");
+        if (fill->length > sc.len + kEps) cx.fail(w + "/fill", "the fill is longer than the section");
+        fillAt = sc.len - fill->length;
+    }
+    double at = 0;
+    size_t k = 0;
+    while (at < fillAt - kEps) {
+        const auto& p = lib.pattern(names[k % names.size()], "drums", w + "/drums");
+        for (const auto& h : p.hits)
+            if (at + h.beat < fillAt - kEps) s.drums.push_back({sc.t0 + at + h.beat, h.drum, h.velocity * sc.vel});
+        at += p.length;
+        ++k;
+    }
+    if (fill)
+        for (const auto& h : fill->hits) s.drums.push_back({sc.t0 + fillAt + h.beat, h.drum, h.velocity * sc.vel});
+}
+
+// A crash on the downbeat if asked; an ending section opens with kick and crash.
+void placeAccents(const Ctx& cx, const json& sec, const Section& sc, Score& s) {
+    if (cx.boolean(sec, "crash", sc.where, false)) s.drums.push_back({sc.t0, Drum::Crash, 0.8 * sc.vel});
+    if (sc.ending) {
+        s.drums.push_back({sc.t0, Drum::Kick, sc.vel});
+        s.drums.push_back({sc.t0, Drum::Crash, sc.vel});
+        s.endHoldBeats = sc.len;
+    }
+}
+
+void readArrangement(const Ctx& cx, const json& j, const Library& lib, Score& s) {
     if (!j.contains("arrangement") || !j["arrangement"].is_array() || j["arrangement"].empty())
         cx.fail("/arrangement", "expected a list of sections");
     std::vector<ChordSpan> spans;
@@ -574,334 +824,216 @@ Score loadScore(const std::string& path) {
     const auto& arr = j["arrangement"];
     for (size_t si = 0; si < arr.size(); ++si) {
         const auto& sec = arr[si];
-        const std::string w = "/arrangement/" + std::to_string(si);
-        cx.allowKeys(sec, {"name", "bars", "beats", "chords", "pad", "keys", "arp", "bass", "drums", "fill", "crash", "end",
-                           "velocity", "comment"},
-                     w);
-        if (sec.contains("bars") == sec.contains("beats")) cx.fail(w, "give either bars or beats");
-        const int bars = cx.integer(sec, "bars", w, 0);
-        const int beatCount = cx.integer(sec, "beats", w, 0);
-        if (sec.contains("bars") && bars < 1) cx.fail(w + "/bars", "expected at least 1");
-        if (sec.contains("beats") && beatCount < 1) cx.fail(w + "/beats", "expected at least 1");
-        const double len = sec.contains("bars") ? bars * s.beatsPerBar : beatCount;
-        const double t0 = cursor;
-        const bool ending = cx.boolean(sec, "end", w, false);
-        if (ending && si + 1 != arr.size()) cx.fail(w + "/end", "only the last section can be the ending");
-        const double vel = cx.num(sec, "velocity", w, 1.0);
-        s.sections.push_back({cx.str(sec, "name", w, "section " + std::to_string(si + 1)), t0, len});
-        // chords
-        std::vector<ChordSpan> local;
-        if (sec.contains("chords")) {
-            std::vector<ChordSpan> cycle;
-            double cl = 0;
-            for (const auto& tok : splitWords(cx.str(sec, "chords", w, ""))) {
-                std::string name = tok;
-                double beats = s.beatsPerBar;
-                const size_t colon = tok.find(':');
-                if (colon != std::string::npos) {
-                    name = tok.substr(0, colon);
-                    try {
-                        beats = std::stod(tok.substr(colon + 1));
-                    } catch (...) {
-                        cx.fail(w + "/chords", "\"" + tok + "\": expected chord:beats");
-                    }
-                    if (beats <= 0) cx.fail(w + "/chords", "\"" + tok + "\": length must be above 0");
-                }
-                Chord c;
-                if (!parseChord(name, c))
-                    cx.fail(w + "/chords", "\"" + tok + "\": expected a chord such as C, Am, F#m7, Bbmaj7, G/B, Dsus4");
-                cycle.push_back({cl, beats, c});
-                cl += beats;
-            }
-            if (cycle.empty()) cx.fail(w + "/chords", "expected at least one chord");
-            if (cl > len + kEps) cx.fail(w + "/chords", "the chords last longer than the section");
-            for (double at = 0; at < len - kEps; at += cl)
-                for (const auto& c : cycle)
-                    if (at + c.beat < len - kEps)
-                        local.push_back({t0 + at + c.beat, std::min(c.len, len - at - c.beat), c.chord});
-        } else if (!spans.empty()) {
-            local.push_back({t0, len, spans.back().chord});  // hold on
-        } else {
-            cx.fail(w + "/chords", "the first section needs chords");
-        }
-        spans.insert(spans.end(), local.begin(), local.end());
-        // the final chord rings for the section less one beat, then releases
-        const double holdLen = ending ? std::max(1.0, len - 1.0) : 0;
-        // pads
-        if (sec.contains("pad")) {
-            const double lvl = cx.num(sec, "pad", w, 0);
-            for (const auto& c : local)
-                for (int m : voicing(c.chord, 55))
-                    s.pad.push_back({c.beat, ending ? holdLen : c.len, double(m), lvl * vel});
-        }
-        auto placeSteps = [&](const Pattern& p, auto&& each) {
-            const double plen = ending ? 0 : p.length;
-            if (ending) {
-                if (!p.steps.empty()) each(Step{0, holdLen, p.steps.front().tok, 0}, t0);
-                return;
-            }
-            for (double at = 0; at < len - kEps; at += plen)
-                for (const auto& st : p.steps)
-                    if (at + st.at < len - kEps) {
-                        Step cut = st;
-                        cut.len = std::min(st.len, len - at - st.at);
-                        each(cut, t0 + at + st.at);
-                    }
-        };
-        if (sec.contains("keys")) {
-            const auto& p = pattern(cx.str(sec, "keys", w, ""), "keys", w + "/keys");
-            placeSteps(p, [&](const Step& st, double b) {
-                const ChordSpan* c = chordAt(spans, b);
-                const double v = st.tok == "X" ? 1.0 : st.tok == "o" ? 0.5 : 0.8;
-                for (int m : voicing(c->chord, 55)) s.keys.push_back({b, st.len, double(m), v * vel});
-            });
-        }
-        if (sec.contains("arp")) {
-            const auto& p = pattern(cx.str(sec, "arp", w, ""), "arp", w + "/arp");
-            placeSteps(p, [&](const Step& st, double b) {
-                const ChordSpan* c = chordAt(spans, b);
-                auto tones = voicing(c->chord, 60);
-                int oct = 0;
-                std::string t = st.tok;
-                while (!t.empty() && (t.back() == '\'' || t.back() == ',')) {
-                    oct += t.back() == '\'' ? 1 : -1;
-                    t.pop_back();
-                }
-                const int idx = t[0] - '0';
-                const int n = static_cast<int>(tones.size());
-                const int m = tones[idx % n] + 12 * (idx / n + oct);
-                s.arp.push_back({b, st.len, double(m), vel});
-            });
-        }
-        if (sec.contains("bass")) {
-            const auto& p = pattern(cx.str(sec, "bass", w, ""), "bass", w + "/bass");
-            placeSteps(p, [&](const Step& st, double b) {
-                const ChordSpan* c = chordAt(spans, b);
-                int oct = 0;
-                const int iv = parseDegree(st.tok, c->chord, oct);
-                int m;
-                if (iv <= -900) {
-                    m = iv + 1000;
-                } else {
-                    // the chord's bass note sits in E1..D#2; other degrees count from the root, above the bass
-                    const int bassM = 28 + ((c->chord.bass - 28) % 12 + 12) % 12;
-                    if (iv == 0) {
-                        m = bassM;
-                    } else {
-                        m = 28 + ((c->chord.root - 28) % 12 + 12) % 12 + iv;
-                        while (m <= bassM) m += 12;
-                        if (iv == 12) m = bassM + 12;
-                    }
-                }
-                s.bass.push_back({b, st.len, double(m + 12 * oct), vel});
-            });
-        }
-        // drums
-        if (sec.contains("drums")) {
-            std::vector<std::string> names;
-            if (sec["drums"].is_string()) names.push_back(sec["drums"].get<std::string>());
-            else if (sec["drums"].is_array()) {
-                for (const auto& n : sec["drums"]) {
-                    if (!n.is_string()) cx.fail(w + "/drums", "expected pattern names");
-                    names.push_back(n.get<std::string>());
-                }
-            } else
-                cx.fail(w + "/drums", "expected a pattern name or a list of them");
-            if (names.empty()) cx.fail(w + "/drums", "expected at least one pattern");
-            double fillAt = len;
-            const Pattern* fill = nullptr;
-            if (sec.contains("fill")) {
-                fill = &pattern(cx.str(sec, "fill", w, ""), "drums", w + "/fill");
-                if (fill->length > len + kEps) cx.fail(w + "/fill", "the fill is longer than the section");
-                fillAt = len - fill->length;
-            }
-            double at = 0;
-            size_t k = 0;
-            while (at < fillAt - kEps) {
-                const auto& p = pattern(names[k % names.size()], "drums", w + "/drums");
-                for (const auto& h : p.hits)
-                    if (at + h.beat < fillAt - kEps) s.drums.push_back({t0 + at + h.beat, h.drum, h.velocity * vel});
-                at += p.length;
-                ++k;
-            }
-            if (fill)
-                for (const auto& h : fill->hits) s.drums.push_back({t0 + fillAt + h.beat, h.drum, h.velocity * vel});
-        }
-        if (cx.boolean(sec, "crash", w, false)) s.drums.push_back({t0, Drum::Crash, 0.8 * vel});
-        if (ending) {
-            s.drums.push_back({t0, Drum::Kick, vel});
-            s.drums.push_back({t0, Drum::Crash, vel});
-            s.endHoldBeats = len;
-        }
-        cursor += len;
+        const Section sc = readSectionHead(cx, sec, si, arr.size(), cursor, s);
+        const auto local = placeChords(cx, sec, sc, s.beatsPerBar, spans);
+        placePads(cx, sec, sc, local, s);
+        placeKeys(cx, sec, sc, lib, spans, s);
+        placeArp(cx, sec, sc, lib, spans, s);
+        placeBass(cx, sec, sc, lib, spans, s);
+        placeDrums(cx, sec, sc, lib, s);
+        placeAccents(cx, sec, sc, s);
+        cursor += sc.len;
     }
     s.musicBeats = cursor;
+}
 
-    auto phraseByName = [&](const std::string& name, const std::string& where, bool lanes) {
-        auto it = phraseJson.find(name);
-        if (it == phraseJson.end()) cx.fail(where, "no phrase named \"" + name + "\"");
-        return parsePhrase(cx, it->second, "/phrases/" + name, lanes);
-    };
+void readLead(const Ctx& cx, const json& lead, const Library& lib, Score& s) {
+    if (!lead.is_array()) cx.fail("/lead", "expected a list of placed phrases");
+    for (size_t i = 0; i < lead.size(); ++i) {
+        const auto& pl = lead[i];
+        const std::string w = "/lead/" + std::to_string(i);
+        cx.allowKeys(pl, {"at", "phrase", "transpose", "velocity"}, w);
+        const double at = cx.num(pl, "at", w, 0, true);
+        const int tr = cx.integer(pl, "transpose", w, 0);
+        const double vel = cx.num(pl, "velocity", w, 1.0);
+        Phrase ph = lib.phrase(cx.str(pl, "phrase", w, "", true), w + "/phrase", false);
+        for (const auto& n : ph.notes) s.lead.push_back({at + n.at, n.len, double(n.midi + tr), vel});
+    }
+}
 
-    // lead lines
-    if (j.contains("lead")) {
-        if (!j["lead"].is_array()) cx.fail("/lead", "expected a list of placed phrases");
-        for (size_t i = 0; i < j["lead"].size(); ++i) {
-            const auto& pl = j["lead"][i];
-            const std::string w = "/lead/" + std::to_string(i);
-            cx.allowKeys(pl, {"at", "phrase", "transpose", "velocity"}, w);
-            const double at = cx.num(pl, "at", w, 0, true);
-            const int tr = cx.integer(pl, "transpose", w, 0);
-            const double vel = cx.num(pl, "velocity", w, 1.0);
-            Phrase ph = phraseByName(cx.str(pl, "phrase", w, "", true), w + "/phrase", false);
-            for (const auto& n : ph.notes) s.lead.push_back({at + n.at, n.len, double(n.midi + tr), vel});
+void readLaneClip(const Ctx& cx, const json& lc, int l, Score& s) {
+    const std::string w = std::string("/laneClips/") + laneName(l);
+    if (!lc.contains(laneName(l))) cx.fail(w, "missing");
+    const auto& o = lc[laneName(l)];
+    cx.allowKeys(o, {"pitch", "syllable", "then"}, w);
+    std::string rest;
+    if (!parsePitch(cx.str(o, "pitch", w, "", true), s.laneClips.midi[l], rest) || !rest.empty())
+        cx.fail(w + "/pitch", "expected a pitch such as C5");
+    if (o.contains("then")) {
+        int m = 0;
+        if (!parsePitch(cx.str(o, "then", w, "", true), m, rest) || !rest.empty())
+            cx.fail(w + "/then", "expected a pitch such as C5");
+        s.laneClips.then[l] = m;
+    }
+    s.laneClips.syllable[l] = cx.str(o, "syllable", w, "la");
+    try {
+        checkSyllable(s.laneClips.syllable[l]);
+    } catch (const std::exception& e) {
+        cx.fail(w + "/syllable", e.what());
+    }
+}
+
+// The level-1 singer sings one recorded clip per lane.
+void readLaneClips(const Ctx& cx, const json& lc, Score& s) {
+    cx.allowKeys(lc, {"prefix", "left", "down", "up", "right", "leadIn", "length"}, "/laneClips");
+    s.laneClips.enabled = true;
+    s.laneClips.prefix = cx.str(lc, "prefix", "/laneClips", "", true);
+    s.laneClips.leadIn = cx.num(lc, "leadIn", "/laneClips", 0.135);
+    s.laneClips.length = cx.num(lc, "length", "/laneClips", 0.4);
+    for (int l = 0; l < 4; ++l) readLaneClip(cx, lc, l, s);
+    if (s.voice[0].empty()) cx.fail("/laneClips", "needs an opponent voice in /voices");
+}
+
+// Lyrics given where a phrase is placed replace the phrase's own.
+void readPlacedLyrics(const Ctx& cx, const json& pl, const std::string& w, Phrase& ph) {
+    if (!pl.contains("lyrics")) return;
+    ph.lyrics = splitWords(cx.str(pl, "lyrics", w, ""));
+    for (const auto& syl : ph.lyrics) {
+        try {
+            checkSyllable(syl);
+        } catch (const std::exception& e) {
+            cx.fail(w + "/lyrics", e.what());
         }
     }
+}
 
-    // lane clips of the level-1 singer
-    if (j.contains("laneClips")) {
-        const auto& lc = j["laneClips"];
-        cx.allowKeys(lc, {"prefix", "left", "down", "up", "right", "leadIn", "length"}, "/laneClips");
-        s.laneClips.enabled = true;
-        s.laneClips.prefix = cx.str(lc, "prefix", "/laneClips", "", true);
-        s.laneClips.leadIn = cx.num(lc, "leadIn", "/laneClips", 0.135);
-        s.laneClips.length = cx.num(lc, "length", "/laneClips", 0.4);
-        for (int l = 0; l < 4; ++l) {
-            const std::string w = std::string("/laneClips/") + laneName(l);
-            if (!lc.contains(laneName(l))) cx.fail(w, "missing");
-            const auto& o = lc[laneName(l)];
-            cx.allowKeys(o, {"pitch", "syllable", "then"}, w);
-            std::string rest;
-            if (!parsePitch(cx.str(o, "pitch", w, "", true), s.laneClips.midi[l], rest) || !rest.empty())
-                cx.fail(w + "/pitch", "expected a pitch such as C5");
-            if (o.contains("then")) {
-                int m = 0;
-                if (!parsePitch(cx.str(o, "then", w, "", true), m, rest) || !rest.empty())
-                    cx.fail(w + "/then", "expected a pitch such as C5");
-                s.laneClips.then[l] = m;
-            }
-            s.laneClips.syllable[l] = cx.str(o, "syllable", w, "la");
-            try {
-                checkSyllable(s.laneClips.syllable[l]);
-            } catch (const std::exception& e) {
-                cx.fail(w + "/syllable", e.what());
-            }
-        }
-        if (s.voice[0].empty()) cx.fail("/laneClips", "needs an opponent voice in /voices");
+// A lane-clip singer sings only her four lane pitches, each in its own lane.
+void fitLaneClip(const Ctx& cx, const Score& s, VoiceNote& v) {
+    int lane = -1;
+    for (int l = 0; l < 4; ++l)
+        if (s.laneClips.midi[l] == v.midi) lane = l;
+    if (lane < 0) cx.fail(v.origin, "this singer only sings her four lane pitches");
+    if (v.lanes && v.lanes != (1 << lane))
+        cx.fail(v.origin, std::string("the pitch belongs to the ") + laneName(lane) + " lane");
+    v.lanes = 1 << lane;
+    v.syllable = s.laneClips.syllable[lane];
+}
+
+// One placed phrase of a side's singing; `sung` counts each side's notes so
+// far, to pick the voice's own syllables in turn when no lyrics are given.
+void readVocal(const Ctx& cx, const json& pl, const std::string& w, const Library& lib, std::array<size_t, 2>& sung,
+               Score& s) {
+    cx.allowKeys(pl, {"side", "at", "phrase", "transpose", "lyrics", "velocity"}, w);
+    const std::string side = cx.str(pl, "side", w, "", true);
+    if (side != "player" && side != "opponent") cx.fail(w + "/side", "expected player or opponent");
+    const Side sd = side == "player" ? Side::Player : Side::Opponent;
+    if (s.voice[static_cast<int>(sd)].empty()) cx.fail(w + "/side", "no voice for this side in /voices");
+    const double at = cx.num(pl, "at", w, 0, true);
+    const int tr = cx.integer(pl, "transpose", w, 0);
+    const double vvel = cx.num(pl, "velocity", w, 1.0);
+    if (vvel <= 0 || vvel > 1) cx.fail(w + "/velocity", "expected above 0, up to 1");
+    const std::string name = cx.str(pl, "phrase", w, "", true);
+    Phrase ph = lib.phrase(name, w + "/phrase", true);
+    readPlacedLyrics(cx, pl, w, ph);
+    const VoiceProfile prof = voiceByName(s.voice[static_cast<int>(sd)]);
+    for (size_t k = 0; k < ph.notes.size(); ++k) {
+        const auto& n = ph.notes[k];
+        VoiceNote v;
+        v.beat = at + n.at;
+        v.length = n.len;
+        v.midi = n.midi + tr;
+        if (v.midi < 0 || v.midi > 127)
+            cx.fail(w + "/transpose", "phrase \"" + name + "\" token " + std::to_string(n.index) +
+                                          " transposed to MIDI note " + std::to_string(v.midi) + ", outside 0 to 127");
+        v.velocity = vvel;
+        v.lanes = n.lanes;
+        v.side = sd;
+        v.origin = w + " (phrase \"" + name + "\", token " + std::to_string(n.index) + ")";
+        auto& pool = ph.lyrics.empty() ? prof.syllables : ph.lyrics;
+        v.syllable = ph.lyrics.empty() ? pool[(sung[static_cast<int>(sd)]) % pool.size()] : pool[k % pool.size()];
+        ++sung[static_cast<int>(sd)];
+        if (sd == Side::Opponent && s.laneClips.enabled) fitLaneClip(cx, s, v);
+        s.voices.push_back(v);
     }
+}
 
-    // vocals
+// The sung notes of both sides, in time order, the opponent first at a tie.
+void readVocals(const Ctx& cx, const json& j, const Library& lib, Score& s) {
     if (j.contains("vocals")) {
-        if (!j["vocals"].is_array()) cx.fail("/vocals", "expected a list of placed phrases");
+        const auto& vocals = j["vocals"];
+        if (!vocals.is_array()) cx.fail("/vocals", "expected a list of placed phrases");
         if (s.level == 0) cx.fail("/vocals", "menu loops have no sung parts");
         std::array<size_t, 2> sung{0, 0};
-        for (size_t i = 0; i < j["vocals"].size(); ++i) {
-            const auto& pl = j["vocals"][i];
-            const std::string w = "/vocals/" + std::to_string(i);
-            cx.allowKeys(pl, {"side", "at", "phrase", "transpose", "lyrics", "velocity"}, w);
-            const std::string side = cx.str(pl, "side", w, "", true);
-            if (side != "player" && side != "opponent") cx.fail(w + "/side", "expected player or opponent");
-            const Side sd = side == "player" ? Side::Player : Side::Opponent;
-            if (s.voice[static_cast<int>(sd)].empty()) cx.fail(w + "/side", "no voice for this side in /voices");
-            const double at = cx.num(pl, "at", w, 0, true);
-            const int tr = cx.integer(pl, "transpose", w, 0);
-            const double vvel = cx.num(pl, "velocity", w, 1.0);
-            if (vvel <= 0 || vvel > 1) cx.fail(w + "/velocity", "expected above 0, up to 1");
-            const std::string name = cx.str(pl, "phrase", w, "", true);
-            Phrase ph = phraseByName(name, w + "/phrase", true);
-            if (pl.contains("lyrics")) {
-                ph.lyrics = splitWords(cx.str(pl, "lyrics", w, ""));
-                for (const auto& syl : ph.lyrics) {
-                    try {
-                        checkSyllable(syl);
-                    } catch (const std::exception& e) {
-                        cx.fail(w + "/lyrics", e.what());
-                    }
-                }
-            }
-            const VoiceProfile prof = voiceByName(s.voice[static_cast<int>(sd)]);
-            for (size_t k = 0; k < ph.notes.size(); ++k) {
-                const auto& n = ph.notes[k];
-                VoiceNote v;
-                v.beat = at + n.at;
-                v.length = n.len;
-                v.midi = n.midi + tr;
-                if (v.midi < 0 || v.midi > 127)
-                    cx.fail(w + "/transpose", "phrase \"" + name + "\" token " + std::to_string(n.index) +
-                                                  " transposed to MIDI note " + std::to_string(v.midi) +
-                                                  ", outside 0 to 127");
-                v.velocity = vvel;
-                v.lanes = n.lanes;
-                v.side = sd;
-                v.origin = w + " (phrase \"" + name + "\", token " + std::to_string(n.index) + ")";
-                auto& pool = ph.lyrics.empty() ? prof.syllables : ph.lyrics;
-                v.syllable = ph.lyrics.empty() ? pool[(sung[static_cast<int>(sd)]) % pool.size()] : pool[k % pool.size()];
-                ++sung[static_cast<int>(sd)];
-                if (sd == Side::Opponent && s.laneClips.enabled) {
-                    int lane = -1;
-                    for (int l = 0; l < 4; ++l)
-                        if (s.laneClips.midi[l] == v.midi) lane = l;
-                    if (lane < 0) cx.fail(v.origin, "this singer only sings her four lane pitches");
-                    if (v.lanes && v.lanes != (1 << lane))
-                        cx.fail(v.origin, std::string("the pitch belongs to the ") + laneName(lane) + " lane");
-                    v.lanes = 1 << lane;
-                    v.syllable = s.laneClips.syllable[lane];
-                }
-                s.voices.push_back(v);
-            }
-        }
+        for (size_t i = 0; i < vocals.size(); ++i) readVocal(cx, vocals[i], "/vocals/" + std::to_string(i), lib, sung, s);
     }
     std::stable_sort(s.voices.begin(), s.voices.end(), [](const VoiceNote& a, const VoiceNote& b) {
         if (a.beat != b.beat) return a.beat < b.beat;
         return a.side < b.side;
     });
+}
 
-    // lanes for notes written without them: follow the melody's contour
-    for (int sd = 0; sd < 2; ++sd) {
-        // written lanes of this side, so a chosen lane keeps clear of them too
-        std::array<std::vector<double>, 4> written;
-        for (const auto& v : s.voices)
-            if (static_cast<int>(v.side) == sd)
-                for (int l = 0; l < 4; ++l)
-                    if (v.lanes & (1 << l)) written[l].push_back(s.seconds(v.beat));
-        auto clearAhead = [&](int l, double t) {
-            for (double w : written[l])
-                if (w > t + 1e-9 && w - t < kMinLaneGap + 1e-6) return false;
-            return true;
-        };
-        std::array<double, 4> lastAt{-1e9, -1e9, -1e9, -1e9};
-        const VoiceNote* prev = nullptr;
-        int prevLane = -1;
-        for (auto& v : s.voices) {
-            if (static_cast<int>(v.side) != sd) continue;
-            const double t = s.seconds(v.beat);
-            if (!v.lanes) {
-                std::array<int, 4> order;
-                const int d = prev ? v.midi - prev->midi : 0;
-                // With no lane before it (the first note, or one that found no
-                // lane), a note's pitch picks its lane.
-                if (!prev || (d == 0 && prevLane < 0)) order = {v.midi % 4, (v.midi + 1) % 4, (v.midi + 2) % 4, (v.midi + 3) % 4};
-                else {
-                    if (d > 2) order = {kRight, kUp, kLeft, kDown};
-                    else if (d > 0) order = {kUp, kRight, kDown, kLeft};
-                    else if (d == 0) order = {prevLane, prevLane ^ 3, prevLane ^ 1, prevLane ^ 2};
-                    else if (d >= -2) order = {kDown, kLeft, kUp, kRight};
-                    else order = {kLeft, kDown, kRight, kUp};
-                }
-                for (int l : order)
-                    if (t - lastAt[l] >= kMinLaneGap + 1e-6 && clearAhead(l, t)) {
-                        v.lanes = 1 << l;
-                        break;
-                    }
-            }
+// Lanes to try for a note written without one, following the melody's contour.
+std::array<int, 4> laneOrder(const VoiceNote& v, const VoiceNote* prev, int prevLane) {
+    const int d = prev ? v.midi - prev->midi : 0;
+    // With no lane before it (the first note, or one that found no lane), a
+    // note's pitch picks its lane.
+    if (!prev || (d == 0 && prevLane < 0)) return {v.midi % 4, (v.midi + 1) % 4, (v.midi + 2) % 4, (v.midi + 3) % 4};
+    if (d > 2) return {kRight, kUp, kLeft, kDown};
+    if (d > 0) return {kUp, kRight, kDown, kLeft};
+    if (d == 0) return {prevLane, prevLane ^ 3, prevLane ^ 1, prevLane ^ 2};
+    if (d >= -2) return {kDown, kLeft, kUp, kRight};
+    return {kLeft, kDown, kRight, kUp};
+}
+
+// Times of the lanes a side's notes were written in, so a chosen lane keeps clear of them too.
+std::array<std::vector<double>, 4> writtenLaneTimes(const Score& s, int sd) {
+    std::array<std::vector<double>, 4> written;
+    for (const auto& v : s.voices)
+        if (static_cast<int>(v.side) == sd)
             for (int l = 0; l < 4; ++l)
-                if (v.lanes & (1 << l)) {
-                    lastAt[l] = t;
-                    prevLane = l;
+                if (v.lanes & (1 << l)) written[l].push_back(s.seconds(v.beat));
+    return written;
+}
+
+// Gives each of a side's notes written without lanes the first lane of its
+// contour order that is free behind it and ahead of it.
+void assignSideLanes(Score& s, int sd) {
+    const auto written = writtenLaneTimes(s, sd);
+    auto clearAhead = [&](int l, double t) {
+        for (double w : written[l])
+            if (w > t + 1e-9 && w - t < kMinLaneGap + 1e-6) return false;
+        return true;
+    };
+    std::array<double, 4> lastAt{-1e9, -1e9, -1e9, -1e9};
+    const VoiceNote* prev = nullptr;
+    int prevLane = -1;
+    for (auto& v : s.voices) {
+        if (static_cast<int>(v.side) != sd) continue;
+        const double t = s.seconds(v.beat);
+        if (!v.lanes)
+            for (int l : laneOrder(v, prev, prevLane))
+                if (t - lastAt[l] >= kMinLaneGap + 1e-6 && clearAhead(l, t)) {
+                    v.lanes = 1 << l;
+                    break;
                 }
-            prev = &v;
-        }
+        for (int l = 0; l < 4; ++l)
+            if (v.lanes & (1 << l)) {
+                lastAt[l] = t;
+                prevLane = l;
+            }
+        prev = &v;
     }
+}
+
+}  // namespace
+
+Score loadScore(const std::string& path) {
+    Ctx cx{path};
+    const json j = readScoreJson(path);
+    Score s;
+    s.path = path;
+    readHeader(cx, j, s);
+    if (s.level > 0) readBattle(cx, j, s);
+    if (j.contains("voices")) readVoices(cx, j["voices"], s);
+    if (j.contains("sounds")) readSounds(cx, j["sounds"], s);
+    if (j.contains("mix")) readMix(cx, j["mix"], s);
+    readTracks(cx, j, s);
+    const Library lib = readLibrary(cx, j, s.beatsPerBar);
+    readArrangement(cx, j, lib, s);
+    if (j.contains("lead")) readLead(cx, j["lead"], lib, s);
+    if (j.contains("laneClips")) readLaneClips(cx, j["laneClips"], s);
+    readVocals(cx, j, lib, s);
+    for (int sd = 0; sd < 2; ++sd) assignSideLanes(s, sd);
     return s;
 }
 
