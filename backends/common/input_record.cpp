@@ -26,7 +26,9 @@ std::vector<std::string> differences(const json& want, const json& got) {
     return out;
 }
 
-json encode(const InputEvent& e) {
+namespace {
+
+json encodeKind(const InputEvent& e) {
     switch (e.type) {
         case InputEvent::MouseMove: return json::array({"mouse-move", e.screen.x, e.screen.y});
         case InputEvent::MouseDown: return json::array({"mouse-down", e.screen.x, e.screen.y});
@@ -39,6 +41,15 @@ json encode(const InputEvent& e) {
         case InputEvent::FocusLost: return json::array({"focus-lost"});
     }
     return json::array();
+}
+
+}  // namespace
+
+json encode(const InputEvent& e) {
+    json j = encodeKind(e);
+    // When in the frame it came, after the kind's own values; at the frame's start nothing.
+    if (e.at > 0) j.push_back(e.at);
+    return j;
 }
 
 Writer::Writer(const std::string& file, const Header& h) : file_(file), out_(file, std::ios::trunc) {

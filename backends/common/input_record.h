@@ -7,7 +7,7 @@
 //    "scene":"","build":"build.json","store":[["int","Level2",2],...]}
 //   {"f":0,"dt":0.0027}                                   one line per frame
 //   {"f":1,"dt":0.0028,"screen":[w,h],"in":[["finger-down",3,512.5,300.25],
-//        ["object-down",80,"Key_Left"],["ad-close"]]}
+//        ["object-down",80,"Key_Left",0.0012],["ad-close"]]}  (a last number: seconds into the frame)
 //   {"end":{"scene":..,"frames":..,"fixedSteps":..,"gameTime":..,"store":{..},"labels":{..}}}
 // Every frame's delta and the input it got, so a replay runs the same frames
 // with the same input and ends in the same state.

@@ -140,8 +140,12 @@ InputEvent decode(const json& j) {
     if (!j.is_array() || j.empty() || !j[0].is_string()) throw runtime_error("an input event is [\"kind\", ...]");
     const std::string& k = j[0].get_ref<const std::string&>();
     InputEvent e;
+    // Each kind's values, then maybe one more: the seconds into the frame when it came.
+    std::size_t own = 0;
     auto expectSize = [&](std::size_t n, const char* shape) {
-        if (j.size() != n) throw runtime_error("\"" + k + "\" is " + shape + ", got " + j.dump().substr(0, 80));
+        if (j.size() != n && j.size() != n + 1)
+            throw runtime_error("\"" + k + "\" is " + shape + " (and its moment in the frame), got " + j.dump().substr(0, 80));
+        own = n;
     };
     auto coordinate = [&](std::size_t i, const char* axis) {
         return static_cast<float>(realIn(j[i], -kMaxCoordinate, kMaxCoordinate, "\"" + k + "\" " + axis));
@@ -168,6 +172,7 @@ InputEvent decode(const json& j) {
     } else {
         throw runtime_error("unknown input event \"" + k + "\"");
     }
+    if (j.size() == own + 1) e.at = realIn(j[own], 0, 3600, "\"" + k + "\" moment in the frame");
     return e;
 }
 

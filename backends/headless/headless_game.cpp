@@ -70,34 +70,39 @@ Vec2 HeadlessGame::pointOrWarn(const std::string& object) {
     return Vec2{-1, -1};
 }
 
+void HeadlessGame::queue(InputEvent e) {
+    e.at = stamp_;
+    front_->queue(e);
+}
+
 void HeadlessGame::fingerDown(int f, const std::string& object) {
-    front_->queue({InputEvent::FingerDown, f, pointOrWarn(object), ""});
+    queue({InputEvent::FingerDown, f, pointOrWarn(object), ""});
 }
 void HeadlessGame::fingerMove(int f, const std::string& object) {
-    front_->queue({InputEvent::FingerMove, f, pointOrWarn(object), ""});
+    queue({InputEvent::FingerMove, f, pointOrWarn(object), ""});
 }
 void HeadlessGame::fingerUp(int f) {
     Vec2 p{-1, -1};
-    front_->queue({InputEvent::FingerUp, f, p, ""});
+    queue({InputEvent::FingerUp, f, p, ""});
 }
 void HeadlessGame::tap(const std::string& object) {
     const Vec2 p = pointOrWarn(object);
-    front_->queue({InputEvent::FingerDown, 9, p, ""});
+    queue({InputEvent::FingerDown, 9, p, ""});
     front_->queueNext({InputEvent::FingerUp, 9, p, ""});
 }
 void HeadlessGame::click(const std::string& object) {
     const Vec2 p = pointOrWarn(object);
-    front_->queue({InputEvent::MouseDown, -1, p, ""});
+    queue({InputEvent::MouseDown, -1, p, ""});
     front_->queueNext({InputEvent::MouseUp, -1, p, ""});
 }
 void HeadlessGame::mouseMove(const std::string& object) {
-    front_->queue({InputEvent::MouseMove, -1, pointOrWarn(object), ""});
+    queue({InputEvent::MouseMove, -1, pointOrWarn(object), ""});
 }
 void HeadlessGame::keyDown(const std::string& object) {
-    front_->queue({InputEvent::ObjectDown, keyId(object), {}, object});
+    queue({InputEvent::ObjectDown, keyId(object), {}, object});
 }
 void HeadlessGame::keyUp(const std::string& object) {
-    front_->queue({InputEvent::ObjectUp, keyId(object), {}, object});
+    queue({InputEvent::ObjectUp, keyId(object), {}, object});
 }
 
 void HeadlessGame::applyScript() {
@@ -110,7 +115,15 @@ void HeadlessGame::applyScript() {
             ++scriptPos_;
             continue;
         }
-        const bool due = a.frames >= 0 ? frameNo_ >= a.frames : clock_ + 1e-9 >= a.seconds;
+        bool due = a.frames >= 0 ? frameNo_ >= a.frames : clock_ + 1e-9 >= a.seconds;
+        // The coming frame carries a stall: what the script does inside it
+        // happens in this frame, at its own moment (the program stood still,
+        // the finger did not).
+        const double stall = front_->pendingStall();
+        if (!due && a.frames < 0 && stall > 0 && a.seconds < clock_ + stall) {
+            due = true;
+            stamp_ = a.seconds - clock_;
+        }
         if (!due) return;
         switch (a.kind) {
             case ScriptAction::Tap: tap(a.object); break;
@@ -119,8 +132,8 @@ void HeadlessGame::applyScript() {
             case ScriptAction::Up: fingerUp(a.finger); break;
             case ScriptAction::Click: click(a.object); break;
             case ScriptAction::MouseMove: mouseMove(a.object); break;
-            case ScriptAction::MouseDown: front_->queue({InputEvent::MouseDown, -1, pointOrWarn(a.object), ""}); break;
-            case ScriptAction::MouseUp: front_->queue({InputEvent::MouseUp, -1, pointOrWarn(a.object), ""}); break;
+            case ScriptAction::MouseDown: queue({InputEvent::MouseDown, -1, pointOrWarn(a.object), ""}); break;
+            case ScriptAction::MouseUp: queue({InputEvent::MouseUp, -1, pointOrWarn(a.object), ""}); break;
             case ScriptAction::KeyDown: keyDown(a.object); break;
             case ScriptAction::KeyUp: keyUp(a.object); break;
             case ScriptAction::Press:
@@ -131,6 +144,7 @@ void HeadlessGame::applyScript() {
             case ScriptAction::FocusLost: host_->focusLost(); break;
             case ScriptAction::WaitScene: break;
         }
+        stamp_ = 0;
         ++scriptPos_;
     }
 }
@@ -138,6 +152,7 @@ void HeadlessGame::applyScript() {
 bool HeadlessGame::frame() {
     applyScript();
     const bool more = host_->frame();
+    stamp_ = 0;
     clock_ += front_->fixedDelta();  // the runner's clock runs through a stall
     ++frameNo_;
     return more;

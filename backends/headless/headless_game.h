@@ -67,6 +67,9 @@ public:
     void keyDown(const std::string& object);
     void keyUp(const std::string& object);
     std::optional<Vec2> screenPointOf(const std::string& object) const;
+    // Input queued from now until the next frame happens this many seconds
+    // into that frame (0: at its start); the up of a tap comes one frame later.
+    void inputAt(double secondsIntoFrame) { stamp_ = secondsIntoFrame < 0 ? 0 : secondsIntoFrame; }
 
     // Reads OBJECT.Component.field through the registry; null when unknown.
     nlohmann::ordered_json readField(const std::string& path) const;
@@ -74,6 +77,7 @@ public:
 
 private:
     void applyScript();
+    void queue(InputEvent e);
     Vec2 pointOrWarn(const std::string& object);
     int keyId(const std::string& object);
 
@@ -84,6 +88,7 @@ private:
     bool untilSceneMissed_ = false;
     double clock_ = 0;        // runner seconds since the anchor
     long long frameNo_ = 0;   // frames since the anchor
+    double stamp_ = 0;        // seconds into the coming frame of the input queued now
     std::vector<std::string> keyNames_;
 };
 

@@ -32,6 +32,8 @@ public:
     // The screen changes size before the next frame.
     void resize(int width, int height) { size_ = {width, height}; }
     int fps() const { return fps_; }
+    // The stall the coming frame carries so far (seconds).
+    double pendingStall() const { return stallNext_; }
     // With a sink the frontend is a sound device: after each frame it pulls
     // the frame's time of sound from the mixer (a stall's as well) and hands
     // it over, as a real device would have played it.

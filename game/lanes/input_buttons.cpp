@@ -105,8 +105,10 @@ bool bound(const B& b) { return b.CDK != nullptr; }
 template <class B>
 bool paused(const B& b) { return b.time().timeScale() == 0; }
 
+// `sinceStep`: seconds from the last fixed step to the press (a finger or key
+// between two steps); the press routine run by a step presses at the step.
 template <class B>
-void press(B& b) {
+void press(B& b, double sinceStep = 0) {
     if (!bound(b) || paused(b) || !guardPasses(b)) return;
     b.MuiTen->color = pressedColour(b);
     auto& lane = Btn<B>::lane(b);
@@ -126,7 +128,7 @@ void press(B& b) {
     lane.ChoPhepDo = false;
     if (b.Strict && b.Mark && lane.inTarget)
         if (const LevelFacts* lv = c.levelFacts())
-            b.Mark->show(pressErrorMs(*lane.inTarget, lane.object(), lv->rise), lane.object());
+            b.Mark->show(pressErrorMs(*lane.inTarget, lane.object(), lv->rise, sinceStep), lane.object());
 }
 
 template <class B>
@@ -296,7 +298,7 @@ void registerButton(ComponentRegistry& registry, const char* name) {
     void B::fixedStep() { stepButton(*this); }                                    \
     void B::pointerEnter(const PointerEvent& e) { pointerEnters(*this, e); }      \
     void B::pointerLeave(const PointerEvent&) { pointerLeaves(*this); }           \
-    void B::pointerDown(const PointerEvent&) { press(*this); }                    \
+    void B::pointerDown(const PointerEvent&) { press(*this, time().inputSinceStep()); } \
     void B::pointerUp(const PointerEvent&) { if (bound(*this)) MuiTen->color = releasedColour(*this); } \
     void B::OnPointerDown1() { press(*this); }                                    \
     void B::SetPhim() { setPhim(*this); }

@@ -46,13 +46,13 @@ void TimingMark::show(int errorMs, const SceneObject& target) {
     shownFor = kShownSteps;
 }
 
-int pressErrorMs(const SceneObject& note, const SceneObject& target, float risePerStep) {
+int pressErrorMs(const SceneObject& note, const SceneObject& target, float risePerStep, double sinceStep) {
     const SceneObject* carrier = note.parent();
     const float scale = carrier && carrier->parent() ? carrier->parent()->worldScale().y : 1.0f;
     const float risePerSecond = risePerStep * scale / 0.02f;
     if (!(risePerSecond > 0)) return 0;
-    const float seconds = (note.worldPosition().y - target.worldPosition().y) / risePerSecond;
-    return static_cast<int>(std::lround(seconds * 1000.0f));
+    const double seconds = (note.worldPosition().y - target.worldPosition().y) / risePerSecond + sinceStep;
+    return static_cast<int>(std::lround(seconds * 1000.0));
 }
 
 void registerTimingMark(ComponentRegistry& registry) {

@@ -25,10 +25,12 @@ public:
     void show(int errorMs, const SceneObject& target);
 };
 
-// How far the note in `target` is from the target's centre, in milliseconds
-// of its rise: positive when it has passed the centre (the press is late).
-// `risePerStep` is the carriers' rise in their parent's units.
-int pressErrorMs(const SceneObject& note, const SceneObject& target, float risePerStep);
+// How far the note in `target` is from the target's centre at a press, in
+// milliseconds of its rise: positive when it has passed the centre (the press
+// is late). `risePerStep` is the carriers' rise in their parent's units; the
+// note stands where the last fixed step put it, and the press came
+// `sinceStep` seconds after that step.
+int pressErrorMs(const SceneObject& note, const SceneObject& target, float risePerStep, double sinceStep = 0);
 
 void registerTimingMark(ComponentRegistry& registry);
 

@@ -33,6 +33,11 @@ struct InputEvent {
     int pointer = 0;          // finger number, or key binding number for Object*
     Vec2 screen;
     std::string object;       // ObjectDown/ObjectUp: the bound object's name
+    // When it happened: seconds of the frame's delta (real time) after the
+    // frame's start, 0 to the delta. The runtime places it on the game clock
+    // and applies it between the fixed steps it falls between; 0 is the
+    // frame's start (before its steps).
+    double at = 0;
 };
 
 // Answers which UI object is under a screen point (provided by the runtime,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -266,27 +267,60 @@ void Runtime::fitView() {
     }
 }
 
+void Runtime::applyInput(const InputEvent& e, double at) {
+    time_.setInputTime(at);
+    if (e.type == InputEvent::FocusLost) {
+        tellFocusLost();
+        return;
+    }
+    // A key reaches no object behind an open panel (its up is then ignored).
+    if (e.type == InputEvent::ObjectDown)
+        if (SceneObject* o = scene_->find(e.object); o && !pressable(*o)) return;
+    pointers_.handle(
+        e, *scene_, [this](Vec2 p) { return hitTest(p); }, [this](const SceneObject& o) { return sliderSpan(o); });
+}
+
+void Runtime::applyInputBefore(double before) {
+    while (!timedInput_.empty() && timedInput_.front().first < before) {
+        const auto [at, e] = std::move(timedInput_.front());
+        timedInput_.pop_front();
+        // A sequence a press starts begins at the press.
+        const double seqNow = sequences_.now();
+        sequences_.setNow(at);
+        applyInput(e, at);
+        sequences_.setNow(seqNow);
+    }
+}
+
 void Runtime::frame(double delta, const std::vector<InputEvent>& input, Presenter* presenter) {
     if (busy_) throw std::logic_error("Runtime::frame() called from inside a frame");
     std::lock_guard<std::mutex> lock(mixer_.lock());
     if (!scene_) return;
     BusyScope busy(*this, true);
+    // The game time this frame's delta starts at: where the game stands plus
+    // what a hitch left owed, so input during a long hitch lands inside it.
+    const double frameStart = time_.now();
+    const double deltaStart = frameStart + time_.backlog();
     time_.beginFrame(delta);
     sequences_.setNow(time_.now());
     fitView();
 
-    // 1. Input becomes pointer state and pointer events.
-    for (auto& e : input) {
-        if (e.type == InputEvent::FocusLost) {
-            tellFocusLost();
+    // 1. Input becomes pointer state and pointer events. An event at the
+    // frame's start applies now; one that came later in the frame's delta
+    // waits for the fixed step it falls before (step 3), so a press during a
+    // hitch is judged where the notes were when it happened. Paused, nothing
+    // moves: every event applies now.
+    const float scale = time_.timeScale();
+    for (const InputEvent& e : input) {
+        const bool later = scale > 0 && (e.at > 0 || !timedInput_.empty());
+        if (!later) {
+            applyInput(e, frameStart);
             continue;
         }
-        // A key reaches no object behind an open panel (its up is then ignored).
-        if (e.type == InputEvent::ObjectDown)
-            if (SceneObject* o = scene_->find(e.object); o && !pressable(*o)) continue;
-        pointers_.handle(
-            e, *scene_, [this](Vec2 p) { return hitTest(p); },
-            [this](const SceneObject& o) { return sliderSpan(o); });
+        const double at = deltaStart + std::clamp(e.at, 0.0, delta < 0 ? 0.0 : delta) * scale;
+        auto pos = std::upper_bound(timedInput_.begin(), timedInput_.end(), at,
+                                    [](double t, const auto& q) { return t < q.first; });
+        timedInput_.insert(pos, {at, e});
     }
     // 2. Set-up of behaviours created since the last frame.
     runSetUps();
@@ -306,16 +340,25 @@ void Runtime::frame(double delta, const std::vector<InputEvent>& input, Presente
     const bool soundFirst = catchingUp && config_.audioFollowsFrames;
     if (soundFirst) mixer_.advance(static_cast<int>(delta * AudioClip::kRate + 0.5));
     while (time_.accumulator + 1e-9 >= GameTime::kFixedStep) {
+        const double at = frameEnd - (time_.accumulator - GameTime::kFixedStep);  // the game time this step stands for
+        // Input that came before this step's moment is applied first; a press
+        // that paused the game ends the frame's steps.
+        applyInputBefore(at - 1e-9);
+        if (time_.timeScale() == 0) break;
         time_.accumulator -= GameTime::kFixedStep;
+        time_.setStepTime(at);
         if (catchingUp) mixer_.startLateness = time_.accumulator;
         runFixedStep();
         runSetUps();  // objects activated by a step get set up before the next one
         if (catchingUp) {
-            const double at = frameEnd - time_.accumulator;  // the game time this step stands for
             timers_.runDue(at);
             sequences_.runDue(at);
         }
     }
+    // Input after the frame's last step, up to its end; later input (a hitch
+    // longer than a frame takes) waits for the frames that take that time.
+    if (time_.timeScale() == 0) applyInputBefore(std::numeric_limits<double>::infinity());
+    else applyInputBefore(frameEnd + 1e-9);
     mixer_.startLateness = 0;
     sequences_.setNow(frameEnd);
     // 4. Per-frame callbacks.

@@ -3,6 +3,7 @@
 // sequences, contacts, pointers, mixer, screen, store, random, log, ads,
 // assets), the active scene, and the frame loop. No global state: tests can run
 // two runtimes side by side.
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -127,6 +128,10 @@ private:
     void runSetUps();
     void runFixedStep();
     void tellFocusLost();
+    // Applies one input event that happened at game time `at`.
+    void applyInput(const InputEvent& e, double at);
+    // Applies the waiting input that happened before game time `before`, in order.
+    void applyInputBefore(double before);
     void purgeRemoved();
     void applyQueuedChanges();
     friend class BusyScope;
@@ -149,6 +154,9 @@ private:
     std::unique_ptr<AdService> ads_;
     PortraitNotice portrait_;
     std::unique_ptr<Scene> scene_;
+    // Input that happened later than the frame's start, with its game time,
+    // waiting for the fixed step it falls before (in time order).
+    std::deque<std::pair<double, InputEvent>> timedInput_;
     bool busy_ = false;
     std::optional<std::string> pendingStart_;  // a startScene() asked while busy
     int viewW_ = 0, viewH_ = 0;  // the view the scene was last fitted to

@@ -55,6 +55,18 @@ public:
     void steerToward(double reference, double fraction, double snapAbove);
     void countFixedStep() { ++fixedSteps_; }
 
+    // The game time the last fixed step stands for: the notes stand where
+    // they were then until the next step.
+    double stepTime() const { return stepTime_; }
+    void setStepTime(double t) { stepTime_ = t; }
+    // The game time of the input event being handled now, the moment it
+    // happened (set by the frame loop for each event).
+    double inputTime() const { return inputTime_; }
+    void setInputTime(double t) { inputTime_ = t; }
+    // Seconds from the last fixed step to the input being handled (0 or more):
+    // how far the notes have moved on since they were placed.
+    double inputSinceStep() const { return inputTime_ > stepTime_ ? inputTime_ - stepTime_ : 0.0; }
+
     double accumulator = 0;
 
 private:
@@ -73,6 +85,8 @@ private:
     double dropped_ = 0;
     long long fixedSteps_ = 0;
     long long frames_ = 0;
+    double stepTime_ = 0;
+    double inputTime_ = 0;
     int targetFrameRate_ = -1;
     bool vsync_ = true;
 };

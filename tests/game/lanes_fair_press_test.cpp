@@ -152,7 +152,7 @@ TEST(StrictPress, EveryHitShowsItsEarlyOrLateMark) {
             ASSERT_FALSE(object(*g, "TimingMark").hidden()) << "wait " << wait;
             std::smatch m;
             const std::string text = mark.Text->text;
-            ASSERT_TRUE(std::regex_match(text, m, std::regex("(EARLY|LATE) (\\d+) ms"))) << text;
+            ASSERT_TRUE(std::regex_match(text, m, std::regex("(?:(EARLY|LATE) )?(\\d+) ms"))) << text;
             errors.push_back((m[1] == "EARLY" ? -1 : 1) * std::stoi(m[2]));
             g->runSteps(game::TimingMark::kShownSteps);
             EXPECT_TRUE(object(*g, "TimingMark").hidden());
@@ -162,6 +162,47 @@ TEST(StrictPress, EveryHitShowsItsEarlyOrLateMark) {
         EXPECT_LT(errors[0], -100);  // at once: the note's centre still well below the target's
         EXPECT_NEAR(errors[1] - errors[0], 200, 20);
         std::printf("strict marks: %d ms at the first step in the target, %d ms ten steps later\n", errors[0], errors[1]);
+    }
+}
+
+// A key that goes down exactly as a note's centre meets its target's, between
+// two fixed steps, reads "0 ms"; 30 ms before and after read so, not the
+// error of the step the note last stood on.
+TEST(StrictPress, AnOnBeatPressReadsZero) {
+    for (const int offsetMs : {0, -30, 30}) {
+        auto o = defaultOptions();
+        o.sets = {{"Level2", std::int32_t{1}}, {"DoKho", std::int32_t{5}}, {"StrictPresses", std::int32_t{1}}};
+        auto g = startScene("battle", o);
+        g->frame();
+        auto& up = component<game::Arrow_UP_2>(*g, "Arrow_Ur");
+        const float rise = levelFacts(1)->rise;
+        const double frame = 1.0 / g->frontend().fps();
+        // Frames until the note in the up target will meet its centre within the coming frame.
+        double remaining = -1;
+        for (int guard = 0; guard < 20000; ++guard) {
+            g->frame();
+            if (!up.ChoPhepDo || !up.inTarget) continue;
+            Runtime& rt = g->runtime();
+            const double now = rt.time().now();  // the coming frame starts here
+            const double error = game::pressErrorMs(*up.inTarget, up.object(), rise, now - rt.time().stepTime()) / 1000.0;
+            // pressErrorMs rounds to whole ms: take the exact distance from the positions.
+            const SceneObject* carrier = up.inTarget->parent();
+            const double perSecond = rise * carrier->parent()->worldScale().y / 0.02;
+            const double exact = (up.inTarget->worldPosition().y - up.object().worldPosition().y) / perSecond +
+                                 (now - rt.time().stepTime());
+            ASSERT_NEAR(exact, error, 0.001);
+            remaining = -exact + offsetMs / 1000.0;
+            if (remaining >= 0 && remaining < frame) break;
+            remaining = -1;
+        }
+        ASSERT_GE(remaining, 0) << "no note came";
+        g->inputAt(remaining);
+        g->keyDown("Key_Up");
+        g->frame();
+        g->keyUp("Key_Up");
+        g->frame();
+        const std::string want = offsetMs == 0 ? "0 ms" : offsetMs < 0 ? "EARLY 30 ms" : "LATE 30 ms";
+        EXPECT_EQ(component<game::TimingMark>(*g, "TimingMark").Text->text, want) << offsetMs;
     }
 }
 
