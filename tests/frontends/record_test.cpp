@@ -102,7 +102,10 @@ TEST(Recording, BadFilesAreRefusedWithTheLine) {
          ":2: \"finger-down\" pointer expects a whole number from 0 to 65535, got 1e+300"},
         {head + "\n{\"f\":0,\"dt\":0.01,\"in\":[[\"object-up\",-3,\"Key_Left\"]]}\n",
          ":2: \"object-up\" pointer expects a whole number from 0 to 65535, got -3"},
-        {head + "\n{\"f\":0,\"dt\":0.01,\"in\":[[\"mouse-move\",1,2,3]]}\n", ":2: \"mouse-move\" is [kind, x, y]"},
+        {head + "\n{\"f\":0,\"dt\":0.01,\"in\":[[\"mouse-move\",1,2,3,4]]}\n", ":2: \"mouse-move\" is [kind, x, y]"},
+        // An event's moment in its frame: a number of seconds, 0 to an hour.
+        {head + "\n{\"f\":0,\"dt\":0.01,\"in\":[[\"mouse-move\",1,2,-0.5]]}\n", ":2: \"mouse-move\" moment in the frame"},
+        {head + "\n{\"f\":0,\"dt\":0.01,\"in\":[[\"focus-lost\",\"soon\"]]}\n", ":2: \"focus-lost\" moment in the frame"},
         {R"({"record":"quorest","version":1,"seed":1,"screen":[1e20,720]})",
          ":1: \"screen\" width expects a whole number from 16 to 16384, got 1e+20"},
         {R"({"record":"quorest","version":1,"seed":1,"screen":[0,0]})",
@@ -212,6 +215,18 @@ Recording recordedRun(const std::string& file) {
     }
     w.end(common::endState(rt));
     return read(file);
+}
+
+// An event's moment in its frame goes into the recording and comes back
+// bit for bit; one at the frame's start writes nothing more.
+TEST(Recording, EventsKeepTheirMomentInTheFrame) {
+    InputEvent e{InputEvent::ObjectDown, 80, {}, "Key_Left"};
+    EXPECT_EQ(encode(e).size(), 3u);
+    e.at = 0.0123456789;
+    const json j = encode(e);
+    EXPECT_EQ(j.size(), 4u);
+    EXPECT_EQ(decode(json::parse(j.dump())).at, e.at);
+    EXPECT_EQ(decode(json::parse(j.dump())).object, "Key_Left");
 }
 
 TEST(Recording, HeadlessReplayEndsWhereTheRunEnded) {
