@@ -14,6 +14,7 @@
 
 #include "backends/headless/script.h"
 #include "game/battle/control_light.h"
+#include "game/companions/show_text.h"
 #include "game/state/settings_keys.h"
 #include "platform/scene/scene.h"
 #include "tests/support/game_fixture.h"
@@ -44,8 +45,10 @@ std::unique_ptr<headless::HeadlessGame> battle(int level, const std::string& scr
     if (!script.empty()) o.script = headless::parseScript(script, "taps");
     auto g = startScene("battle", o);
     g->frame();  // set-up
-    // Level 3's song waits for the dialogue: what its last tap does.
+    // Level 3's song waits for the dialogue: what its last tap does (its
+    // panel, which takes every press while it shows, then never opens).
     component<game::ControlLight>(*g, "Light").clock.BatDauGame = true;
+    component<game::Show_Text>(*g, "Dialogue_Tap").Page = 7;
     return g;
 }
 
