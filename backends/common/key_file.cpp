@@ -1,4 +1,5 @@
 #include "backends/common/key_file.h"
+#include "platform/runtime/json_checks.h"
 
 #include <stdexcept>
 
@@ -28,6 +29,7 @@ void keyFileError(const std::string& file, const std::string& where, const std::
 void readKeyFile(const std::string& text, const std::string& file,
                  const std::function<void(const std::string&, const std::string&, const std::string&,
                                           std::vector<std::string>)>& bind) {
+    if (const auto p = json_checks::scan(text)) throw std::runtime_error(file + ": " + json_checks::describe(*p));
     nlohmann::json j;
     try {
         j = nlohmann::json::parse(text);

@@ -1,9 +1,6 @@
 #include "backends/common/run_start.h"
 
-#include <fstream>
 #include <variant>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/scene/scene_loader.h"
 
@@ -32,12 +29,9 @@ void startFirstScene(Runtime& rt, const std::string& scene, const std::string& b
         rt.startBuild(buildFile);
         return;
     }
-    std::ifstream in(*build);
-    auto j = nlohmann::json::parse(in, nullptr, false);
-    std::vector<BuildEntry> entries;
-    if (j.is_object() && j.contains("scenes"))
-        for (auto& e : j["scenes"]) entries.push_back({e.value("name", ""), e.value("file", "")});
-    rt.scenes().setBuild(entries);
+    // The build's scenes name the others a scene may load: a damaged list is
+    // reported as itself, not as the scene it could not find.
+    rt.scenes().setBuild(rt.readBuildList(buildFile));
     rt.startScene(scene);
 }
 

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/runtime/assets.h"
+#include "platform/runtime/json_checks.h"
 
 namespace quorest::game {
 
@@ -239,6 +240,7 @@ LevelFacts readLevel(const Reader& r, int number) {
 }  // namespace
 
 LevelTable LevelTable::parse(const std::string& text, const std::string& file) {
+    if (const auto p = json_checks::scan(text)) throw ContentError(file + ": " + json_checks::describe(*p));
     json doc;
     try {
         doc = json::parse(text);

@@ -11,7 +11,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/runtime/controller_file.h"
 #include "platform/runtime/file_read.h"
+#include "platform/runtime/json_checks.h"
 #include "platform/runtime/log.h"
 #include "platform/runtime/svg_check.h"
 
@@ -190,31 +192,6 @@ const AudioClip* Assets::leftOutClip(const std::string& path) {
 
 namespace {
 
-AnimCondition parseCondition(const json& c, const std::string& where) {
-    if (!c.is_array() || c.size() < 2 || !c[0].is_string() || !c[1].is_string())
-        throw ContentError(where + ": a condition is [param, op, value]");
-    AnimCondition out;
-    out.param = c[0].get<std::string>();
-    const std::string op = c[1].get<std::string>();
-    if (op == "true") out.op = AnimCondition::IsTrue;
-    else if (op == "false") out.op = AnimCondition::IsFalse;
-    else {
-        if (c.size() < 3 || !c[2].is_number_integer()) throw ContentError(where + ": condition needs an integer value");
-        out.value = c[2].get<int>();
-        if (op == "==") out.op = AnimCondition::Equals;
-        else if (op == "!=") out.op = AnimCondition::NotEquals;
-        else if (op == ">") out.op = AnimCondition::Greater;
-        else if (op == "<") out.op = AnimCondition::Less;
-        else throw ContentError(where + ": unknown condition operator \"" + op + "\"");
-    }
-    return out;
-}
-
-Vec3 vec3(const json& j, Vec3 dflt) {
-    if (!j.is_array() || j.size() < 2) return dflt;
-    return {j[0].get<float>(), j[1].get<float>(), j.size() > 2 ? j[2].get<float>() : dflt.z};
-}
-
 // Controllers being read, innermost last: an override controller reads its
 // base first, and a base that leads back to one of them would never end.
 std::vector<std::string>& controllerChain() {
@@ -242,64 +219,27 @@ const AnimController* Assets::controller(const std::string& path) {
         for (const auto& c : controllerChain()) chain += "\"" + c + "\" -> ";
         throw ContentError(*file + ": its base controllers lead back to it: " + chain + "\"" + path + "\"");
     }
+    if (controllerChain().size() >= static_cast<std::size_t>(kMaxControllerChain))
+        throw ContentError(*file + ": base controllers chained deeper than " + std::to_string(kMaxControllerChain) +
+                           " levels (from \"" + controllerChain().front() + "\")");
     const InChain reading(path);
-    std::ifstream in(*file);
+    std::string error;
+    const auto bytes = readWholeFile(*file, error);
+    if (!bytes) throw ContentError(*file + ": cannot read the animation controller: " + error);
+    if (const auto p = json_checks::scan(*bytes)) throw ContentError(*file + ": " + json_checks::describe(*p));
     json j;
     try {
-        j = json::parse(in);
+        j = json::parse(*bytes);
     } catch (const std::exception& e) {
         throw ContentError(*file + ": not valid JSON: " + e.what());
     }
     auto c = std::make_unique<AnimController>();
     c->path = path;
-    try {
-        if (j.contains("base")) {
-            c->base = controller(j.at("base").get<std::string>());
-            // Named, not iterated as a temporary: items() only refers to the object it walks.
-            const json overrides = j.value("overrides", json::object());
-            for (auto& [k, v] : overrides.items()) c->overrides[k] = v.get<std::string>();
-        }
-        for (auto& p : j.value("parameters", json::array())) {
-            AnimParam ap;
-            ap.name = p.at("name").get<std::string>();
-            ap.isBool = p.value("type", "int") == "bool";
-            if (p.contains("default"))
-                ap.defaultValue = p["default"].is_boolean() ? (p["default"].get<bool>() ? 1 : 0) : p["default"].get<int>();
-            c->params.push_back(ap);
-        }
-        const json clips = j.value("clips", json::object());
-        for (auto& [name, cj] : clips.items()) {
-            AnimClip clip;
-            clip.name = name;
-            clip.length = cj.value("length", 1.0f);
-            clip.loop = cj.value("loop", true);
-            clip.fps = cj.value("fps", 8.0f);
-            for (auto& f : cj.value("frames", json::array())) clip.frames.push_back(sprite(f.get<std::string>()));
-            for (auto& k : cj.value("keys", json::array())) {
-                AnimKey key;
-                key.t = k.value("t", 0.0f);
-                key.offset = vec3(k.value("offset", json()), {0, 0, 0});
-                key.scale = vec3(k.value("scale", json()), {1, 1, 1});
-                key.alpha = k.value("alpha", 1.0f);
-                clip.keys.push_back(key);
-            }
-            std::sort(clip.keys.begin(), clip.keys.end(), [](auto& a, auto& b) { return a.t < b.t; });
-            c->clips.emplace(name, std::move(clip));
-        }
-        for (auto& s : j.value("states", json::array()))
-            c->states.push_back({s.at("name").get<std::string>(), s.at("clip").get<std::string>()});
-        for (auto& t : j.value("transitions", json::array())) {
-            AnimTransition tr;
-            tr.from = t.value("from", "*");
-            tr.to = t.at("to").get<std::string>();
-            for (auto& cond : t.value("when", json::array())) tr.conditions.push_back(parseCondition(cond, *file));
-            c->transitions.push_back(std::move(tr));
-        }
-    } catch (const ContentError&) {
-        throw;
-    } catch (const std::exception& e) {
-        throw ContentError(*file + ": " + e.what());
+    if (j.is_object() && j.contains("base")) {
+        if (!j["base"].is_string()) throw ContentError(*file + ": at /base: expected a controller's path");
+        c->base = controller(j["base"].get<std::string>());
     }
+    readController(j, *file, *c, [this](const std::string& s) { return sprite(s); });
     // Names resolved once: every state's clip (after overrides) and every transition's states must exist.
     try {
         c->link();

@@ -12,6 +12,8 @@
 #include "platform/ads/local_ad_service.h"
 #include "platform/anim/animation.h"
 #include "platform/audio/audio_source.h"
+#include "platform/runtime/file_read.h"
+#include "platform/runtime/json_checks.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/view/draw_list.h"
 #include "platform/view/parts.h"
@@ -72,25 +74,36 @@ Behaviour& Runtime::attachBehaviour(SceneObject& obj, const ComponentType& type)
 }
 
 void Runtime::startBuild(const std::string& buildFile) {
+    switcher_.setBuild(readBuildList(buildFile));
+    changeScene(0);
+}
+
+std::vector<BuildEntry> Runtime::readBuildList(const std::string& buildFile) const {
     auto file = assets_.resolve(buildFile);
     if (!file) throw SceneError(buildFile + ": build list not found");
-    std::ifstream in(*file);
+    std::string error;
+    const auto bytes = readWholeFile(*file, error);
+    if (!bytes) throw SceneError(*file + ": cannot read the build list: " + error);
+    if (const auto p = json_checks::scan(*bytes)) throw SceneError(*file + ": " + json_checks::describe(*p));
     nlohmann::json j;
     try {
-        j = nlohmann::json::parse(in);
+        j = nlohmann::json::parse(*bytes);
     } catch (const std::exception& e) {
         throw SceneError(*file + ": not valid JSON: " + e.what());
     }
-    if (!j.contains("scenes") || !j["scenes"].is_array() || j["scenes"].empty())
+    if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array() || j["scenes"].empty())
         throw SceneError(*file + ": expected {\"scenes\": [{\"name\": ..., \"file\": ...}, ...]}");
     std::vector<BuildEntry> build;
     for (auto& s : j["scenes"]) {
         if (!s.is_object() || !s.contains("name") || !s.contains("file") || !s["name"].is_string() || !s["file"].is_string())
             throw SceneError(*file + ": every scene needs a \"name\" and a \"file\"");
-        build.push_back({s["name"].get<std::string>(), s["file"].get<std::string>()});
+        const std::string name = s["name"].get<std::string>();
+        for (const auto& earlier : build)
+            if (earlier.name == name)
+                throw SceneError(*file + ": the scene name \"" + name + "\" is given twice (scenes are loaded by name)");
+        build.push_back({name, s["file"].get<std::string>()});
     }
-    switcher_.setBuild(std::move(build));
-    changeScene(0);
+    return build;
 }
 
 void Runtime::startScene(const std::string& nameOrFile) {

@@ -59,6 +59,9 @@ public:
 
     // Reads the build list (content path, e.g. "build.json") and loads scene 0.
     void startBuild(const std::string& buildFile);
+    // The build list's scenes, checked (one name each); throws SceneError
+    // naming the file and what is wrong.
+    std::vector<BuildEntry> readBuildList(const std::string& buildFile) const;
     // Loads one scene file (a scene of the build by name, or any file) as the first scene.
     // Called during a frame (from a callback), it is a request like any other:
     // the scene changes at the frame's end.

@@ -13,6 +13,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/contact/trigger_area.h"
 #include "platform/runtime/file_read.h"
+#include "platform/runtime/json_checks.h"
 #include "platform/runtime/runtime.h"
 #include "platform/view/parts.h"
 
@@ -38,6 +39,7 @@ struct SceneLoadContext {
     };
     std::vector<PendingClick> clicks;
     LoadPlan plan;  // what this load leaves out
+    int depth = 0;  // of the object being built: 1 for the scene's own objects
 
     [[noreturn]] void fail(const std::string& where, const std::string& what) const {
         throw SceneError(file + ": at " + (where.empty() ? "/" : where) + ": " + what);
@@ -61,6 +63,9 @@ std::string lineCol(const std::string& text, std::size_t byte) {
 // the line; so is a number too large for a double ("1e400"), which the JSON
 // library reports as a range error of its own rather than a parse error.
 json parseFile(const std::string& file, const std::string& body) {
+    // A key given twice would have the later one win unseen; nesting past
+    // the bound would run the stack out in the walks that follow.
+    if (const auto p = json_checks::scan(body)) throw SceneError(file + ": " + json_checks::describe(*p));
     try {
         return json::parse(body);
     } catch (const json::parse_error& e) {
@@ -257,6 +262,13 @@ void buildPart(Ctx& cx, SceneObject& obj, const std::string& kind, const json& j
 
 void buildObject(Ctx& cx, const json& j, SceneObject* parent, const std::string& where) {
     if (!j.is_object()) cx.fail(where, "expected an object");
+    if (cx.depth >= SceneLoader::kMaxNesting)
+        cx.fail(where, "objects nested deeper than " + std::to_string(SceneLoader::kMaxNesting) + " levels");
+    struct Deeper {
+        int& d;
+        explicit Deeper(int& depth) : d(depth) { ++d; }
+        ~Deeper() { --d; }
+    } deeper(cx.depth);
     for (auto& [k, v] : j.items())
         if (!kObjectKeys.count(k)) cx.fail(where + "/" + k, "unknown object field \"" + k + "\"");
     if (!j.contains("name")) cx.fail(where, "an object needs a \"name\"");

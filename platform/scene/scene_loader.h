@@ -66,6 +66,9 @@ private:
 
 class SceneLoader {
 public:
+    // Objects within objects: the game's scenes nest five deep.
+    static constexpr int kMaxNesting = 32;
+
     explicit SceneLoader(Runtime& rt) : rt_(rt) {}
     // Parses and builds; throws SceneError. `file` is a content path or a file path.
     std::unique_ptr<Scene> load(const std::string& file, const std::string& sceneName, int buildIndex);

@@ -122,6 +122,11 @@ public:
         fs::remove(file);
         writeBytes(file, bytes);
     }
+    // A new file among the content (the first content folder).
+    void add(const std::string& path, const std::string& bytes) {
+        fs::create_directories((fs::path(content_) / path).parent_path());
+        writeBytes((fs::path(content_) / path).string(), bytes);
+    }
     void cut(const std::string& path, std::size_t keep) { replace(path, readBytes(original(path)).substr(0, keep)); }
     void folderInstead(const std::string& path) {
         const std::string file = mirrored(path);
@@ -269,6 +274,20 @@ constexpr const char* kScene = "scenes/battle.json";
 constexpr const char* kChart = "charts/level1_player.json";
 constexpr const char* kController = "anim/vs.json";
 
+// A controller of one state playing one clip, the clip as given.
+std::string oneClip(const std::string& clip, const std::string& parameters = "[]") {
+    return R"({"parameters": )" + parameters + R"(, "clips": {"idle": )" + clip +
+           R"(}, "states": [{"name": "idle", "clip": "idle"}]})";
+}
+
+// Scene objects nested `levels` deep, each the only child of the one before.
+std::string nestedScene(int levels) {
+    std::string s = R"({"objects": [)";
+    for (int i = 0; i < levels; ++i) s += R"({"name": "N", "children": [)";
+    for (int i = 0; i < levels; ++i) s += "]}";
+    return s + "]}";
+}
+
 class DamagedData : public DamagedContent {
 public:
     static const std::vector<HardCase>& cases() {
@@ -306,6 +325,57 @@ public:
              "state \"gone\", which is not defined"},
             {"override controllers that are each other's base", "anim/opponent.json",
              [](auto& t, auto& p) { t.replace(p, R"({"base": "anim/dorrak_skin.json"})"); }, "lead back"},
+            // Controllers: every value checked, with its place.
+            {"a parameter of an unknown type", kController,
+             [](auto& t, auto& p) { t.replace(p, oneClip("{}", R"([{"name": "P", "type": "float"}])")); },
+             "at /parameters/0/type: unknown parameter type \"float\""},
+            {"a parameter given twice", kController,
+             [](auto& t, auto& p) { t.replace(p, oneClip("{}", R"([{"name": "P"}, {"name": "P", "type": "bool"}])")); },
+             "at /parameters/1/name: the parameter \"P\" is given twice"},
+            {"a clip of no length", kController, [](auto& t, auto& p) { t.replace(p, oneClip(R"({"length": 0})")); },
+             "at /clips/idle/length: expected a number above 0 up to 3600, got 0"},
+            {"a clip of negative length", kController, [](auto& t, auto& p) { t.replace(p, oneClip(R"({"length": -1})")); },
+             "at /clips/idle/length: expected a number above 0"},
+            {"no frames a second", kController, [](auto& t, auto& p) { t.replace(p, oneClip(R"({"fps": 0})")); },
+             "at /clips/idle/fps: expected a number above 0 up to 1000"},
+            {"frames a second far below zero", kController,
+             [](auto& t, auto& p) { t.replace(p, oneClip(R"({"fps": -1e30})")); }, "at /clips/idle/fps: expected a number"},
+            {"an empty list of keys", kController, [](auto& t, auto& p) { t.replace(p, oneClip(R"({"keys": []})")); },
+             "at /clips/idle/keys: an empty list of keys"},
+            {"keys out of order", kController,
+             [](auto& t, auto& p) { t.replace(p, oneClip(R"({"keys": [{"t": 0.5}, {"t": 0.2}]})")); },
+             "at /clips/idle/keys/1/t: keys out of order"},
+            {"a key beyond a float", kController,
+             [](auto& t, auto& p) { t.replace(p, oneClip(R"({"keys": [{"t": 1e39}]})")); },
+             "at /clips/idle/keys/0/t: expected a number from 0 to 3600"},
+            {"a key after the clip's end", kController,
+             [](auto& t, auto& p) { t.replace(p, oneClip(R"({"length": 0.5, "keys": [{"t": 0.75}]})")); },
+             "at /clips/idle/keys/0/t: a key at 0.75 s, after the clip's end at 0.5 s"},
+            {"an unknown key in a clip", kController,
+             [](auto& t, auto& p) { t.replace(p, oneClip(R"({"speed": 2})")); }, "at /clips/idle/speed: unknown key"},
+            {"a key given twice in a controller", kController,
+             [](auto& t, auto& p) { t.replace(p, oneClip(R"({"length": 1, "length": 2})")); },
+             "line 1: the key \"length\" appears twice in one object"},
+            {"override controllers chained deeper than the bound", "anim/opponent.json",
+             [](auto& t, auto& p) {
+                 for (int i = 0; i < 20; ++i)
+                     t.add("anim/chain" + std::to_string(i) + ".json",
+                           R"({"base": "anim/chain)" + std::to_string(i + 1) + R"(.json"})");
+                 t.add("anim/chain20.json", oneClip("{}"));
+                 t.replace(p, R"({"base": "anim/chain0.json"})");
+             },
+             "base controllers chained deeper than 16 levels"},
+            // Scenes: no key twice, no nesting past the bounds (the stack stays small).
+            {"a key given twice in a scene", kScene,
+             [](auto& t, auto& p) { t.replace(p, "{\"objects\": [],\n \"objects\": []}"); },
+             "line 2: the key \"objects\" appears twice in one object"},
+            {"objects nested deeper than the bound", kScene, [](auto& t, auto& p) { t.replace(p, nestedScene(40)); },
+             "objects nested deeper than 32 levels"},
+            {"ten thousand nested objects", kScene, [](auto& t, auto& p) { t.replace(p, nestedScene(10000)); },
+             "lists and objects nested deeper than 128 levels"},
+            {"a key given twice in a chart", kChart,
+             [](auto& t, auto& p) { t.replace(p, R"({"notes": [{"tag": "Arrow_Up_2", "y": 1, "y": 2}]})"); },
+             "the key \"y\" appears twice in one object"},
         };
         return table;
     }

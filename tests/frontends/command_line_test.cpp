@@ -38,6 +38,11 @@ TEST_P(CommandLine, OneLineAndTheExitStatus) {
     std::ofstream(dir + "/nan.txt") << "nan tap TouchArea\n";
     std::ofstream(dir + "/to-menu.txt") << "3.5s tap TouchArea\n";  // the title takes taps from 3 s
     std::filesystem::create_directories(dir + "/empty");
+    std::filesystem::create_directories(dir + "/cut");
+    std::ofstream(dir + "/cut/build.json") << "{\"scenes\": [{\"name\": \"title\", \"file\": \"scenes/title.json\"},\n";
+    std::filesystem::create_directories(dir + "/twice");
+    std::ofstream(dir + "/twice/build.json") << R"({"scenes": [{"name": "title", "file": "scenes/title.json"},
+                                                         {"name": "title", "file": "scenes/menu.json"}]})";
     std::ofstream(dir + "/tiny.jsonl") << R"({"record":"quorest","version":1,"seed":1,"screen":[0,0]})" "\n";
     // A recording whose run stopped before its end line: two frames, no end state.
     std::ofstream(dir + "/cut.jsonl") << "{\"record\":\"quorest\",\"version\":1,\"seed\":1,\"screen\":[1280,720]}\n"
@@ -79,6 +84,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"SetIntOutOfRange", {"sim", "--set", "int:Level2=2147483648"},
              "--set: Level2 = \"2147483648\" is out of the range of a 32-bit whole number"},
         Case{"SetFloatJunk", {"sim", "--set", "float:AmLuongNhac=0.5x"}, "--set: AmLuongNhac needs a number, got \"0.5x\""},
+        // A damaged build list is named as itself, with or without a first scene.
+        Case{"SceneWithADamagedBuildList", {"sim", "--content", "{dir}/cut", "--scene", "title", "--steps", "1"},
+             "{dir}/cut/build.json: not valid JSON: [json.exception.parse_error.101] parse error at line 2, column 1: "
+             "syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal"},
+        Case{"BuildListNamingASceneTwice", {"sim", "--content", "{dir}/twice", "--steps", "1"},
+             "{dir}/twice/build.json: the scene name \"title\" is given twice (scenes are loaded by name)"},
         // A replay is read like any file: bounded, a device or a folder refused by name.
         Case{"ReplayADevice", {"sim", "--replay", "/dev/zero"}, "/dev/zero: cannot be replayed: not a regular file"},
         Case{"ReplayAFolder", {"sim", "--replay", "{dir}/empty"}, "{dir}/empty: cannot be replayed: is a folder"},

@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "tools/songgen/voice.h"
+#include "platform/runtime/json_checks.h"
 
 namespace songgen {
 
@@ -397,6 +398,7 @@ json readScoreJson(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error(path + ": cannot open");
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (const auto p = quorest::json_checks::scan(text)) throw std::runtime_error(path + ": " + quorest::json_checks::describe(*p));
     try {
         return json::parse(text);
     } catch (const json::parse_error& e) {
