@@ -38,12 +38,11 @@ void startFirstScene(Runtime& rt, const std::string& scene, const std::string& b
 std::string firstSceneFile(Runtime& rt, const std::string& scene, const std::string& buildFile) {
     auto build = buildFile.empty() ? std::nullopt : rt.assets().resolve(buildFile);
     if (!build) return scene;
-    std::ifstream in(*build);
-    auto j = nlohmann::json::parse(in, nullptr, false);
-    if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) return scene;
-    for (auto& e : j["scenes"]) {
-        if (!e.is_object()) continue;
-        if (scene.empty() || e.value("name", "") == scene) return e.value("file", "");
+    try {
+        for (const auto& e : rt.readBuildList(buildFile))
+            if (scene.empty() || e.name == scene) return e.file;
+    } catch (const SceneError&) {
+        // A damaged list: starting the first scene reports it.
     }
     return scene;
 }

@@ -11,19 +11,6 @@ using json = nlohmann::ordered_json;
 
 namespace {
 
-// Every store key; `typed` writes {"type":"int","value":2}, else {"int":2}.
-json storeOf(const SettingsStore& store, bool typed) {
-    json out = json::object();
-    for (auto& [k, v] : store.values()) {
-        const bool isInt = std::holds_alternative<std::int32_t>(v);
-        const json value = isInt ? json(std::get<std::int32_t>(v)) : json(std::get<float>(v));
-        const char* type = isInt ? "int" : "float";
-        if (typed) out[k] = {{"type", type}, {"value", value}};
-        else out[k] = {{type, value}};
-    }
-    return out;
-}
-
 json labelsOf(const Scene& scene) {
     json out = json::object();
     for (auto& o : scene.objects())
@@ -32,6 +19,23 @@ json labelsOf(const Scene& scene) {
 }
 
 }  // namespace
+
+json storeOf(const SettingsStore& store, bool typed) {
+    json out = json::object();
+    // Appended straight to the object's list: the keys come unique and in
+    // order from the store, and looking each one up first (what out[k] does
+    // in an ordered object) made a report quadratic in the keys.
+    auto& items = static_cast<std::vector<std::pair<const std::string, json>>&>(out.get_ref<json::object_t&>());
+    items.reserve(store.values().size());
+    for (auto& [k, v] : store.values()) {
+        const bool isInt = std::holds_alternative<std::int32_t>(v);
+        const json value = isInt ? json(std::get<std::int32_t>(v)) : json(std::get<float>(v));
+        const char* type = isInt ? "int" : "float";
+        if (typed) items.emplace_back(k, json{{"type", type}, {"value", value}});
+        else items.emplace_back(k, json{{type, value}});
+    }
+    return out;
+}
 
 json readField(Runtime& rt, const std::string& path) {
     const auto last = path.rfind('.');

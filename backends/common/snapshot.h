@@ -21,6 +21,10 @@ nlohmann::ordered_json readField(Runtime& rt, const std::string& path);
 nlohmann::ordered_json report(Runtime& rt, const std::vector<std::string>& scenesVisited,
                               const std::vector<std::string>& watch);
 
+// Every store key, in byte order: typed {"type":"int","value":2}, else
+// {"int":2}. Linear in the keys (the store's keys are unique already).
+nlohmann::ordered_json storeOf(const SettingsStore& store, bool typed);
+
 // The end state of a recording: scene, frames, fixed steps, game time, store
 // ({"int"|"float": value}) and labels.
 nlohmann::ordered_json endState(Runtime& rt);
