@@ -38,6 +38,7 @@ bool readWav(const std::string& file, AudioClip& out, std::string& error) {
     }
     std::size_t pos = 12;
     int channels = 0, bits = 0;
+    bool haveFormat = false;
     std::uint32_t rate = 0;
     const unsigned char* data = nullptr;
     std::size_t dataSize = 0;
@@ -47,6 +48,7 @@ bool readWav(const std::string& file, AudioClip& out, std::string& error) {
         if (pos + 8 + size > d.size()) { error = "chunk runs past the end of the file"; return false; }
         if (std::memcmp(d.data() + pos, "fmt ", 4) == 0 && size >= 16) {
             if (u16(body) != 1) { error = "not PCM"; return false; }
+            haveFormat = true;
             channels = u16(body + 2);
             rate = u32(body + 4);
             bits = u16(body + 14);
@@ -56,9 +58,9 @@ bool readWav(const std::string& file, AudioClip& out, std::string& error) {
         }
         pos += 8 + size + (size & 1);
     }
-    if (!channels || !data) { error = "missing fmt or data chunk"; return false; }
+    if (!haveFormat || !data) { error = "missing fmt or data chunk"; return false; }
+    if (channels != 1 && channels != 2) { error = "expected 1 or 2 channels, found " + std::to_string(channels); return false; }
     if (bits != 16) { error = "expected 16-bit samples, found " + std::to_string(bits); return false; }
-    if (channels != 1 && channels != 2) { error = "expected 1 or 2 channels"; return false; }
     if (rate != AudioClip::kRate) { error = "expected 48000 Hz, found " + std::to_string(rate); return false; }
     out.channels = channels;
     const std::size_t n = dataSize / 2;

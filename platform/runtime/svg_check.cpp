@@ -58,6 +58,11 @@ private:
         if (t_.compare(p_, 2, "<?") == 0) return skipPast("?>", "a processing instruction");
         if (t_.compare(p_, 2, "<!") == 0) {
             if (rootSeen_) return failAt(p_, "a declaration inside the document");
+            // A document type with declarations of its own ("<!DOCTYPE svg [
+            // <!ENTITY ...> ]>") defines entities: not taken, and said so.
+            const std::size_t close = t_.find('>', p_), open = t_.find('[', p_);
+            if (open != std::string::npos && open < close)
+                return failAt(p_, "a document type with declarations of its own (entities are not taken)");
             return skipPast(">", "a declaration");
         }
         const std::size_t start = p_;

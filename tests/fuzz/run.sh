@@ -12,7 +12,7 @@ build="$1"
 seconds="$2"
 shift 2
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(settings scene chart score)
+[ ${#targets[@]} -gt 0 ] || targets=(settings scene chart score replay controller)
 out="$build/tests/fuzz"
 mkdir -p "$out/artifacts"
 
@@ -20,13 +20,15 @@ run_one() {
   local t="$1" dict="$here/dict/json.dict"
   [ "$t" = settings ] && dict="$here/dict/settings.dict"
   mkdir -p "$out/work/$t"
-  local limit=()
+  local limit=() max_len=65536
+  # Scenes get room to nest past the loader's bounds (32 objects, 128 lists).
+  [ "$t" = scene ] && max_len=1048576
   [ "$seconds" -gt 0 ] && limit+=(-max_total_time="$seconds")
   [ -n "${QUOREST_FUZZ_RUNS:-}" ] && limit+=(-runs="$QUOREST_FUZZ_RUNS")
   local t0=$SECONDS
   ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:${ASAN_OPTIONS:-}" \
   UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:${UBSAN_OPTIONS:-}" \
-    "$out/${t}_fuzzer" "${limit[@]}" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+    "$out/${t}_fuzzer" "${limit[@]}" -timeout=10 -rss_limit_mb=2048 -max_len="$max_len" \
       -print_final_stats=1 -dict="$dict" -artifact_prefix="$out/artifacts/$t-" \
       "$out/work/$t" "$here/corpus/$t" >"$out/$t.log" 2>&1
   echo $((SECONDS - t0)) >"$out/$t.seconds"
