@@ -99,7 +99,11 @@ int main(int argc, char** argv) {
     try {
         app::Options o = app::parse(argc, argv);
         if (o.help) {
-            std::fputs(app::usage().c_str(), stdout);
+            std::fputs(app::usage(o.sim).c_str(), stdout);
+            return 0;
+        }
+        if (o.version) {
+            std::puts(app::version().c_str());
             return 0;
         }
         ComponentRegistry registry;

@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
@@ -24,14 +25,59 @@ std::vector<std::string> defaultContentRoots() {
     return {QUOREST_CONTENT_DIR, QUOREST_GENERATED_DIR};
 }
 
-std::string usage() {
-    return "usage: quorest [--store PATH] [--windowed WxH | --fullscreen] [--screenshot FILE --after-steps N]\n"
-           "               [--record FILE] [--replay FILE] [--seed N] [--handheld] [--dpi N] [--content DIR]...\n"
-           "               [--scene NAME|FILE] [--set int:KEY=V] [--set float:KEY=V] [--fps N] [--software]\n"
-           "       quorest sim [--scene NAME|FILE] [--store PATH] [--set int:KEY=V] [--set float:KEY=V]\n"
-           "               [--seed N] [--screen WxH] [--handheld] [--dpi N] [--fps N] [--script FILE]\n"
-           "               [--steps N | --until-scene NAME] [--report FILE|-] [--watch OBJECT.Component.field]\n"
-           "               [--content DIR]... [--quiet] [--replay FILE]\n";
+namespace {
+
+// One line for each option: its form, which command takes it, what it does.
+struct OptionHelp {
+    const char* form;
+    bool window, sim;
+    const char* what;
+};
+
+constexpr OptionHelp kOptions[] = {
+    {"--scene NAME|FILE", true, true, "start in this scene (a name in the content, or a scene file)"},
+    {"--store PATH", true, true, "keep the settings in PATH (quorest sim: in memory without it)"},
+    {"--set int:KEY=V", true, true, "put a whole number in the store before the start"},
+    {"--set float:KEY=V", true, true, "put a number in the store before the start"},
+    {"--seed N", true, true, "seed the game's random numbers (0 to 2^64-1)"},
+    {"--handheld", true, true, "the handheld device class (a phone's layout and input)"},
+    {"--dpi N", true, true, "the screen's pixels per inch (50 to 2000)"},
+    {"--fps N", true, true, "N frames a second of virtual time (window: no sound device)"},
+    {"--content DIR", true, true, "read the game's content from DIR (repeatable)"},
+    {"--replay FILE", true, true, "play a recording's input back"},
+    {"--windowed WxH", true, false, "a window of this size (default 1280x720)"},
+    {"--fullscreen", true, false, "fill the screen"},
+    {"--screenshot FILE", true, false, "save a PNG of the screen after --after-steps, then quit"},
+    {"--after-steps N", true, false, "the fixed steps before the screenshot"},
+    {"--record FILE", true, false, "record the run's input and timing to FILE"},
+    {"--software", true, false, "draw with the software renderer"},
+    {"--screen WxH", false, true, "the virtual screen's size (default 1280x720)"},
+    {"--script FILE", false, true, "timed input (taps, keys) from FILE"},
+    {"--steps N", false, true, "run N fixed steps"},
+    {"--until-scene NAME", false, true, "run until scene NAME starts (fails if it never does)"},
+    {"--report FILE|-", false, true, "write the JSON report to FILE, or - for standard output"},
+    {"--watch OBJECT.Component.field", false, true, "add this field's last value to the report (repeatable)"},
+    {"--quiet", false, true, "no progress lines on standard error"},
+    {"--help, -h", true, true, "this list"},
+    {"--version", true, true, "the game's version"},
+};
+
+}  // namespace
+
+std::string version() { return std::string("quorest ") + QUOREST_VERSION; }
+
+std::string usage(bool sim) {
+    std::string s = sim ? "usage: quorest sim [OPTION]...  the game headless, at a fixed virtual time step\n"
+                        : "usage: quorest [OPTION]...      the game in a window\n"
+                          "       quorest sim [OPTION]...  the same game headless (quorest sim --help)\n";
+    s += "options:\n";
+    for (const OptionHelp& o : kOptions) {
+        if (!(sim ? o.sim : o.window)) continue;
+        std::string form = o.form;
+        form.resize(std::max<std::size_t>(form.size(), 32), ' ');
+        s += "  " + form + " " + o.what + "\n";
+    }
+    return s;
 }
 
 namespace {
@@ -82,6 +128,7 @@ Options parse(int argc, char** argv) {
     for (; i < a.size(); ++i) {
         const std::string& s = a[i];
         if (s == "--help" || s == "-h") o.help = true;
+        else if (s == "--version") o.version = true;
         else if (s == "--store") o.sim_.storePath = value(s);
         else if (s == "--seed") o.sim_.seed = common::parseSeed(s, value(s));
         else if (s == "--handheld") o.sim_.handheld = true;

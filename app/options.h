@@ -11,6 +11,7 @@ namespace quorest::app {
 struct Options {
     bool sim = false;
     bool help = false;
+    bool version = false;
     headless::SimOptions sim_;
     std::string scriptFile;
     std::string reportFile;  // "-" for standard output
@@ -26,7 +27,9 @@ struct Options {
 
 // Parses argv; throws std::runtime_error with a message for bad options.
 Options parse(int argc, char** argv);
-std::string usage();
+// The options of `quorest` (or, with sim, of `quorest sim`), one line each.
+std::string usage(bool sim);
+std::string version();  // "quorest 0.1.0"
 std::vector<std::string> defaultContentRoots();
 
 }  // namespace quorest::app

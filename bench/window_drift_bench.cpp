@@ -56,9 +56,11 @@ int main(int argc, char** argv) {
         else if (a == "--stall-at" && i + 1 < argc) stallAt = std::atof(argv[++i]);
         else if (a == "--accelerated") accelerated = true;
         else {
-            std::fprintf(stderr, "usage: window_drift_bench [--level N] [--seconds S] [--buffer FRAMES] [--trace FILE.csv]"
-                                 " [--stall SECONDS --stall-at SONG_SECONDS] [--accelerated]\n");
-            return 2;
+            const bool help = a == "--help" || a == "-h";
+            std::fprintf(help ? stdout : stderr,
+                         "usage: window_drift_bench [--level N] [--seconds S] [--buffer FRAMES] [--trace FILE.csv]"
+                         " [--stall SECONDS --stall-at SONG_SECONDS] [--accelerated]\n");
+            return help ? 0 : 2;
         }
     }
     if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);

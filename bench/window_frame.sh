@@ -6,6 +6,9 @@
 #
 #   bench/window_frame.sh [BUILD_DIR] [RUNS] [extra window_frame_bench options]
 set -eu
+case "${1:-}" in
+    -h|--help) echo "usage: bench/window_frame.sh [BUILD_DIR] [RUNS] [extra window_frame_bench options]"; exit 0 ;;
+esac
 build=${1:-build/ci}
 runs=${2:-3}
 [ $# -ge 2 ] && shift 2 || shift $#

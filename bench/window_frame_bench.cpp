@@ -119,8 +119,11 @@ int main(int argc, char** argv) {
         else if (a == "--accelerated") accelerated = true;
         else if (a == "--shots" && i + 1 < argc) shots = argv[++i];
         else {
-            std::fprintf(stderr, "usage: window_frame_bench [--level N] [--frames N] [--fps N] [--whole-song] [--accelerated] [--shots PREFIX]\n");
-            return 2;
+            const bool help = a == "--help" || a == "-h";
+            std::fprintf(help ? stdout : stderr,
+                         "usage: window_frame_bench [--level N] [--frames N] [--fps N] [--whole-song] [--accelerated]"
+                         " [--shots PREFIX]\n");
+            return help ? 0 : 2;
         }
     }
     if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);

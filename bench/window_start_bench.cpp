@@ -46,6 +46,12 @@ sdl::WindowSettings settings() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // One optional argument, the path of the quorest program; anything that looks like an option is not one.
+    const bool help = argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h");
+    if (help || argc > 2 || (argc == 2 && argv[1][0] == '-')) {
+        std::fprintf(help ? stdout : stderr, "usage: window_start_bench [path/to/quorest]\n");
+        return help ? 0 : 2;
+    }
     if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     ComponentRegistry registry;
     game::registerAll(registry);

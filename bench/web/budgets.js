@@ -19,6 +19,12 @@
 const fs = require('fs');
 const path = require('path');
 const argv = process.argv.slice(2);
+const unknown = argv.filter((a) => a.startsWith('-') && a !== '--quick');
+if (argv.includes('--help') || argv.includes('-h') || unknown.length) {
+  const help = !unknown.some((a) => a !== '--help' && a !== '-h');
+  (help ? console.log : console.error)('usage: node bench/web/budgets.js [SITE] [--quick]   (default build/web; prints JSON)');
+  process.exit(help ? 0 : 2);
+}
 const quick = argv.includes('--quick');
 const onlyArg = argv.find((a) => a.startsWith('--only='));
 const parts = onlyArg ? onlyArg.slice(7).split(',') : ['load', 'battle', 'throttle', 'flow'];

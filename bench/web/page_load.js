@@ -5,6 +5,11 @@
 //   node bench/web/page_load.js [SITE]    (default build/web)
 'use strict';
 const path = require('path');
+if (process.argv.length > 3 || (process.argv[2] || '').startsWith('-')) {
+  const help = process.argv.length === 3 && (process.argv[2] === '--help' || process.argv[2] === '-h');
+  (help ? console.log : console.error)('usage: node bench/web/page_load.js [SITE]   (default build/web)');
+  process.exit(help ? 0 : 2);
+}
 if (process.argv[2]) process.env.QUOREST_WEB_SITE = path.resolve(process.argv[2]);
 const h = require('../../tests/web/harness');
 

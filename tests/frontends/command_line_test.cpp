@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -56,6 +58,64 @@ TEST_P(CommandLine, OneLineAndTheExitStatus) {
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.err, c.error.empty() ? "" : "quorest: " + fill(c.error, dir) + "\n");
     std::filesystem::remove_all(dir);
+}
+
+std::string readAll(const std::string& file) {
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// What a program prints on standard output for these arguments, with a clean exit and nothing on standard error.
+std::string printed(const std::vector<std::string>& args) {
+    const std::string dir = tempDir("command-line-print");
+    ProgramSetup setup;
+    setup.stdoutTo = dir + "/out.txt";
+    const ProgramRun run = runProgram(quorestProgram(), args, setup);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    std::string out = readAll(setup.stdoutTo);
+    std::filesystem::remove_all(dir);
+    return out;
+}
+
+TEST(CommandLineInfo, VersionIsTheProjects) {
+    EXPECT_EQ(printed({"--version"}), "quorest 0.1.0\n");
+    EXPECT_EQ(printed({"sim", "--version"}), "quorest 0.1.0\n");
+}
+
+// Each option a command takes has a line of its own in its --help, with words after the option's form;
+// options of the other command are not listed.
+TEST(CommandLineInfo, HelpListsEachOptionOnALine) {
+    struct Listing {
+        std::vector<std::string> args, listed, absent;
+    };
+    const std::vector<std::string> shared = {"--scene", "--store", "--set int:", "--set float:", "--seed",
+                                             "--handheld", "--dpi", "--fps", "--content", "--replay",
+                                             "--help", "--version"};
+    std::vector<std::string> window = shared, sim = shared;
+    for (const char* o : {"--windowed", "--fullscreen", "--screenshot", "--after-steps", "--record", "--software"})
+        window.push_back(o);
+    for (const char* o : {"--screen ", "--script", "--steps", "--until-scene", "--report", "--watch", "--quiet"})
+        sim.push_back(o);
+    const Listing listings[] = {{{"--help"}, window, {"--steps", "--watch", "--quiet"}},
+                                {{"sim", "--help"}, sim, {"--windowed", "--fullscreen", "--record"}}};
+    for (const Listing& l : listings) {
+        const std::string out = printed(l.args);
+        std::vector<std::string> lines;
+        std::istringstream in(out);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        for (const std::string& option : l.listed) {
+            int found = 0;
+            for (const std::string& line : lines) {
+                const auto at = line.find("  " + option);
+                if (at == 0 && line.find_first_not_of(' ', line.find(' ', at + 2 + option.size())) != std::string::npos)
+                    ++found;
+            }
+            EXPECT_EQ(found, 1) << l.args.back() << " lists " << option << " on one line with what it does:\n" << out;
+        }
+        for (const std::string& option : l.absent)
+            EXPECT_EQ(out.find("  " + option), std::string::npos) << option << " in\n" << out;
+    }
 }
 
 const std::string kSteps = "--steps expects a whole number from 0 to 9223372036854775807, got ";
