@@ -19,10 +19,10 @@
 const fs = require('fs');
 const path = require('path');
 const argv = process.argv.slice(2);
-const unknown = argv.filter((a) => a.startsWith('-') && a !== '--quick');
+const unknown = argv.filter((a) => a.startsWith('-') && a !== '--quick' && !a.startsWith('--only='));
 if (argv.includes('--help') || argv.includes('-h') || unknown.length) {
   const help = !unknown.some((a) => a !== '--help' && a !== '-h');
-  (help ? console.log : console.error)('usage: node bench/web/budgets.js [SITE] [--quick]   (default build/web; prints JSON)');
+  (help ? console.log : console.error)('usage: node bench/web/budgets.js [SITE] [--quick] [--only=load,battle,throttle,flow]   (default build/web; prints JSON)');
   process.exit(help ? 0 : 2);
 }
 const quick = argv.includes('--quick');
