@@ -15,9 +15,12 @@ void qw_sprite_add(int id, const char* file);
 // Whether every sprite added so far has been decoded (tests, screenshots).
 int qw_sprites_pending();
 // Draws one frame: `count` commands of kCommandFloats floats each (see
-// canvas_picture.cpp), the game's view (rows viewTop to viewTop + viewH, in
-// the background colour) clipped, the overlay commands over the whole window.
-void qw_draw(const float* commands, int count, float r, float g, float b, int viewTop, int viewH);
+// canvas_picture.cpp), the game's view (viewW x viewH at viewLeft, viewTop,
+// in the background colour; the banner's band and the insets black) clipped,
+// the overlay commands over the whole window.
+void qw_draw(const float* commands, int count, float r, float g, float b, int viewLeft, int viewTop, int viewW, int viewH);
+// The safe area's insets (env(safe-area-inset-*)) in device pixels.
+void qw_safe_insets(int* left, int* top, int* right, int* bottom);
 
 // --- Text ----------------------------------------------------------------
 // Width of UTF-8 text at `px` pixels of DejaVu Sans (Bold with `bold`).

@@ -115,7 +115,7 @@ void CanvasPicture::present(Runtime& rt) {
         }
     }
     qw_draw(commands_.data(), static_cast<int>(commands_.size() / kCommandFloats), view.background.r, view.background.g,
-            view.background.b, screen.viewTop(), screen.height());
+            view.background.b, screen.viewLeft(), screen.viewTop(), screen.width(), screen.height());
     texts_.endFrame();
 }
 

@@ -230,6 +230,12 @@ int WebGame::fingerNumber(int pageId, bool release) {
 bool WebGame::takeInput(common::FrameInput& in) {
     std::vector<InputEvent>& input = in.events;
     if (rt_) releaseUnplayedSongs(*rt_);
+    // Nothing of the game in the phone's rounded corners, notch or gesture bar.
+    if (rt_) {
+        int l = 0, t = 0, r = 0, b = 0;
+        qw_safe_insets(&l, &t, &r, &b);
+        rt_->screen().setSafeInsets(l, t, r, b);
+    }
     float buf[4 * 64];
     for (;;) {
         const int n = qw_input_take(buf, 64);
@@ -362,7 +368,7 @@ std::string WebGame::stateJson() {
     j["gameTime"] = rt_->time().now();
     j["timeScale"] = rt_->time().timeScale();
     j["screen"] = {rt_->screen().windowWidth(), rt_->screen().windowHeight()};
-    j["view"] = {rt_->screen().width(), rt_->screen().height(), rt_->screen().viewTop()};
+    j["view"] = {rt_->screen().width(), rt_->screen().height(), rt_->screen().viewTop(), rt_->screen().viewLeft()};
     j["handheld"] = rt_->pointers().deviceClass() == DeviceClass::Handheld;
     j["audioState"] = audioState_;
     j["audioFrames"] = rt_->mixer().framesRendered();

@@ -408,8 +408,12 @@ void Runtime::drawList(std::vector<DrawItem>& out) const {
     ViewInfo view = viewInfo(*scene_, screen_.width(), screen_.height());
     view.dpi = screen_.dpi();
     buildDrawList(*scene_, view, out);
-    if (const float top = static_cast<float>(screen_.viewTop()); top != 0)
-        for (DrawItem& d : out) d.cy += top;
+    const float left = static_cast<float>(screen_.viewLeft()), top = static_cast<float>(screen_.viewTop());
+    if (top != 0 || left != 0)
+        for (DrawItem& d : out) {
+            d.cx += left;
+            d.cy += top;
+        }
     overlay(out);
 }
 
@@ -423,9 +427,9 @@ void Runtime::overlay(std::vector<DrawItem>& out) const {
 
 SceneObject* Runtime::hitTest(Vec2 p) const {
     if (!scene_) return nullptr;
-    // Outside the view (on a banner's band) nothing of the game takes the pointer.
-    const float top = static_cast<float>(screen_.viewTop());
-    if (p.x < 0 || p.y < top || p.x > static_cast<float>(screen_.width()) ||
+    // Outside the view (on a banner's band, in an inset) nothing of the game takes the pointer.
+    const float top = static_cast<float>(screen_.viewTop()), left = static_cast<float>(screen_.viewLeft());
+    if (p.x < left || p.y < top || p.x > left + static_cast<float>(screen_.width()) ||
         p.y > top + static_cast<float>(screen_.height()))
         return nullptr;
     std::vector<DrawItem> list;
@@ -471,8 +475,8 @@ std::optional<SliderSpan> Runtime::sliderSpan(const SceneObject& slider) const {
     buildDrawList(*scene_, view, list);
     for (const DrawItem& d : list) {
         if (d.object != &slider || d.kind != DrawItem::Bar) continue;
-        const float half = std::fabs(d.w) * 0.5f;
-        return SliderSpan{d.cx - half, d.cx + half, d.handleHalfWidth};
+        const float half = std::fabs(d.w) * 0.5f, left = static_cast<float>(screen_.viewLeft());
+        return SliderSpan{left + d.cx - half, left + d.cx + half, d.handleHalfWidth};
     }
     return std::nullopt;
 }

@@ -230,6 +230,11 @@ Frame frameOf(const Runtime& rt) {
     f.windowW = s.windowWidth();
     f.windowH = s.windowHeight();
     f.viewTop = s.viewTop();
+    f.viewLeft = s.viewLeft();
+    f.insetLeft = s.insetLeft();
+    f.insetTop = s.insetTop();
+    f.insetRight = s.insetRight();
+    f.insetBottom = s.insetBottom();
     f.viewW = s.width();
     f.viewH = s.height();
     f.dpi = s.dpi();
@@ -249,7 +254,20 @@ Frame frameOf(const Runtime& rt) {
 
 std::vector<std::string> check(const Runtime& rt, const Frame& f) {
     std::vector<std::string> out;
-    const Box view{0, static_cast<float>(f.viewTop), static_cast<float>(f.viewW), static_cast<float>(f.viewTop + f.viewH)};
+    const Box view{static_cast<float>(f.viewLeft), static_cast<float>(f.viewTop), static_cast<float>(f.viewLeft + f.viewW),
+                   static_cast<float>(f.viewTop + f.viewH)};
+    // The safe area's insets: a phone's rounded corners, notch and gesture bar.
+    const float W = static_cast<float>(f.windowW), H = static_cast<float>(f.windowH);
+    std::vector<Box> insets;
+    if (f.insetLeft > 0) insets.push_back({0, 0, static_cast<float>(f.insetLeft), H});
+    if (f.insetRight > 0) insets.push_back({W - static_cast<float>(f.insetRight), 0, W, H});
+    if (f.insetTop > 0) insets.push_back({0, 0, W, static_cast<float>(f.insetTop)});
+    if (f.insetBottom > 0) insets.push_back({0, H - static_cast<float>(f.insetBottom), W, H});
+    auto inInset = [&](const Box& b) {
+        for (const Box& i : insets)
+            if (overlaps(b, i, 0)) return true;
+        return false;
+    };
     const float tol = 1.0f;  // pixels of rounding
     auto inside = [&](const Box& b) {
         return b.x0 >= view.x0 - tol && b.y0 >= view.y0 - tol && b.x1 <= view.x1 + tol && b.y1 <= view.y1 + tol;
@@ -292,6 +310,7 @@ std::vector<std::string> check(const Runtime& rt, const Frame& f) {
             const Box b = *t;
             if (onView(b) && !inside(b)) out.push_back("label " + nameOf(d) + " partly outside the view: " + boxText(b));
             if (banner && overlaps(b, *banner, 0)) out.push_back("label " + nameOf(d) + " under the banner: " + boxText(b));
+            if (inInset(b)) out.push_back("label " + nameOf(d) + " in the safe area's inset: " + boxText(b));
             if (onView(b) && letter > 0 && !d.label->fine && static_cast<float>(px) + 0.5f < letter)
                 out.push_back("label " + nameOf(d) + " too small to read: " + css(static_cast<float>(px)) + ", under " +
                               css(letter));
@@ -306,6 +325,7 @@ std::vector<std::string> check(const Runtime& rt, const Frame& f) {
                               css(std::min(b.w(), b.h())) + " on its short side");
             if (onView(b) && !inside(b)) out.push_back("control " + nameOf(d) + " partly outside the view: " + boxText(b));
             if (banner && overlaps(b, *banner, 0)) out.push_back("control " + nameOf(d) + " under the banner: " + boxText(b));
+            if (inInset(b)) out.push_back("control " + nameOf(d) + " in the safe area's inset: " + boxText(b));
             // Only controls the player can reach: the one hit at its own centre.
             const Vec2 centre{d.cx, d.cy};
             const SceneObject* owner = rt.hitTest(centre);

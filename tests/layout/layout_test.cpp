@@ -27,6 +27,10 @@ const Shape kShapes[] = {
     {"16:9", 1280, 720, true},     {"18:9", 1440, 720, false},    {"18:9", 1440, 720, true},
     {"19.5:9", 2340, 1080, false}, {"19.5:9", 2340, 1080, true},  {"20:9", 1600, 720, false},
     {"20:9", 1600, 720, true},     {"21:9", 1680, 720, false},    {"21:9", 1680, 720, true},
+    // 844 x 390 CSS px at 3x with 47 px insets at the sides (a notch held
+    // sideways), and with a 21 px gesture bar below as well.
+    {"844x390.sides", 2532, 1170, false, 141, 0, 141, 0}, {"844x390.sides", 2532, 1170, true, 141, 0, 141, 0},
+    {"844x390.bottom", 2532, 1170, false, 141, 0, 141, 63},
 };
 
 // The tour headless; each sight checked. Problems of one kind (the same
@@ -43,6 +47,7 @@ public:
         o.dpi = phoneDpi(shape_);
         o.sets = sets;
         game_ = startScene(scene, o);
+        game_->runtime().screen().setSafeInsets(shape_.insetLeft, shape_.insetTop, shape_.insetRight, shape_.insetBottom);
         if (shape_.banner) showBanner(game_->runtime());
         game_->frame();
     }
@@ -122,6 +127,33 @@ TEST(LayoutCheck, FindsWhatAPlayerWouldMeet) {
     EXPECT_TRUE(has("pop-up \"Khen\" on the player's figure")) << ::testing::PrintToString(found);
     EXPECT_TRUE(has("control \"ButtonOnPlayer\" on the player's figure")) << ::testing::PrintToString(found);
     EXPECT_FALSE(has("\"Fine\"")) << ::testing::PrintToString(found);
+}
+
+// A control moved into an inset is found: the battle at 844 x 390 with side
+// insets, its pause button put in the right-hand inset.
+TEST(LayoutCheck, FindsAControlInAnInset) {
+    auto o = defaultOptions();
+    o.width = 2532;
+    o.height = 1170;
+    o.sets = {{"Level2", 1}};
+    auto g = startScene("battle", o);
+    g->runtime().screen().setSafeInsets(141, 0, 141, 0);
+    g->frame();
+    g->frame();
+    Frame f = frameOf(g->runtime());
+    auto clean = check(g->runtime(), f);
+    for (const std::string& p : clean) EXPECT_EQ(p.find("inset"), std::string::npos) << p;
+    bool moved = false;
+    for (DrawItem& d : f.items)
+        if (d.object && d.object->name() == "Pausebutt") {
+            d.cx = static_cast<float>(f.windowW) - 60;
+            moved = true;
+        }
+    ASSERT_TRUE(moved) << "no pause button drawn";
+    const auto found = check(g->runtime(), f);
+    bool has = false;
+    for (const std::string& p : found) has = has || p.find("control \"Pausebutt\" in the safe area's inset") != std::string::npos;
+    EXPECT_TRUE(has) << ::testing::PrintToString(found);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ struct Shape {
     const char* name;  // "16:9"
     int w, h;
     bool banner;
+    int insetLeft = 0, insetTop = 0, insetRight = 0, insetBottom = 0;  // the safe area's, window pixels
 };
 
 // The density of the smallest phone of a shape's pixels: its short side is

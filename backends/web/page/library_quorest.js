@@ -8,7 +8,16 @@ mergeInto(LibraryManager.library, {
   },
   qw_sprite_add: function (id, file) { QW.spriteAdd(id, UTF8ToString(file)); },
   qw_sprites_pending: function () { return QW.spritesPending(); },
-  qw_draw: function (p, n, r, g, b, top, viewH) { QW.draw(HEAPF32.subarray(p >> 2, (p >> 2) + n * 12), n, r, g, b, top, viewH); },
+  qw_draw: function (p, n, r, g, b, left, top, viewW, viewH) {
+    QW.draw(HEAPF32.subarray(p >> 2, (p >> 2) + n * 12), n, r, g, b, left, top, viewW, viewH);
+  },
+  qw_safe_insets: function (l, t, r, b) {
+    const s = QW.safeInsets();
+    HEAP32[l >> 2] = s[0];
+    HEAP32[t >> 2] = s[1];
+    HEAP32[r >> 2] = s[2];
+    HEAP32[b >> 2] = s[3];
+  },
   qw_text_width: function (t, px, bold) { return QW.textWidth(UTF8ToString(t), px, bold); },
   qw_font_metrics: function (px, bold, ascent, line) {
     const m = QW.fontMetrics(px, bold);

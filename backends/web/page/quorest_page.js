@@ -53,6 +53,14 @@ var QW = (function () {
     fitCanvas();
     return [canvas.width, canvas.height];
   }
+  // The safe area's insets in canvas pixels, from env(safe-area-inset-*)
+  // (index.html puts them in custom properties).
+  function safeInsets() {
+    const style = getComputedStyle(document.documentElement);
+    const dpr = window.devicePixelRatio || 1;
+    return ['left', 'top', 'right', 'bottom'].map((side) =>
+      Math.max(0, Math.ceil((parseFloat(style.getPropertyValue('--inset-' + side)) || 0) * dpr)));
+  }
 
   // ---- sprites: SVG rasterised by the browser at the size drawn ----------
   // Each sprite keeps pictures at sizes rounded up to quarter-octave steps, so
@@ -162,23 +170,23 @@ var QW = (function () {
 
   // ---- drawing a frame ----------------------------------------------------
   let drawCalls = 0;  // the canvas's drawing calls in the last frame (the budgets)
-  function draw(cmd, n, r, g, b, top, viewH) {
+  function draw(cmd, n, r, g, b, left, top, viewW, viewH) {
     fitCanvas();
     frameCount++;
     drawCalls = 0;
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.globalAlpha = 1;
-    if (top > 0 || top + viewH < canvas.height) {  // a banner's band stays black
+    if (left > 0 || top > 0 || left + viewW < canvas.width || top + viewH < canvas.height) {  // bands and insets stay black
       ctx.fillStyle = '#000';
       ctx.fillRect(0, 0, canvas.width, canvas.height);
     }
     ctx.fillStyle = 'rgb(' + Math.round(r * 255) + ',' + Math.round(g * 255) + ',' + Math.round(b * 255) + ')';
-    ctx.fillRect(0, top, canvas.width, viewH);
+    ctx.fillRect(left, top, viewW, viewH);
     ctx.imageSmoothingEnabled = true;
     // The game draws only in its view; the overlay (the ads) over the whole window.
     ctx.save();
     ctx.beginPath();
-    ctx.rect(0, top, canvas.width, viewH);
+    ctx.rect(left, top, viewW, viewH);
     ctx.clip();
     let clipped = true;
     for (let i = 0; i < n; i++) {
@@ -852,7 +860,7 @@ var QW = (function () {
   window.addEventListener('unhandledrejection', (e) => { if (!stopped) fatal(String(e.reason)); });
 
   return {
-    canvasSize, spriteAdd, spritesPending: () => pendingSprites, draw, textWidth, fontMetrics, textBegin, textRun, textDrop,
+    canvasSize, safeInsets, spriteAdd, spritesPending: () => pendingSprites, draw, textWidth, fontMetrics, textBegin, textRun, textDrop,
     inputTake, keyNames, handheld, audio, store, songs, fatal, notice, started, frameDone, args, loadReplay, RECORDING, loadFonts, timing, awake,
     error: null, scene: '', running: false,
   };
