@@ -421,7 +421,11 @@ void Runtime::overlay(std::vector<DrawItem>& out) const {
     ViewInfo window;
     window.screenW = screen_.windowWidth();
     window.screenH = screen_.windowHeight();
+    const std::size_t first = out.size();
     ads_->overlay(window, out);
+    // The card's close control is a thumb's size, whatever its art's.
+    for (std::size_t i = first; i < out.size(); ++i)
+        if (out[i].overlay == DrawItem::Overlay::Close) growToThumb(out[i], screen_.dpi());
     portrait_.overlay(window.screenW, window.screenH, out);
 }
 

@@ -84,6 +84,12 @@ float smallestShare(const std::string& text) {
     return least;
 }
 
+}  // namespace
+
+void growToThumb(DrawItem& d, float dpi) { padToThumb(d, hand::touchPixels(dpi)); }
+
+namespace {
+
 struct Keyed {
     // Layer: world sprites and camera canvases by order; overlay canvases after.
     int overlay;

@@ -57,6 +57,9 @@ struct ViewInfo {
 };
 
 ViewInfo viewInfo(const Scene& scene, int screenW, int screenH);
+// Grows an item's touch area, around its centre, to a thumb's size (9 mm at
+// `dpi`) on each side where its art is smaller (0 dpi: unchanged).
+void growToThumb(DrawItem& d, float dpi);
 void buildDrawList(const Scene& scene, const ViewInfo& view, std::vector<DrawItem>& out);
 
 }  // namespace quorest

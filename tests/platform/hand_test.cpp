@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "platform/ads/local_ad_service.h"
 #include "platform/runtime/runtime.h"
 #include "platform/view/hand.h"
 #include "tests/platform/recorder.h"
@@ -91,6 +92,34 @@ TEST(HandSizes, TheHeadlessScreenIsAPhoneOfItsSizeUnlessTold) {
     auto told = startFixture("hand.json", o);
     told->frame();
     EXPECT_EQ(told->runtime().screen().dpi(), 160);
+}
+
+}  // namespace
+
+namespace {
+
+// The house ad card's close control: a press a thumb's width from its art
+// still closes the card (its art is 28 CSS px on a 2340 x 1080 phone).
+TEST(HandSizes, TheAdCardsCloseControlIsAThumbWide) {
+    auto o = platformOptions();
+    o.width = 2340;
+    o.height = 1080;  // 396 dpi: a thumb is 140 px
+    auto g = startFixture("hand.json", o);
+    g->frame();
+    Runtime& rt = g->runtime();
+    AdService& ads = rt.ads();
+    ads.initialise("1234567", false);
+    ads.update(LocalAdService::kLoadSeconds + 0.1);
+    ads.show("Interstitial_Android");
+    std::vector<DrawItem> items;
+    rt.overlay(items);
+    const DrawItem* close = nullptr;
+    for (const DrawItem& d : items)
+        if (d.overlay == DrawItem::Overlay::Close) close = &d;
+    ASSERT_NE(close, nullptr);
+    EXPECT_LT(std::fabs(close->w), 100.0f);
+    EXPECT_NEAR(std::fabs(close->w) + 2 * close->touchPadX, 9 * 396 / 25.4f, 0.01f);
+    EXPECT_TRUE(close->touches({close->cx - 60, close->cy + 60}));
 }
 
 }  // namespace
