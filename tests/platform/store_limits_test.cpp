@@ -17,12 +17,6 @@ namespace {
 
 constexpr std::size_t kLimit = std::size_t(4) << 20;
 
-std::string contentsOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 // A valid store of exactly `bytes` bytes: padding keys after the game's in byte order.
 std::string storeOfSize(std::size_t bytes) {
@@ -86,7 +80,7 @@ TEST(StoreLimits, ChangesTooLargeOnTheirOwnFailTheSaveAndLeaveTheFile) {
     for (int i = 0; i < 300000; ++i) s.setInt("Many" + std::to_string(i), i);
     EXPECT_FALSE(s.save());
     EXPECT_TRUE(said(log, "cannot save: " + file + " would be", "with the 300000 key(s) this run set alone"));
-    EXPECT_EQ(contentsOf(file), "quorest-settings 1\nint DoKho 5\n");
+    EXPECT_EQ(test::fileText(file), "quorest-settings 1\nint DoKho 5\n");
 }
 
 }  // namespace

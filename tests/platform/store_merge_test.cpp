@@ -21,12 +21,6 @@ namespace {
 
 using Values = SettingsStore::Values;
 
-std::string contentsOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 class StoreMerge : public ::testing::Test {
 protected:
@@ -113,7 +107,7 @@ TEST_F(StoreMerge, ASaveWaitsForTheLockAndThenMerges) {
     const auto waited = std::chrono::steady_clock::now() - t0;
     holder.join();
     EXPECT_GE(waited, std::chrono::milliseconds(100));
-    EXPECT_EQ(contentsOf(file), "quorest-settings 1\nint DoKho 3\nint Level2 1\nint SoMiss 7\n");
+    EXPECT_EQ(test::fileText(file), "quorest-settings 1\nint DoKho 3\nint Level2 1\nint SoMiss 7\n");
 }
 
 TEST_F(StoreMerge, ADamagedOrMissingFileAtSaveTimeTakesThisRunsView) {
@@ -127,8 +121,8 @@ TEST_F(StoreMerge, ADamagedOrMissingFileAtSaveTimeTakesThisRunsView) {
     s.setInt("DoKho", 4);
     std::ofstream(file, std::ios::trunc) << "not a settings file\n";
     ASSERT_TRUE(s.save());
-    EXPECT_EQ(contentsOf(file), "quorest-settings 1\nint DoKho 4\nint Level2 2\nint SoSaoLv1 3\n");
-    EXPECT_NE(contentsOf(file + ".bak"), "not a settings file\n");  // a bad file never becomes the backup
+    EXPECT_EQ(test::fileText(file), "quorest-settings 1\nint DoKho 4\nint Level2 2\nint SoSaoLv1 3\n");
+    EXPECT_NE(test::fileText(file + ".bak"), "not a settings file\n");  // a bad file never becomes the backup
 }
 
 }  // namespace

@@ -20,12 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string contentsOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 int countHaving(const Log& log, const std::string& text) {
     int n = 0;
@@ -65,12 +59,12 @@ TEST(StoreUntouched, AFileThatCanNeitherBeReadNorKeptIsNeverReplaced) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(contentsOf(file), theirs);
+    EXPECT_EQ(test::fileText(file), theirs);
     struct stat st {};
     ASSERT_EQ(::stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, 0u);
     EXPECT_EQ(st.st_mode & 07777, 0u);
-    EXPECT_EQ(contentsOf(file + ".bak"), "quorest-settings 1\nint Level2 2\n");
+    EXPECT_EQ(test::fileText(file + ".bak"), "quorest-settings 1\nint Level2 2\n");
 }
 
 TEST(StoreUntouched, ALinkedStoreStaysALinkAndTheFileKeepsItsMode) {
@@ -90,8 +84,8 @@ TEST(StoreUntouched, ALinkedStoreStaysALinkAndTheFileKeepsItsMode) {
     ASSERT_TRUE(s.save());
     EXPECT_TRUE(log.lines().empty());
     EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(contentsOf(real), "quorest-settings 1\nint DoKho 3\nint Level2 2\n");
-    EXPECT_EQ(contentsOf(real + ".bak"), "quorest-settings 1\nint Level2 2\n");
+    EXPECT_EQ(test::fileText(real), "quorest-settings 1\nint DoKho 3\nint Level2 2\n");
+    EXPECT_EQ(test::fileText(real + ".bak"), "quorest-settings 1\nint Level2 2\n");
     struct stat st {};
     ASSERT_EQ(::stat(real.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0600u);
@@ -105,7 +99,7 @@ TEST(StoreUntouched, ALinkedStoreStaysALinkAndTheFileKeepsItsMode) {
     later.setInt("Level2", 1);
     ASSERT_TRUE(later.save());
     EXPECT_TRUE(fs::is_symlink(ahead));
-    EXPECT_EQ(contentsOf(dir + "/real/later"), "quorest-settings 1\nint Level2 1\n");
+    EXPECT_EQ(test::fileText(dir + "/real/later"), "quorest-settings 1\nint Level2 1\n");
 }
 
 TEST(StoreUntouched, AFileThatCannotBeUsedAtSaveTimeIsKeptBeforeItIsReplaced) {
@@ -117,9 +111,9 @@ TEST(StoreUntouched, AFileThatCannotBeUsedAtSaveTimeIsKeptBeforeItIsReplaced) {
     s.setInt("Level2", 2);
     std::ofstream(file) << "edited by hand\n";
     ASSERT_TRUE(s.save());
-    EXPECT_EQ(contentsOf(file + ".damaged-1"), "edited by hand\n");
+    EXPECT_EQ(test::fileText(file + ".damaged-1"), "edited by hand\n");
     EXPECT_EQ(countHaving(log, "cannot be used now; it is kept as " + file + ".damaged-1"), 1);
-    EXPECT_EQ(contentsOf(file), "quorest-settings 1\nint Level2 2\n");
+    EXPECT_EQ(test::fileText(file), "quorest-settings 1\nint Level2 2\n");
 }
 
 }  // namespace

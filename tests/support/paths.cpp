@@ -5,7 +5,9 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
+#include <sstream>
 #include <system_error>
 #include <vector>
 #include <unistd.h>
@@ -64,6 +66,13 @@ std::string tempDir(const std::string& tag) {
     fs::create_directories(p);
     made.add(p);
     return p.string();
+}
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
 }
 
 }  // namespace quorest::test

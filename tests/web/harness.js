@@ -175,5 +175,21 @@ function run(name, body) {
   });
 }
 
+// The store's files as the browser keeps them: { key: text } (entries kept aside as JSON).
+const storedFiles = (page) => page.evaluate(() => new Promise((resolve, reject) => {
+  const req = indexedDB.open('quorest', 1);
+  req.onerror = () => reject(req.error);
+  req.onsuccess = () => {
+    const out = {};
+    const cur = req.result.transaction('files').objectStore('files').openCursor();
+    cur.onsuccess = () => {
+      const c = cur.result;
+      if (!c) { req.result.close(); return resolve(out); }
+      out[c.key] = c.value instanceof ArrayBuffer ? new TextDecoder().decode(c.value) : JSON.stringify(c.value);
+      c.continue();
+    };
+  };
+}));
+
 module.exports = { SITE, SHOTS, PHONE, DESKTOP, start, open, ready, step, state, stepUntil, pointOf, tap, settle,
-                   pictureStats, screenshot, run };
+                   pictureStats, screenshot, storedFiles, run };

@@ -5,29 +5,13 @@
 const assert = require('assert');
 const h = require('./harness');
 
-// The store's files as the browser keeps them: { path: text }.
-const kept = (page) => page.evaluate(() => new Promise((resolve, reject) => {
-  const req = indexedDB.open('quorest', 1);
-  req.onerror = () => reject(req.error);
-  req.onsuccess = () => {
-    const out = {};
-    const cur = req.result.transaction('files').objectStore('files').openCursor();
-    cur.onsuccess = () => {
-      const c = cur.result;
-      if (!c) return resolve(out);
-      out[c.key] = new TextDecoder().decode(c.value);
-      c.continue();
-    };
-  };
-}));
-
 h.run('reload', async (env) => {
   // Level 1 in Spectator Mode (the game plays the player's side) to its results.
   const page = await h.open(env, { query: 'scene=battle&set=int:Level2=1&set=int:DoKho=6' });
   const s = await h.stepUntil(page, (x) => x.scene === 'results', 'the results', { maxFrames: 3000, chunk: 50, delta: 0.05 });
   assert.strictEqual(s.store.Level2, 2, 'level 2 opened');
   await page.waitForFunction(() => QW.store.writes() > 0);
-  const files = await kept(page);
+  const files = await h.storedFiles(page);
   assert.ok(files['/store/settings'] && files['/store/settings'].startsWith('quorest-settings 1\n'), JSON.stringify(files));
 
   // A fresh page (no arguments) starts from what the browser kept.
@@ -53,7 +37,7 @@ h.run('reload', async (env) => {
   assert.strictEqual(damaged.store.Level2, 3, 'its good lines are used');
   assert.ok(page.logs.some((l) => /settings.*3/.test(l) && /warning/i.test(l)), 'the bad line is reported: ' + page.logs.join('\n'));
   await page.waitForFunction(() => QW.store.writes() > 0);
-  const after = await kept(page);
+  const after = await h.storedFiles(page);
   const aside = Object.keys(after).filter((k) => k.startsWith('/store/settings.damaged'));
   assert.strictEqual(aside.length, 1, 'kept aside: ' + Object.keys(after).join(', '));
   assert.ok(after[aside[0]].includes('not a line at all'));

@@ -5,21 +5,6 @@
 const assert = require('assert');
 const h = require('./harness');
 
-// The store's files as the browser keeps them: { key: text } (entries kept aside as JSON).
-const kept = (page) => page.evaluate(() => new Promise((resolve, reject) => {
-  const req = indexedDB.open('quorest', 1);
-  req.onerror = () => reject(req.error);
-  req.onsuccess = () => {
-    const out = {};
-    const cur = req.result.transaction('files').objectStore('files').openCursor();
-    cur.onsuccess = () => {
-      const c = cur.result;
-      if (!c) { req.result.close(); return resolve(out); }
-      out[c.key] = c.value instanceof ArrayBuffer ? new TextDecoder().decode(c.value) : JSON.stringify(c.value);
-      c.continue();
-    };
-  };
-}));
 // Stores entries as given: { text } and { bytes } become ArrayBuffers in the page, anything else stays as it is.
 const put = (page, entries) => page.evaluate((list) => new Promise((resolve) => {
   const req = indexedDB.open('quorest', 1);
@@ -53,7 +38,7 @@ h.run('stores', async (env) => {
   assert.ok(/SoSaoLv1/.test(await a.evaluate(() => new TextDecoder().decode(FS.readFile('/store/settings')))));
   await h.step(a, 5);
   await a.waitForFunction(() => QW.store.writes() > 0 && QW.store.pending() === 0, { polling: 100 });
-  const both = (await kept(a))['/store/settings'];
+  const both = (await h.storedFiles(a))['/store/settings'];
   assert.strictEqual(key(both, 'SoSaoLv3'), '2', 'A\'s result: ' + both);
   assert.strictEqual(Number(key(both, 'DiemPlayerLv3')), 4000);
   assert.strictEqual(key(both, 'SoSaoLv1'), '4', 'B\'s level-1 result (spectator): ' + both);
@@ -82,14 +67,14 @@ h.run('stores', async (env) => {
     const said = await page.evaluate(() => document.getElementById('store-notice').textContent);
     assert.match(said, /not saved/);
     assert.ok(await page.evaluate(() => QW.store.pending() > 0), 'the keys wait in the page');
-    assert.strictEqual(key((await kept(page))['/store/settings'], 'SoSaoLv1'), undefined, 'nothing half-written');
+    assert.strictEqual(key((await h.storedFiles(page))['/store/settings'], 'SoSaoLv1'), undefined, 'nothing half-written');
     await cdp.send('Storage.overrideQuotaForOrigin', { origin });  // space again
     await page.waitForFunction(() => QW.store.pending() === 0 && document.getElementById('store-notice').hidden,
                                { timeout: 30000, polling: 100 }).catch(async (e) => {
       throw new Error(e.message + '; the store: ' + JSON.stringify(await page.evaluate(() =>
         [QW.store.writes(), QW.store.pending(), QW.store.failures()])) + '\n' + page.logs.join('\n'));
     });
-    const after = (await kept(page))['/store/settings'];
+    const after = (await h.storedFiles(page))['/store/settings'];
     assert.strictEqual(key(after, 'SoSaoLv1'), '4', 'the result is stored once space returns: ' + after);
     assert.strictEqual(key(after, 'SoSaoLv3'), '2', 'and what was stored stays: ' + after);
   }
@@ -104,7 +89,7 @@ h.run('stores', async (env) => {
   assert.ok(page.logs.filter((l) => /kept aside/.test(l)).length >= 4, page.logs.join('\n'));
   await h.step(page, 120, 0.05);
   assert.ok((await h.state(page)).gameTime > 5, 'and plays');
-  const files = await kept(page);
+  const files = await h.storedFiles(page);
   const aside = Object.keys(files).filter((k) => k.startsWith('aside/'));
   assert.strictEqual(aside.length, 4, 'kept aside: ' + Object.keys(files).join(', '));
   assert.ok(aside.some((k) => JSON.parse(files[k]).value === 1e10));
