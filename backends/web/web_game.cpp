@@ -150,6 +150,7 @@ bool WebGame::sceneReady(int index) {
         if (index >= 0 && index < static_cast<int>(build.size())) file = build[static_cast<std::size_t>(index)].file;
         else if (index == -2 && rt_->hasScene()) file = rt_->scene().file();
         gatedSongs_ = file.empty() ? std::set<std::string>{} : songsOf(file);
+        gatedFile_ = file;
         gatedIndex_ = index;
     }
     return songsReady(gatedSongs_);
@@ -163,7 +164,8 @@ void WebGame::releaseUnplayedSongs(Runtime& rt) {
     const int index = rt.scenes().activeIndex();
     const std::string file =
         index >= 0 && index < static_cast<int>(build.size()) ? build[static_cast<std::size_t>(index)].file : rt.scene().file();
-    const std::set<std::string> keep = songsOf(file);
+    // The gate read this scene's songs just before the change: use them rather than read the file again.
+    const std::set<std::string> keep = !file.empty() && file == gatedFile_ ? gatedSongs_ : songsOf(file);
     std::vector<std::string> gone;
     for (auto& [path, clip] : rt.assets().clips())
         if (!clip->leftOut && !keep.count(path) && qw_song_known(path.c_str())) gone.push_back(path);

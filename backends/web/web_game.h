@@ -99,6 +99,7 @@ private:
     bool started_ = false;
     std::optional<std::set<std::string>> firstSongs_;
     int gatedIndex_ = -3;                  // the pending change the songs below are for
+    std::string gatedFile_;                // the scene file they were read from
     std::set<std::string> gatedSongs_;
     int changesSeen_ = -1;
     bool keptAwake_ = false;
