@@ -7,8 +7,8 @@
 #include "app/options.h"
 #include "game/register.h"
 #include "platform/runtime/runtime.h"
-#include "platform/scene/registry.h"
-#include "platform/scene/scene_loader.h"
+#include "platform/loader/registry.h"
+#include "platform/loader/scene_loader.h"
 
 #include "backends/common/input_record.h"
 #ifdef QUOREST_HAVE_SDL

@@ -20,7 +20,7 @@
 #include "backends/headless/headless_game.h"
 #include "game/battle/control_light.h"
 #include "game/register.h"
-#include "platform/scene/registry.h"
+#include "platform/loader/registry.h"
 #include "tests/support/dense_charts.h"
 
 using namespace quorest;

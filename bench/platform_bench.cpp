@@ -7,7 +7,7 @@
 
 #include "backends/headless/headless_game.h"
 #include "platform/contact/trigger_area.h"
-#include "platform/scene/registry.h"
+#include "platform/loader/registry.h"
 
 using namespace quorest;
 

@@ -3,7 +3,7 @@
 #include "game/ads/house_ads.h"
 #include "game/lanes/note_chart.h"
 #include "game/state/main_menu.h"
-#include "platform/scene/registry.h"
+#include "platform/loader/registry.h"
 
 namespace quorest::game {
 

@@ -14,7 +14,8 @@ for a in "$@"; do
 done
 packages=(build-essential cmake ninja-build pkg-config
           libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev nlohmann-json3-dev
-          libgtest-dev libgmock-dev googletest libbenchmark-dev fonts-dejavu-core xvfb xauth)
+          libgtest-dev libgmock-dev googletest libbenchmark-dev fonts-dejavu-core xvfb xauth
+          python3)
 if [ "$web" -eq 1 ]; then
   packages+=(emscripten node-acorn opus-tools chromium fonttools python3-brotli)
   command -v node >/dev/null || packages+=(nodejs)

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "backends/common/input_record.h"
-#include "platform/runtime/file_read.h"
-#include "platform/runtime/json_checks.h"
+#include "platform/base/file_read.h"
+#include "platform/base/json_checks.h"
 #include "platform/store/settings_file.h"
 
 namespace quorest::record {

@@ -1,5 +1,5 @@
 #include "backends/common/key_file.h"
-#include "platform/runtime/json_checks.h"
+#include "platform/base/json_checks.h"
 
 #include <stdexcept>
 

@@ -2,7 +2,7 @@
 
 #include <variant>
 
-#include "platform/scene/scene_loader.h"
+#include "platform/loader/scene_loader.h"
 
 namespace quorest::common {
 

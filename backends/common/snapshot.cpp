@@ -2,7 +2,7 @@
 
 #include <variant>
 
-#include "platform/scene/registry.h"
+#include "platform/loader/registry.h"
 #include "platform/view/parts.h"
 
 namespace quorest::common {

@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "backends/common/snapshot.h"
-#include "platform/scene/registry.h"
-#include "platform/scene/scene_loader.h"
+#include "platform/loader/registry.h"
+#include "platform/loader/scene_loader.h"
 #include "platform/view/draw_list.h"
 #include "platform/view/parts.h"
 

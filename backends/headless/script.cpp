@@ -4,7 +4,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "platform/runtime/file_read.h"
+#include "platform/base/file_read.h"
 
 namespace quorest::headless {
 

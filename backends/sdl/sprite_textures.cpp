@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "backends/sdl/texture_eviction.h"
-#include "platform/runtime/log.h"
+#include "platform/base/log.h"
 #include "platform/view/sprite.h"
 
 namespace quorest::sdl {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/runtime/log.h"
+#include "platform/base/log.h"
 #include "platform/view/rich_text.h"
 
 #ifndef QUOREST_FONT_DIR

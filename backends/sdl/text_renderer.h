@@ -12,7 +12,7 @@
 #include <string>
 #include <tuple>
 
-#include "platform/scene/math.h"
+#include "platform/base/math.h"
 #include "platform/view/parts.h"
 
 namespace quorest {

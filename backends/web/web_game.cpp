@@ -16,7 +16,7 @@
 #include "backends/common/run_start.h"
 #include "backends/common/snapshot.h"
 #include "platform/audio/audio_source.h"
-#include "platform/scene/scene_loader.h"
+#include "platform/loader/scene_loader.h"
 #include "platform/store/settings_file.h"
 #include "platform/view/parts.h"
 
@@ -126,7 +126,7 @@ void WebGame::begin(Runtime& rt) { persistStore(rt); }
 
 std::set<std::string> WebGame::songsOf(const std::string& sceneFile) {
     std::set<std::string> out;
-    for (const std::string& s : SceneLoader(*rt_).soundsOf(sceneFile))
+    for (const std::string& s : SceneLoader(rt_->registry(), *rt_).soundsOf(sceneFile))
         if (qw_song_known(s.c_str())) out.insert(s);
     return out;
 }

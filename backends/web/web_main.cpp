@@ -12,9 +12,9 @@
 #include "backends/web/browser.h"
 #include "backends/web/web_game.h"
 #include "game/register.h"
-#include "platform/runtime/assets.h"
-#include "platform/runtime/random.h"
-#include "platform/scene/scene_loader.h"
+#include "platform/assets/assets.h"
+#include "platform/base/random.h"
+#include "platform/loader/scene_loader.h"
 
 using namespace quorest;
 

@@ -1,8 +1,7 @@
 #include "game/ads/adsosmarin.h"
 
-#include "platform/runtime/log.h"
-#include "platform/runtime/runtime.h"
-#include "platform/scene/registry.h"
+#include "platform/base/log.h"
+#include "platform/loader/registry.h"
 #include "platform/scene/scene.h"
 #include "platform/view/parts.h"
 

@@ -1,6 +1,6 @@
 #include "game/ads/house_ads.h"
 
-#include "platform/scene/registry.h"
+#include "platform/loader/registry.h"
 
 namespace quorest::game {
 

@@ -1,8 +1,8 @@
 #include "game/ads/manager.h"
 
 #include "game/ads/adsosmarin.h"
-#include "platform/runtime/log.h"
-#include "platform/scene/registry.h"
+#include "platform/base/log.h"
+#include "platform/loader/registry.h"
 
 namespace quorest::game {
 

@@ -1,6 +1,6 @@
 #include "game/ads/adsosmarin.h"
 #include "game/ads/manager.h"
-#include "platform/scene/registry.h"
+#include "platform/loader/registry.h"
 
 namespace quorest::game {
 

@@ -5,7 +5,9 @@
 #include "game/battle/control_light.h"
 #include "game/state/level_table.h"
 #include "game/state/settings_keys.h"
-#include "platform/runtime/runtime.h"
+#include "platform/assets/assets.h"
+#include "platform/scene/services.h"
+#include "platform/store/settings_store.h"
 
 namespace quorest::game {
 
@@ -31,14 +33,14 @@ LoadPlan battleLoadPlan(const LevelTable& levels, int level) {
     return plan;
 }
 
-LoadPlan battleLoadPlan(Runtime& rt) {
+LoadPlan battleLoadPlan(Services& services) {
     LevelTable levels;
     try {
-        levels = LevelTable::load(rt.assets());
+        levels = LevelTable::load(services.assets());
     } catch (const std::exception&) {
         return {};  // the battle reports a broken table itself; load everything
     }
-    const int level = rt.store().hasKey(keys::kLevel) ? rt.store().getInt(keys::kLevel) : 1;
+    const int level = services.store().hasKey(keys::kLevel) ? services.store().getInt(keys::kLevel) : 1;
     return battleLoadPlan(levels, level);
 }
 

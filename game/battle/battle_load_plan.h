@@ -1,7 +1,7 @@
 #pragma once
 // What the battle's load leaves out: the charts and song clips of every level
 // but the one about to be played.
-#include "platform/scene/load_plan.h"
+#include "platform/loader/load_plan.h"
 
 namespace quorest::game {
 
@@ -11,6 +11,6 @@ class LevelTable;
 LoadPlan battleLoadPlan(const LevelTable& levels, int level);
 
 // The plan for the level the settings name (level 1 when none is stored).
-LoadPlan battleLoadPlan(Runtime& rt);
+LoadPlan battleLoadPlan(Services& services);
 
 }  // namespace quorest::game

@@ -7,7 +7,7 @@
 #include <deque>
 #include <string>
 
-#include "platform/scene/math.h"
+#include "platform/base/math.h"
 
 namespace quorest {
 struct AudioSource;

@@ -23,7 +23,7 @@
 #include "game/battle/popup_slots.h"
 #include "game/conductor/conductor.h"
 #include "game/state/level_table.h"
-#include "platform/scene/math.h"
+#include "platform/base/math.h"
 
 namespace quorest {
 struct Sprite;

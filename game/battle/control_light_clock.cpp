@@ -8,7 +8,7 @@
 #include "game/lanes/player_lanes.h"
 #include "platform/anim/animation.h"
 #include "platform/audio/audio_source.h"
-#include "platform/runtime/runtime.h"
+#include "platform/assets/assets.h"
 #include "platform/time/game_time.h"
 #include "platform/view/parts.h"
 
@@ -106,7 +106,7 @@ bool isSongClipName(const std::string& name) {
 
 const AudioClip* ControlLight::songClip(const std::string& name) {
     if (auto field = songClipField(name)) return this->*field;
-    return runtime().assets().clip(name);
+    return assets().clip(name);
 }
 
 void ControlLight::turnCues() {

@@ -9,7 +9,7 @@
 #include "game/state/main_menu.h"
 #include "game/state/settings_keys.h"
 #include "platform/audio/audio_source.h"
-#include "platform/runtime/random.h"
+#include "platform/base/random.h"
 #include "platform/store/settings_store.h"
 #include "platform/view/parts.h"
 

@@ -14,7 +14,7 @@
 #include "game/state/stored_settings.h"
 #include "platform/anim/animation.h"
 #include "platform/audio/audio_source.h"
-#include "platform/runtime/runtime.h"
+#include "platform/assets/assets.h"
 #include "platform/store/settings_store.h"
 #include "platform/time/game_time.h"
 #include "platform/view/parts.h"
@@ -44,7 +44,7 @@ void ControlLight::created() {
     opening.A_Start_Game = 1;
     // Read here, before any set-up: the difficulty panel's set-up already
     // asks for the level's caption.
-    levels_ = LevelTable::load(runtime().assets());
+    levels_ = LevelTable::load(assets());
     for (const auto& lv : levels_.all())
         for (const std::string* clip : {&lv.musicClip, &lv.bodyClip, &lv.djtableClip})
             if (!clip->empty() && !isSongClipName(*clip))

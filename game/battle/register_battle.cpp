@@ -5,7 +5,7 @@
 #include "game/battle/control_light.h"
 #include "game/menus/chinh_do_kho.h"
 #include "platform/audio/audio_source.h"
-#include "platform/scene/registry.h"
+#include "platform/loader/registry.h"
 #include "platform/view/parts.h"
 
 namespace quorest::game {
@@ -164,7 +164,7 @@ void registerBattle(ComponentRegistry& registry) {
     registerControlLight(registry);
     registerChinhDoKho(registry);
     // Each battle reads only the level being played.
-    registry.setLoadPlanner([](Runtime& rt) { return battleLoadPlan(rt); });
+    registry.setLoadPlanner([](Services& services) { return battleLoadPlan(services); });
 }
 
 }  // namespace quorest::game

@@ -2,8 +2,8 @@
 
 #include "game/conductor/conductor.h"
 #include "platform/audio/audio_source.h"
-#include "platform/runtime/scene_switcher.h"
-#include "platform/scene/registry.h"
+#include "platform/scene/scene_switcher.h"
+#include "platform/loader/registry.h"
 #include "platform/time/game_time.h"
 #include "platform/view/parts.h"
 

@@ -2,7 +2,7 @@
 #include "game/companions/show_text.h"
 #include "game/companions/skin_enemy.h"
 #include "game/companions/wait_music.h"
-#include "platform/scene/registry.h"
+#include "platform/loader/registry.h"
 
 namespace quorest::game {
 

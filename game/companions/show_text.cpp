@@ -4,7 +4,7 @@
 #include "game/state/settings_keys.h"
 #include "game/state/stored_settings.h"
 #include "platform/audio/audio_source.h"
-#include "platform/scene/registry.h"
+#include "platform/loader/registry.h"
 #include "platform/store/settings_store.h"
 #include "platform/view/parts.h"
 

@@ -2,8 +2,7 @@
 
 #include "game/conductor/conductor.h"
 #include "platform/anim/animation.h"
-#include "platform/runtime/runtime.h"
-#include "platform/scene/registry.h"
+#include "platform/loader/registry.h"
 #include "platform/scene/scene.h"
 
 namespace quorest::game {

@@ -5,7 +5,7 @@
 #include "game/conductor/conductor.h"
 #include "game/state/scene_music.h"
 #include "platform/audio/audio_source.h"
-#include "platform/scene/registry.h"
+#include "platform/loader/registry.h"
 #include "platform/time/game_time.h"
 
 namespace quorest::game {

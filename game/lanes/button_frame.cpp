@@ -2,7 +2,7 @@
 
 #include "game/state/settings_keys.h"
 #include "game/state/stored_settings.h"
-#include "platform/scene/registry.h"
+#include "platform/loader/registry.h"
 #include "platform/store/settings_store.h"
 
 namespace quorest::game {

@@ -4,7 +4,7 @@
 #include "game/lanes/input_buttons.h"
 #include "game/menus/chinh_do_kho.h"
 #include "game/menus/difficulty_step.h"
-#include "platform/scene/registry.h"
+#include "platform/loader/registry.h"
 
 namespace quorest::game {
 

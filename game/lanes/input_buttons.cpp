@@ -11,7 +11,7 @@
 #include "game/state/stored_settings.h"
 #include "platform/audio/audio_source.h"
 #include "platform/input/pointers.h"
-#include "platform/scene/registry.h"
+#include "platform/loader/registry.h"
 #include "platform/scene/scene.h"
 #include "platform/store/settings_store.h"
 #include "platform/time/game_time.h"

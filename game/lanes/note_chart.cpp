@@ -6,8 +6,8 @@
 #include <map>
 
 #include "platform/contact/trigger_area.h"
-#include "platform/scene/registry.h"
-#include "platform/scene/scene_loader.h"
+#include "platform/loader/registry.h"
+#include "platform/loader/scene_loader.h"
 #include "platform/view/parts.h"
 
 namespace quorest::game {

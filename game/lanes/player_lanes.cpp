@@ -3,8 +3,8 @@
 #include "game/conductor/conductor.h"
 #include "game/lanes/lane_common.h"
 #include "platform/audio/audio_source.h"
-#include "platform/runtime/random.h"
-#include "platform/scene/registry.h"
+#include "platform/base/random.h"
+#include "platform/loader/registry.h"
 #include "platform/view/parts.h"
 
 namespace quorest::game {

@@ -4,7 +4,7 @@
 #include "game/lanes/player_lanes.h"
 #include "game/lanes/timing_mark.h"
 #include "game/lanes/chuyen_kho.h"
-#include "platform/scene/registry.h"
+#include "platform/loader/registry.h"
 
 namespace quorest::game {
 

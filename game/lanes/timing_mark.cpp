@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/scene/registry.h"
+#include "platform/loader/registry.h"
 #include "platform/view/parts.h"
 
 namespace quorest::game {

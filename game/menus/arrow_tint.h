@@ -1,6 +1,6 @@
 #pragma once
 // Colours of the level arrows: pressed red while the pointer is down, white otherwise.
-#include "platform/scene/math.h"
+#include "platform/base/math.h"
 
 namespace quorest::game {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/audio/audio_source.h"
-#include "platform/scene/registry.h"
+#include "platform/loader/registry.h"
 #include "platform/time/game_time.h"
 
 namespace quorest::game {

@@ -2,7 +2,7 @@
 
 #include "game/conductor/conductor.h"
 #include "game/state/settings_keys.h"
-#include "platform/scene/registry.h"
+#include "platform/loader/registry.h"
 #include "platform/store/settings_store.h"
 #include "platform/view/parts.h"
 

@@ -9,7 +9,7 @@
 #include "game/state/settings_keys.h"
 #include "platform/anim/animation.h"
 #include "platform/audio/audio_source.h"
-#include "platform/runtime/runtime.h"
+#include "platform/assets/assets.h"
 #include "platform/store/settings_store.h"
 #include "platform/view/parts.h"
 
@@ -39,7 +39,7 @@ bool blank(float enemy, float player) {
 
 }  // namespace
 
-void ClickZo::created() { levels_ = LevelTable::load(runtime().assets()); }
+void ClickZo::created() { levels_ = LevelTable::load(assets()); }
 
 void ClickZo::setUp() {
     SettingsStore& st = store();

@@ -1,7 +1,8 @@
 #include "game/menus/hand.h"
 
 #include "game/state/settings_keys.h"
-#include "platform/runtime/runtime.h"
+#include "platform/input/pointers.h"
+#include "platform/scene/scene.h"
 #include "platform/store/settings_store.h"
 
 namespace quorest::game {

@@ -17,7 +17,7 @@
 #include "game/state/main_menu.h"
 #include "platform/anim/animation.h"
 #include "platform/audio/audio_source.h"
-#include "platform/scene/registry.h"
+#include "platform/loader/registry.h"
 #include "platform/view/parts.h"
 
 namespace quorest::game {

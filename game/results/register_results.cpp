@@ -1,6 +1,6 @@
 #include "game/results/result_buttons.h"
 #include "game/results/scene_kq.h"
-#include "platform/scene/registry.h"
+#include "platform/loader/registry.h"
 
 namespace quorest::game {
 

@@ -3,8 +3,8 @@
 #include "game/results/scene_kq.h"
 #include "game/state/main_menu.h"
 #include "game/state/settings_keys.h"
-#include "platform/runtime/scene_switcher.h"
-#include "platform/scene/registry.h"
+#include "platform/scene/scene_switcher.h"
+#include "platform/loader/registry.h"
 #include "platform/store/settings_store.h"
 #include "platform/view/parts.h"
 

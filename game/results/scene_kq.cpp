@@ -9,8 +9,8 @@
 #include "game/state/stored_settings.h"
 #include "platform/anim/animation.h"
 #include "platform/audio/audio_source.h"
-#include "platform/runtime/runtime.h"
-#include "platform/scene/registry.h"
+#include "platform/assets/assets.h"
+#include "platform/loader/registry.h"
 #include "platform/store/settings_store.h"
 #include "platform/time/game_time.h"
 #include "platform/view/parts.h"
@@ -52,7 +52,7 @@ const char* difficultyName(int d) {
 
 }  // namespace
 
-void SceneKQ::created() { levels_ = LevelTable::load(runtime().assets()); }
+void SceneKQ::created() { levels_ = LevelTable::load(assets()); }
 
 void SceneKQ::setUp() {
     // The results may open straight from a paused battle (a give-up on the

@@ -5,8 +5,8 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 
-#include "platform/runtime/assets.h"
-#include "platform/runtime/json_checks.h"
+#include "platform/assets/assets.h"
+#include "platform/base/json_checks.h"
 
 namespace quorest::game {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/math.h"
+#include "platform/base/math.h"
 
 namespace quorest {
 class Assets;

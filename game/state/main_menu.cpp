@@ -1,8 +1,8 @@
 #include "game/state/main_menu.h"
 
 #include "game/state/scene_music.h"
-#include "platform/runtime/scene_switcher.h"
-#include "platform/scene/registry.h"
+#include "platform/scene/scene_switcher.h"
+#include "platform/loader/registry.h"
 
 namespace quorest::game {
 

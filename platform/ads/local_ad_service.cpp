@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/ads/banner_area.h"
-#include "platform/runtime/assets.h"
-#include "platform/runtime/log.h"
+#include "platform/assets/assets.h"
+#include "platform/base/log.h"
 
 namespace quorest {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/scene/math.h"
+#include "platform/base/math.h"
 #include "platform/scene/part.h"
 
 namespace quorest {
@@ -150,5 +150,7 @@ private:
     const AnimClip* clip_ = nullptr;     // the current state's clip
     float time_ = 0;
 };
+template <>
+inline constexpr bool kListedPart<Animator> = true;
 
 }  // namespace quorest

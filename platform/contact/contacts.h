@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "platform/contact/trigger_area.h"
-#include "platform/scene/math.h"
+#include "platform/base/math.h"
 
 namespace quorest {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A trigger area: a box (size, offset) in its object's local units. Its world
 // box follows the transform; a hidden object's box has no size.
-#include "platform/scene/math.h"
+#include "platform/base/math.h"
 #include "platform/scene/part.h"
 
 namespace quorest {

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/math.h"
+#include "platform/base/math.h"
+#include "platform/scene/pointer_event.h"
 
 namespace quorest {
 
@@ -16,14 +17,6 @@ class SceneObject;
 class Scene;
 
 enum class DeviceClass { Other = 1, Handheld = 2 };
-enum class PointerKind { Mouse, Finger, Key };
-
-struct PointerEvent {
-    int pointer = 0;          // mouse: -1; fingers: their number; keys: 1000 + binding
-    PointerKind kind = PointerKind::Mouse;
-    Vec2 screen;              // pixels, origin top-left
-};
-
 // One input event from a backend or a script, in screen pixels.
 struct InputEvent {
     // FocusLost: the game went to the background (window minimised or hidden,

@@ -12,9 +12,9 @@
 #include "platform/ads/local_ad_service.h"
 #include "platform/anim/animation.h"
 #include "platform/audio/audio_source.h"
-#include "platform/runtime/file_read.h"
-#include "platform/runtime/json_checks.h"
-#include "platform/scene/scene_loader.h"
+#include "platform/base/file_read.h"
+#include "platform/base/json_checks.h"
+#include "platform/loader/scene_loader.h"
 #include "platform/view/draw_list.h"
 #include "platform/view/parts.h"
 
@@ -66,11 +66,7 @@ Runtime::~Runtime() {
 void Runtime::setAdService(std::unique_ptr<AdService> ads) { ads_ = std::move(ads); }
 
 Behaviour& Runtime::attachBehaviour(SceneObject& obj, const ComponentType& type) {
-    auto b = type.make();
-    b->runtime_ = this;
-    b->typeName_ = type.name;
-    b->rank_ = type.rank;
-    return obj.scene().attach(obj, std::move(b));
+    return SceneLoader::attach(obj, type, *this);
 }
 
 void Runtime::startBuild(const std::string& buildFile) {
@@ -141,9 +137,11 @@ void Runtime::changeScene(int buildIndex) {
 }
 
 void Runtime::loadInto(const std::string& file, const std::string& name, int index) {
-    SceneLoader loader(*this);
+    SceneLoader loader(registry_, *this);
     std::unique_ptr<Scene> next = loader.load(file, name, index);
-    next->setMixer(&mixer_);
+    next->setPartHook([this](Part& p) {
+        if (auto* source = dynamic_cast<AudioSource*>(&p)) mixer_.add(source);
+    });
     std::vector<Behaviour*> fresh;
     for (auto& b : next->behaviours()) fresh.push_back(b.get());
     if (scene_) {
@@ -238,7 +236,7 @@ void Runtime::removeObject(SceneObject& obj) { scene_->remove(obj); }
 namespace {
 
 void placeSliderHandles(Scene& scene) {
-    for (Part* part : scene.sliderParts()) {
+    for (Part* part : scene.listed<Slider>()) {
         auto* s = static_cast<Slider*>(part);
         SceneObject* o = &part->object();
         if (s->handles.empty() || o->removed()) continue;
@@ -266,7 +264,7 @@ void Runtime::fitView() {
     }
     screen_.setBannerBand(top, bottom);
     const float aspect = static_cast<float>(screen_.width()) / static_cast<float>(screen_.height());
-    for (Part* cam : scene_->cameraParts()) static_cast<Camera*>(cam)->aspect = aspect;
+    for (Part* cam : scene_->listed<Camera>()) static_cast<Camera*>(cam)->aspect = aspect;
     if (screen_.width() == viewW_ && screen_.height() == viewH_) return;
     const bool first = viewW_ == 0;
     viewW_ = screen_.width();
@@ -387,7 +385,7 @@ void Runtime::frame(double delta, const std::vector<InputEvent>& input, Presente
     timers_.runDue(time_.now());
     sequences_.runDue(time_.now());
     // 6. Animation, and the slider handles that follow their values.
-    for (Part* a : scene_->animatedParts())
+    for (Part* a : scene_->listed<Animator>())
         if (a->object().activeInTree()) static_cast<Animator*>(a)->advance(time_.deltaTime());
     placeSliderHandles(*scene_);
     ads_->update(delta);

@@ -14,11 +14,11 @@
 #include "platform/audio/mixer.h"
 #include "platform/contact/contacts.h"
 #include "platform/input/pointers.h"
-#include "platform/runtime/assets.h"
-#include "platform/runtime/log.h"
-#include "platform/runtime/random.h"
-#include "platform/runtime/scene_switcher.h"
-#include "platform/scene/registry.h"
+#include "platform/assets/assets.h"
+#include "platform/base/log.h"
+#include "platform/base/random.h"
+#include "platform/scene/scene_switcher.h"
+#include "platform/loader/registry.h"
 #include "platform/scene/scene.h"
 #include "platform/store/settings_store.h"
 #include "platform/time/game_time.h"
@@ -47,12 +47,7 @@ public:
     virtual void present(class Runtime& rt) = 0;
 };
 
-// Thrown when the scene data lacks what a component needs at run time.
-struct SceneDataFault : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-class Runtime {
+class Runtime : public Services {
 public:
     Runtime(const ComponentRegistry& registry, RuntimeConfig config);
     ~Runtime();
@@ -84,19 +79,20 @@ public:
     bool hasScene() const { return scene_ != nullptr; }
 
     const ComponentRegistry& registry() const { return registry_; }
-    Assets& assets() { return assets_; }
-    SettingsStore& store() { return store_; }
-    GameTime& time() { return time_; }
-    Timers& timers() { return timers_; }
-    Sequences& sequences() { return sequences_; }
+    Assets& assets() override { return assets_; }
+    SettingsStore& store() override { return store_; }
+    GameTime& time() override { return time_; }
+    Timers& timers() override { return timers_; }
+    Sequences& sequences() override { return sequences_; }
     Contacts& contacts() { return contacts_; }
-    Pointers& pointers() { return pointers_; }
+    Pointers& pointers() override { return pointers_; }
     Mixer& mixer() { return mixer_; }
-    Screen& screen() { return screen_; }
-    Random& random() { return random_; }
-    Log& log() { return log_; }
-    SceneSwitcher& scenes() { return switcher_; }
-    AdService& ads() { return *ads_; }
+    Screen& screen() override { return screen_; }
+    Random& random() override { return random_; }
+    Log& log() override { return log_; }
+    SceneSwitcher& scenes() override { return switcher_; }
+    AdService& ads() override { return *ads_; }
+    Scene* activeScene() override { return scene_.get(); }
     void setAdService(std::unique_ptr<AdService> ads);
 
     // What the frame shows, in window pixels: the scene's draw list in the
@@ -120,7 +116,7 @@ public:
     Behaviour& attachBehaviour(SceneObject& obj, const ComponentType& type);
 
     // Called by Behaviour::removeObject and the game: remove now, free at frame end.
-    void removeObject(SceneObject& obj);
+    void removeObject(SceneObject& obj) override;
 
     // A scene change now (used at start and by the frame loop's last step);
     // queued like a request when the runtime is busy.

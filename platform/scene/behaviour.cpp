@@ -1,13 +1,15 @@
 #include "platform/scene/behaviour.h"
 
-#include "platform/runtime/runtime.h"
+#include "platform/scene/scene.h"
+#include "platform/time/game_time.h"
+#include "platform/time/timers.h"
 
 namespace quorest {
 
 Behaviour::~Behaviour() {
-    if (runtime_) {
-        runtime_->timers().dropOwner(this);
-        runtime_->sequences().dropOwner(this);
+    if (services_) {
+        services_->timers().dropOwner(this);
+        services_->sequences().dropOwner(this);
     }
 }
 
@@ -32,25 +34,26 @@ void Behaviour::missing(std::string_view name, const char* what) const {
     throw SceneDataFault(msg);
 }
 
-SettingsStore& Behaviour::store() const { return runtime_->store(); }
-GameTime& Behaviour::time() const { return runtime_->time(); }
-Random& Behaviour::random() const { return runtime_->random(); }
-Log& Behaviour::log() const { return runtime_->log(); }
-Screen& Behaviour::screen() const { return runtime_->screen(); }
-SceneSwitcher& Behaviour::scenes() const { return runtime_->scenes(); }
-AdService& Behaviour::ads() const { return runtime_->ads(); }
-Pointers& Behaviour::pointers() const { return runtime_->pointers(); }
+SettingsStore& Behaviour::store() const { return services_->store(); }
+GameTime& Behaviour::time() const { return services_->time(); }
+Random& Behaviour::random() const { return services_->random(); }
+Log& Behaviour::log() const { return services_->log(); }
+Screen& Behaviour::screen() const { return services_->screen(); }
+SceneSwitcher& Behaviour::scenes() const { return services_->scenes(); }
+AdService& Behaviour::ads() const { return services_->ads(); }
+Pointers& Behaviour::pointers() const { return services_->pointers(); }
+Assets& Behaviour::assets() const { return services_->assets(); }
 
 void Behaviour::repeat(double first, double period, std::function<void()> fn) {
-    runtime_->timers().start(this, runtime_->time().now(), first, period, std::move(fn));
+    services_->timers().start(this, services_->time().now(), first, period, std::move(fn));
 }
 
 void Behaviour::start(Sequence seq) {
     // Waits count from the game time of this moment, wherever the sequence starts.
-    runtime_->sequences().setNow(runtime_->time().now());
-    runtime_->sequences().start(this, std::move(seq));
+    services_->sequences().setNow(services_->time().now());
+    services_->sequences().start(this, std::move(seq));
 }
 
-void Behaviour::removeObject(SceneObject& obj) const { runtime_->removeObject(obj); }
+void Behaviour::removeObject(SceneObject& obj) const { services_->removeObject(obj); }
 
 }  // namespace quorest

@@ -9,23 +9,15 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/input/pointers.h"
+#include "platform/scene/pointer_event.h"
 #include "platform/scene/scene_object.h"
+#include "platform/scene/services.h"
 #include "platform/time/sequence.h"
+#include "platform/time/time_owner.h"
 
 namespace quorest {
 
-class Runtime;
-class SettingsStore;
-class GameTime;
-class Random;
-class Log;
-class Screen;
-class SceneSwitcher;
-class AdService;
-class Pointers;
-
-class Behaviour {
+class Behaviour : public TimeOwner {
 public:
     virtual ~Behaviour();
 
@@ -49,11 +41,11 @@ public:
     virtual void focusLost() {}
 
     SceneObject& object() const { return *object_; }
-    Runtime& runtime() const { return *runtime_; }
+    Services& services() const { return *services_; }
     const std::string& typeName() const { return typeName_; }
     bool isSetUp() const { return setUpDone_; }
     // Called while its object is active in the tree and not removed.
-    bool live() const;
+    bool live() const override;
 
     // Lookups by name, meant for set-up. A missing object is a fault of the
     // scene data: the run stops with a message naming the scene, this component
@@ -88,6 +80,7 @@ public:
     SceneSwitcher& scenes() const;
     AdService& ads() const;
     Pointers& pointers() const;
+    Assets& assets() const;
 
     // A repeating timer in scaled game time, owned by this behaviour.
     void repeat(double first, double period, std::function<void()> fn);
@@ -103,7 +96,7 @@ private:
     [[noreturn]] void missing(std::string_view name, const char* what) const;
 
     SceneObject* object_ = nullptr;
-    Runtime* runtime_ = nullptr;
+    Services* services_ = nullptr;
     std::string typeName_;
     int rank_ = 0;
     bool setUpDone_ = false;

@@ -12,6 +12,11 @@ class SceneObject;
 template <class P>
 inline const char kPartKind = 0;
 
+// Part kinds the frame loop visits every frame (animators, sliders, cameras)
+// say so beside their type; their scene keeps them in lists of their own.
+template <class P>
+inline constexpr bool kListedPart = false;
+
 class Part {
 public:
     virtual ~Part() = default;

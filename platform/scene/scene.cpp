@@ -2,11 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/audio/audio_source.h"
-#include "platform/audio/mixer.h"
-#include "platform/anim/animation.h"
 #include "platform/scene/behaviour.h"
-#include "platform/view/parts.h"
 
 namespace quorest {
 
@@ -86,19 +82,22 @@ bool Scene::joinNew() {
     return true;
 }
 
-void Scene::partAdded(Part& p) {
-    if (p.kind() == &kPartKind<Animator>) animated_.push_back(&p);
-    else if (p.kind() == &kPartKind<Slider>) sliders_.push_back(&p);
-    else if (p.kind() == &kPartKind<Camera>) cameras_.push_back(&p);
-    if (auto* src = dynamic_cast<AudioSource*>(&p); src && mixer_) mixer_->add(src);
+void Scene::partAdded(Part& p, bool listed) {
+    if (listed) listed_[p.kind()].push_back(&p);
+    if (partHook_) partHook_(p);
 }
 
-void Scene::setMixer(Mixer* m) {
-    mixer_ = m;
-    if (!m) return;
+const std::vector<Part*>& Scene::listedOf(const void* kind) const {
+    static const std::vector<Part*> kNone;
+    auto it = listed_.find(kind);
+    return it == listed_.end() ? kNone : it->second;
+}
+
+void Scene::setPartHook(std::function<void(Part&)> hook) {
+    partHook_ = std::move(hook);
+    if (!partHook_) return;
     for (auto& o : objects_)
-        for (auto& p : o->parts())
-            if (auto* src = dynamic_cast<AudioSource*>(p.get())) m->add(src);
+        for (auto& p : o->parts()) partHook_(*p);
 }
 
 SceneObject* Scene::find(std::string_view name) const {
@@ -150,7 +149,7 @@ void Scene::purge() {
     if (!pendingPurge_) return;
     pendingPurge_ = false;
     auto gone = [](Part* p) { return p->object().removed(); };
-    for (auto* list : {&animated_, &sliders_, &cameras_}) list->erase(std::remove_if(list->begin(), list->end(), gone), list->end());
+    for (auto& [kind, list] : listed_) list.erase(std::remove_if(list.begin(), list.end(), gone), list.end());
     behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(),
                                      [](auto& b) { return b->object_->removed_; }),
                       behaviours_.end());
@@ -180,13 +179,12 @@ void Scene::handOverSurvivors(Scene& next) {
     }
     objects_ = std::move(rest);
     behaviours_ = std::move(restB);
-    std::vector<Part*>* mine[] = {&animated_, &sliders_, &cameras_};
-    std::vector<Part*>* theirs[] = {&next.animated_, &next.sliders_, &next.cameras_};
-    for (int k = 0; k < 3; ++k) {
+    for (auto& [kind, mine] : listed_) {
         std::vector<Part*> moved, kept;
-        for (Part* p : *mine[k]) (&p->object().scene() == &next ? moved : kept).push_back(p);
-        *mine[k] = std::move(kept);
-        theirs[k]->insert(theirs[k]->begin(), moved.begin(), moved.end());
+        for (Part* p : mine) (&p->object().scene() == &next ? moved : kept).push_back(p);
+        mine = std::move(kept);
+        auto& theirs = next.listed_[kind];
+        theirs.insert(theirs.begin(), moved.begin(), moved.end());
     }
     next.objects_.insert(next.objects_.begin(), std::make_move_iterator(keptObjects.begin()),
                          std::make_move_iterator(keptObjects.end()));

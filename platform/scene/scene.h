@@ -2,7 +2,10 @@
 // A scene: the objects built from one scene file, in scene order, and the
 // behaviours attached to them. The scene owns everything in it; game code keeps
 // plain pointers for the life of the scene.
+#include <functional>
+#include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,8 +15,12 @@
 namespace quorest {
 
 class Behaviour;
-class Mixer;
 class Part;
+
+// Thrown when the scene data lacks what a component needs at run time.
+struct SceneDataFault : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 
 class Scene {
 public:
@@ -54,13 +61,17 @@ public:
 
     // The parts that every frame visits, kept in lists as they are added (in
     // scene-building order), so the frame loop need not scan every object.
-    const std::vector<Part*>& animatedParts() const { return animated_; }
-    const std::vector<Part*>& sliderParts() const { return sliders_; }
-    const std::vector<Part*>& cameraParts() const { return cameras_; }
+    // Those are the kinds marked kListedPart (part.h).
+    template <class P>
+    const std::vector<Part*>& listed() const {
+        static_assert(kListedPart<P>, "only the kinds marked kListedPart are kept in lists");
+        return listedOf(&kPartKind<P>);
+    }
 
-    // Audio sources of this scene's objects play through this mixer.
-    void setMixer(Mixer* m);
-    void partAdded(Part& p);
+    // Called with every part of the scene's objects, those there now and those
+    // added later (the runtime hands audio sources to its mixer so).
+    void setPartHook(std::function<void(Part&)> hook);
+    void partAdded(Part& p, bool listed);
 
     // Scene order: objects and behaviours as the scene file lists them.
     const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
@@ -80,6 +91,7 @@ public:
     unsigned riderEpoch() const { return riderEpoch_; }
 
 private:
+    const std::vector<Part*>& listedOf(const void* kind) const;
     void markRemoved(SceneObject& obj);
     void place(std::unique_ptr<SceneObject> obj);
 
@@ -89,8 +101,8 @@ private:
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<std::unique_ptr<Behaviour>> behaviours_;
     bool pendingPurge_ = false;
-    Mixer* mixer_ = nullptr;
-    std::vector<Part*> animated_, sliders_, cameras_;
+    std::function<void(Part&)> partHook_;
+    std::map<const void*, std::vector<Part*>> listed_;  // by part kind
     unsigned generation_ = 0;
     bool walking_ = false;
     std::vector<std::unique_ptr<SceneObject>> incoming_;

@@ -1,9 +1,11 @@
 #include "platform/scene/scene_object.h"
 
-#include "platform/contact/trigger_area.h"
 #include "platform/scene/scene.h"
 
 namespace quorest {
+
+// Known by its kind alone: the contact pass asks every object for its area.
+struct TriggerArea;
 
 namespace {
 unsigned long long nextObjectId() {
@@ -55,12 +57,12 @@ const SceneObject& SceneObject::spaceRoot() const {
     return *o;
 }
 
-void SceneObject::attach(std::unique_ptr<Part> p) {
+void SceneObject::attach(std::unique_ptr<Part> p, bool listed) {
     p->owner_ = this;
     Part& ref = *p;
     if (ref.kind() == &kPartKind<TriggerArea>) triggerArea_ = &ref;
     parts_.push_back(std::move(p));
-    scene_->partAdded(ref);
+    scene_->partAdded(ref, listed);
 }
 
 }  // namespace quorest

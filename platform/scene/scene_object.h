@@ -10,7 +10,7 @@
 #include <typeindex>
 #include <vector>
 
-#include "platform/scene/math.h"
+#include "platform/base/math.h"
 #include "platform/scene/part.h"
 
 namespace quorest {
@@ -98,7 +98,7 @@ public:
         auto p = std::make_unique<P>(std::forward<Args>(args)...);
         p->kind_ = &kPartKind<P>;
         P& ref = *p;
-        attach(std::move(p));
+        attach(std::move(p), kListedPart<P>);
         return ref;
     }
     const std::vector<std::unique_ptr<Part>>& parts() const { return parts_; }
@@ -116,7 +116,7 @@ public:
 
 private:
     friend class Scene;
-    void attach(std::unique_ptr<Part> p);
+    void attach(std::unique_ptr<Part> p, bool listed);
 
     Scene* scene_;
     unsigned long long id_;

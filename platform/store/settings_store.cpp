@@ -12,7 +12,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include "platform/runtime/log.h"
+#include "platform/base/log.h"
 #include "platform/store/durable_file.h"
 #include "platform/store/file_lock.h"
 #include "platform/store/settings_file.h"

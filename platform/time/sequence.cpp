@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/scene/behaviour.h"
+#include "platform/time/time_owner.h"
 
 namespace quorest {
 
@@ -30,7 +30,7 @@ Sequences::~Sequences() {
     for (auto h : running_) h.destroy();
 }
 
-void Sequences::start(Behaviour* owner, Sequence seq) {
+void Sequences::start(TimeOwner* owner, Sequence seq) {
     auto h = seq.release();
     if (!h) return;
     h.promise().scheduler = this;
@@ -67,7 +67,7 @@ void Sequences::runDue(double now) {
                    running_.end());
 }
 
-void Sequences::dropOwner(const Behaviour* owner) {
+void Sequences::dropOwner(const TimeOwner* owner) {
     running_.erase(std::remove_if(running_.begin(), running_.end(),
                                   [owner](Sequence::Handle h) {
                                       if (h.promise().owner == owner) { h.destroy(); return true; }

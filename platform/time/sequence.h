@@ -12,14 +12,14 @@
 
 namespace quorest {
 
-class Behaviour;
+class TimeOwner;
 class Sequences;
 
 class Sequence {
 public:
     struct promise_type {
         Sequences* scheduler = nullptr;
-        Behaviour* owner = nullptr;
+        TimeOwner* owner = nullptr;
         double wakeAt = 0;
         bool waiting = false;
         Sequence get_return_object() { return Sequence{std::coroutine_handle<promise_type>::from_promise(*this)}; }
@@ -60,10 +60,10 @@ class Sequences {
 public:
     ~Sequences();
     // Starts a sequence owned by `owner`: runs it now until its first wait.
-    void start(Behaviour* owner, Sequence seq);
+    void start(TimeOwner* owner, Sequence seq);
     // Resumes every sequence whose wait has ended by game time `now`.
     void runDue(double now);
-    void dropOwner(const Behaviour* owner);
+    void dropOwner(const TimeOwner* owner);
     double now() const { return now_; }
     void setNow(double now) { now_ = now; }
     std::size_t size() const { return running_.size(); }

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/scene/behaviour.h"
+#include "platform/time/time_owner.h"
 
 namespace quorest {
 
-void Timers::start(Behaviour* owner, double now, double first, double period, std::function<void()> fn) {
+void Timers::start(TimeOwner* owner, double now, double first, double period, std::function<void()> fn) {
     auto e = std::make_unique<Entry>();
     e->owner = owner;
     e->next = now + first;
@@ -32,7 +32,7 @@ void Timers::runDue(double now) {
     timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](auto& e) { return e->dead; }), timers_.end());
 }
 
-void Timers::dropOwner(const Behaviour* owner) {
+void Timers::dropOwner(const TimeOwner* owner) {
     for (auto& e : timers_)
         if (e->owner == owner) { e->dead = true; e->owner = nullptr; e->fn = nullptr; }
     timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](auto& e) { return e->dead; }), timers_.end());

@@ -1,27 +1,27 @@
 #pragma once
-// Repeating timers in scaled game time. A timer belongs to a behaviour and ends
-// with it. Timers keep their leftover time, so a 0.67 s period stays on its grid.
+// Repeating timers in scaled game time. A timer belongs to its owner (a
+// behaviour, time_owner.h) and ends with it. Timers keep their leftover time, so a 0.67 s period stays on its grid.
 #include <functional>
 #include <memory>
 #include <vector>
 
 namespace quorest {
 
-class Behaviour;
+class TimeOwner;
 
 class Timers {
 public:
     // First call `first` seconds after now, then every `period` seconds.
-    void start(Behaviour* owner, double now, double first, double period, std::function<void()> fn);
+    void start(TimeOwner* owner, double now, double first, double period, std::function<void()> fn);
     // Runs every timer that is due at game time `now`, in start order.
     // Callbacks of owners that are gone or inactive are skipped (inactive ones keep their schedule).
     void runDue(double now);
-    void dropOwner(const Behaviour* owner);
+    void dropOwner(const TimeOwner* owner);
     std::size_t size() const { return timers_.size(); }
 
 private:
     struct Entry {
-        Behaviour* owner;
+        TimeOwner* owner;
         double next;
         double period;
         std::function<void()> fn;

@@ -6,7 +6,7 @@
 // house ads: Runtime::drawList); they belong to no object.
 #include <vector>
 
-#include "platform/scene/math.h"
+#include "platform/base/math.h"
 
 namespace quorest {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/math.h"
+#include "platform/base/math.h"
 #include "platform/scene/part.h"
 #include "platform/view/sprite.h"
 
@@ -73,6 +73,8 @@ struct Slider : Part {
 private:
     float value_ = 0;
 };
+template <>
+inline constexpr bool kListedPart<Slider> = true;
 
 // Click actions and a usable flag for a UI element.
 struct Button : Part {
@@ -105,5 +107,7 @@ struct Camera : Part {
     Color background{0, 0, 0, 1};
     float aspect = 16.0f / 9.0f;  // kept up to date by the runtime from the screen
 };
+template <>
+inline constexpr bool kListedPart<Camera> = true;
 
 }  // namespace quorest

@@ -21,7 +21,7 @@
 #include "game/battle/control_light.h"
 #include "game/menus/chinh_do_kho.h"
 #include "platform/audio/audio_clip.h"
-#include "platform/scene/scene_loader.h"
+#include "platform/loader/scene_loader.h"
 #include "platform/view/sprite.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/paths.h"

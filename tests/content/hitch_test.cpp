@@ -16,7 +16,7 @@
 #include "game/state/settings_keys.h"
 #include "platform/audio/audio_source.h"
 #include "backends/headless/script.h"
-#include "platform/scene/registry.h"
+#include "platform/loader/registry.h"
 #include "tests/support/game_fixture.h"
 
 using namespace quorest;

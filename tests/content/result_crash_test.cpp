@@ -8,7 +8,7 @@
 #include <map>
 #include <sstream>
 
-#include "platform/runtime/log.h"
+#include "platform/base/log.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/paths.h"
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "backends/sdl/key_bindings.h"
-#include "platform/runtime/assets.h"
+#include "platform/assets/assets.h"
 #include "tests/support/paths.h"
 
 namespace quorest::sdl {

@@ -8,7 +8,7 @@
 
 #include "backends/common/input_record.h"
 #include "backends/headless/headless_game.h"
-#include "platform/scene/scene_loader.h"
+#include "platform/loader/scene_loader.h"
 #include "tests/support/paths.h"
 #include "tests/support/probe.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/runtime/log.h"
+#include "platform/base/log.h"
 #include "platform/store/settings_store.h"
 #include "tests/support/paths.h"
 #include "tests/support/run_program.h"

@@ -14,8 +14,8 @@
 #include "game/register.h"
 #include "platform/contact/trigger_area.h"
 #include "platform/runtime/runtime.h"
-#include "platform/scene/registry.h"
-#include "platform/scene/scene_loader.h"
+#include "platform/loader/registry.h"
+#include "platform/loader/scene_loader.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {
@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     config.logToStderr = false;
     Runtime rt(registry(), config);
     try {
-        SceneLoader loader(rt);
+        SceneLoader loader(rt.registry(), rt);
         auto scene = loader.load("scenes/carrier.json", "carrier", -1);
         const SceneObject* carrier = scene->find("Canvas_ArrowRight_Fall_1");
         check(carrier != nullptr, "the carrier is missing from the loaded scene");

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/runtime/assets.h"
-#include "platform/runtime/log.h"
+#include "platform/assets/assets.h"
+#include "platform/base/log.h"
 #include "tests/fuzz/fuzz_support.h"
 
 using namespace quorest;

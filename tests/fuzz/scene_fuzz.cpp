@@ -9,8 +9,8 @@
 
 #include "game/register.h"
 #include "platform/runtime/runtime.h"
-#include "platform/scene/registry.h"
-#include "platform/scene/scene_loader.h"
+#include "platform/loader/registry.h"
+#include "platform/loader/scene_loader.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {
@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     config.logToStderr = false;
     Runtime rt(registry(), config);
     try {
-        SceneLoader loader(rt);
+        SceneLoader loader(rt.registry(), rt);
         auto scene = loader.load("scenes/fuzz.json", "fuzz", -1);
         check(scene != nullptr, "the loader gave no scene and no error");
         fuzz::note("accepted, " + std::to_string(scene->objects().size()) + " objects");

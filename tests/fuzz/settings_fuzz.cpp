@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/runtime/log.h"
+#include "platform/base/log.h"
 #include "platform/store/settings_file.h"
 #include "platform/store/settings_store.h"
 #include "tests/fuzz/fuzz_support.h"

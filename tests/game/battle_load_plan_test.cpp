@@ -5,7 +5,7 @@
 
 #include "game/battle/control_light.h"
 #include "game/companions/wait_music.h"
-#include "platform/scene/scene_loader.h"
+#include "platform/loader/scene_loader.h"
 #include "tests/game/battle_fixture.h"
 
 using namespace quorest;
@@ -90,7 +90,7 @@ TEST_P(OnlyThePlayedLevel, ItsSoundsAreKnownBeforeTheLoad) {
     std::set<std::string> read;
     for (auto& [path, clip] : rt.assets().clips())
         if (!clip->leftOut) read.insert(path);
-    const std::set<std::string> found = SceneLoader(rt).soundsOf(rt.scenes().build()[rt.scenes().activeIndex()].file);
+    const std::set<std::string> found = SceneLoader(rt.registry(), rt).soundsOf(rt.scenes().build()[rt.scenes().activeIndex()].file);
     EXPECT_EQ(found, read);
     for (const std::string& field : songClips(*levelFacts(GetParam()))) {
         const std::string& path = conductorClip(*b.g, field).path;

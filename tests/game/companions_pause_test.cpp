@@ -11,7 +11,7 @@
 #include "game/companions/pause_panel.h"
 #include "game/results/scene_kq.h"
 #include "platform/audio/audio_source.h"
-#include "platform/runtime/scene_switcher.h"
+#include "platform/scene/scene_switcher.h"
 #include "platform/view/parts.h"
 #include "tests/game/screens_support.h"
 

@@ -23,7 +23,7 @@
 #include "game/register.h"
 #include "platform/audio/audio_source.h"
 #include "platform/contact/trigger_area.h"
-#include "platform/scene/registry.h"
+#include "platform/loader/registry.h"
 #include "platform/view/parts.h"
 #include "tests/support/game_fixture.h"
 

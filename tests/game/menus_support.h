@@ -16,7 +16,7 @@
 #include "game/menus/nut_up_chon_bai.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
-#include "platform/scene/math.h"
+#include "platform/base/math.h"
 #include "platform/view/parts.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/paths.h"

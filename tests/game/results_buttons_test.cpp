@@ -12,7 +12,7 @@
 #include "game/battle/control_light.h"
 #include "game/results/result_buttons.h"
 #include "game/results/scene_kq.h"
-#include "platform/runtime/scene_switcher.h"
+#include "platform/scene/scene_switcher.h"
 #include "platform/view/parts.h"
 #include "tests/game/screens_support.h"
 

@@ -7,7 +7,7 @@
 
 #include "game/battle/control_light.h"
 #include "game/state/level_table.h"
-#include "platform/runtime/assets.h"
+#include "platform/assets/assets.h"
 #include "tests/support/game_fixture.h"
 
 using namespace quorest;

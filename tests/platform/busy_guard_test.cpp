@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "platform/runtime/runtime.h"
-#include "platform/scene/scene_loader.h"
+#include "platform/loader/scene_loader.h"
 #include "tests/platform/recorder.h"
 
 using namespace quorest;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/runtime/json_checks.h"
+#include "platform/base/json_checks.h"
 
 namespace quorest::json_checks_test {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "platform/runtime/runtime.h"
 #include "platform/view/parts.h"
-#include "platform/scene/scene_loader.h"
+#include "platform/loader/scene_loader.h"
 #include "tests/platform/recorder.h"
 #include "tests/support/paths.h"
 

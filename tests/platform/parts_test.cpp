@@ -9,7 +9,7 @@
 #include "platform/anim/animation.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/mixer.h"
-#include "platform/runtime/random.h"
+#include "platform/base/random.h"
 #include "platform/view/parts.h"
 
 using namespace quorest;

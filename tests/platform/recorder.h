@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "backends/headless/headless_game.h"
-#include "platform/scene/registry.h"
+#include "platform/loader/registry.h"
 
 namespace quorest::test {
 

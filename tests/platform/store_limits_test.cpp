@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/runtime/log.h"
+#include "platform/base/log.h"
 #include "platform/store/settings_store.h"
 #include "tests/support/paths.h"
 

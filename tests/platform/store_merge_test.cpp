@@ -12,7 +12,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include "platform/runtime/log.h"
+#include "platform/base/log.h"
 #include "platform/store/settings_store.h"
 #include "tests/support/paths.h"
 

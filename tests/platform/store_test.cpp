@@ -31,7 +31,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/runtime/log.h"
+#include "platform/base/log.h"
 #include "platform/store/settings_store.h"
 #include "tests/support/paths.h"
 

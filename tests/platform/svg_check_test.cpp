@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/runtime/svg_check.h"
+#include "platform/assets/svg_check.h"
 #include "tests/support/paths.h"
 
 namespace quorest {

@@ -5,7 +5,7 @@
 
 #include "backends/headless/headless_game.h"
 #include "game/state/level_table.h"
-#include "platform/scene/registry.h"
+#include "platform/loader/registry.h"
 
 namespace quorest::test {
 

@@ -6,7 +6,7 @@
 
 #include "game/ads/house_ads.h"
 #include "platform/scene/behaviour.h"
-#include "platform/scene/registry.h"
+#include "platform/loader/registry.h"
 
 namespace quorest::test {
 

@@ -11,7 +11,7 @@
 #include "game/lanes/player_lanes.h"
 #include "game/register.h"
 #include "game/state/level_table.h"
-#include "platform/scene/registry.h"
+#include "platform/loader/registry.h"
 
 namespace quorest::balance {
 

@@ -12,7 +12,7 @@
 #include <stdexcept>
 
 #include "tools/songgen/voice.h"
-#include "platform/runtime/json_checks.h"
+#include "platform/base/json_checks.h"
 
 namespace songgen {
 

@@ -1,4 +1,4 @@
-#include "platform/runtime/scene_switcher.h"
+#include "platform/scene/scene_switcher.h"
 
 namespace quorest {
 

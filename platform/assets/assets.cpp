@@ -1,4 +1,4 @@
-#include "platform/runtime/assets.h"
+#include "platform/assets/assets.h"
 
 #include <cerrno>
 #include <cmath>
@@ -11,11 +11,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/runtime/controller_file.h"
-#include "platform/runtime/file_read.h"
-#include "platform/runtime/json_checks.h"
-#include "platform/runtime/log.h"
-#include "platform/runtime/svg_check.h"
+#include "platform/assets/controller_file.h"
+#include "platform/base/file_read.h"
+#include "platform/base/json_checks.h"
+#include "platform/base/log.h"
+#include "platform/assets/svg_check.h"
 
 namespace quorest {
 

@@ -1,4 +1,4 @@
-#include "platform/runtime/controller_file.h"
+#include "platform/assets/controller_file.h"
 
 #include <climits>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <set>
 
-#include "platform/runtime/assets.h"
+#include "platform/assets/assets.h"
 
 namespace quorest {
 

@@ -1,4 +1,4 @@
-#include "platform/runtime/file_read.h"
+#include "platform/base/file_read.h"
 
 #include <cerrno>
 #include <cstdio>

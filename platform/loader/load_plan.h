@@ -11,7 +11,7 @@
 
 namespace quorest {
 
-class Runtime;
+class Services;
 
 struct LoadPlan {
     std::set<std::string> emptyCarriers;                          // object names
@@ -24,6 +24,6 @@ struct LoadPlan {
 };
 
 // Made from the runtime's state (its settings) as a scene is about to load.
-using LoadPlanner = std::function<LoadPlan(Runtime&)>;
+using LoadPlanner = std::function<LoadPlan(Services&)>;
 
 }  // namespace quorest

@@ -1,4 +1,4 @@
-#include "platform/scene/scene_loader.h"
+#include "platform/loader/scene_loader.h"
 
 #include <cmath>
 #include <filesystem>
@@ -12,9 +12,11 @@
 #include "platform/anim/animation.h"
 #include "platform/audio/audio_source.h"
 #include "platform/contact/trigger_area.h"
-#include "platform/runtime/file_read.h"
-#include "platform/runtime/json_checks.h"
-#include "platform/runtime/runtime.h"
+#include "platform/assets/assets.h"
+#include "platform/base/file_read.h"
+#include "platform/base/json_checks.h"
+#include "platform/loader/registry.h"
+#include "platform/scene/services.h"
 #include "platform/view/parts.h"
 
 namespace quorest {
@@ -23,7 +25,8 @@ using json = nlohmann::ordered_json;
 
 struct SceneLoadContext {
     std::string file;  // as given, for messages
-    Runtime& rt;
+    const ComponentRegistry& registry;
+    Services& services;
     Scene& scene;
     struct PendingField {
         Behaviour* b;
@@ -145,7 +148,7 @@ void keys(const Ctx& cx, const json& j, const std::string& where, std::initializ
 
 const Sprite* spriteAt(Ctx& cx, const json& j, const std::string& where) {
     if (j.is_null()) return nullptr;
-    return cx.rt.assets().sprite(text(cx, j, where));
+    return cx.services.assets().sprite(text(cx, j, where));
 }
 
 void buildPart(Ctx& cx, SceneObject& obj, const std::string& kind, const json& j, const std::string& where) {
@@ -233,7 +236,7 @@ void buildPart(Ctx& cx, SceneObject& obj, const std::string& kind, const json& j
     } else if (kind == "AudioSource") {
         keys(cx, j, where, {"clip", "volume", "pitch", "loop", "playOnStart"});
         auto& p = obj.addPart<AudioSource>();
-        if (j.contains("clip") && !j["clip"].is_null()) p.clip = cx.rt.assets().clip(text(cx, j["clip"], where + "/clip"));
+        if (j.contains("clip") && !j["clip"].is_null()) p.clip = cx.services.assets().clip(text(cx, j["clip"], where + "/clip"));
         if (j.contains("volume")) p.volume = num(cx, j["volume"], where + "/volume");
         if (j.contains("pitch")) p.pitch = num(cx, j["pitch"], where + "/pitch");
         if (j.contains("loop")) p.loop = flag(cx, j["loop"], where + "/loop");
@@ -243,19 +246,19 @@ void buildPart(Ctx& cx, SceneObject& obj, const std::string& kind, const json& j
         auto& p = obj.addPart<Animator>();
         if (j.contains("controller") && !j["controller"].is_null()) {
             try {
-                p.setController(cx.rt.assets().controller(text(cx, j["controller"], where + "/controller")));
+                p.setController(cx.services.assets().controller(text(cx, j["controller"], where + "/controller")));
             } catch (const ContentError& e) {
                 cx.fail(where + "/controller", e.what());
             }
         }
         if (j.contains("speed")) p.speed = num(cx, j["speed"], where + "/speed");
-    } else if (const PartBuilder* build = cx.rt.registry().partKind(kind)) {
+    } else if (const PartBuilder* build = cx.registry.partKind(kind)) {
         PartReader reader(cx, j, where);
         (*build)(reader, obj);
     } else {
         std::string known = "SpriteRenderer, Image, Label, Slider, Button, Canvas, CanvasScaler, Camera, "
                             "TriggerArea, AudioSource, Animator";
-        for (auto& [name, b] : cx.rt.registry().partKinds()) known += ", " + name;
+        for (auto& [name, b] : cx.registry.partKinds()) known += ", " + name;
         cx.fail(where, "unknown part \"" + kind + "\" (known: " + known + ")");
     }
 }
@@ -288,11 +291,11 @@ void buildObject(Ctx& cx, const json& j, SceneObject* parent, const std::string&
         if (!j["behaviours"].is_object()) cx.fail(where + "/behaviours", "expected {ComponentName: {field: value}}");
         for (auto& [type, fj] : j["behaviours"].items()) {
             const std::string bw = where + "/behaviours/" + type;
-            const ComponentType* t = cx.rt.registry().find(type);
+            const ComponentType* t = cx.registry.find(type);
             if (!t) cx.fail(bw, "unknown component \"" + type + "\"");
             if (!fj.is_object()) cx.fail(bw, "expected {field: value}");
-            Behaviour& b = cx.rt.attachBehaviour(obj, *t);
-            FieldContext fcx{cx.rt.assets(), nullptr};
+            Behaviour& b = SceneLoader::attach(obj, *t, cx.services);
+            FieldContext fcx{cx.services.assets(), nullptr};
             for (auto& [fname, fv] : fj.items()) {
                 const FieldInfo* f = t->field(fname);
                 if (!f || !f->write) cx.fail(bw + "/" + fname, "component " + type + " has no scene-settable field \"" + fname + "\"");
@@ -323,7 +326,7 @@ void PartReader::allowKeys(std::initializer_list<const char*> allowed) const { k
 std::string PartReader::text(const json& j, const std::string& where) const { return quorest::text(cx_, j, where); }
 Vec2 PartReader::vec2(const json& j, const std::string& where) const { return quorest::vec2(cx_, j, where); }
 const Sprite* PartReader::sprite(const json& j, const std::string& where) const { return spriteAt(cx_, j, where); }
-std::optional<std::string> PartReader::resolve(const std::string& path) const { return cx_.rt.assets().resolve(path); }
+std::optional<std::string> PartReader::resolve(const std::string& path) const { return cx_.services.assets().resolve(path); }
 std::optional<std::string> PartReader::read(const std::string& file, std::string& error) { return readWholeFile(file, error); }
 json PartReader::parse(const std::string& file, const std::string& body) { return parseFile(file, body); }
 namespace {
@@ -352,7 +355,7 @@ void soundsIn(const json& o, const ComponentRegistry& registry, const LoadPlan& 
 
 std::set<std::string> SceneLoader::soundsOf(const std::string& fileOrPath) const {
     std::set<std::string> out;
-    auto file = rt_.assets().resolve(fileOrPath);
+    auto file = services_.assets().resolve(fileOrPath);
     if (!file) return out;
     std::string error;
     const auto bytes = readWholeFile(*file, error);
@@ -360,21 +363,29 @@ std::set<std::string> SceneLoader::soundsOf(const std::string& fileOrPath) const
     const json j = json::parse(*bytes, nullptr, false);
     if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array()) return out;
     LoadPlan plan;
-    if (const auto& planner = rt_.registry().loadPlanner()) plan = planner(rt_);
-    for (auto& o : j["objects"]) soundsIn(o, rt_.registry(), plan, out);
+    if (const auto& planner = registry_.loadPlanner()) plan = planner(services_);
+    for (auto& o : j["objects"]) soundsIn(o, registry_, plan, out);
     return out;
 }
 
+Behaviour& SceneLoader::attach(SceneObject& obj, const ComponentType& type, Services& services) {
+    auto b = type.make();
+    b->services_ = &services;
+    b->typeName_ = type.name;
+    b->rank_ = type.rank;
+    return obj.scene().attach(obj, std::move(b));
+}
+
 std::unique_ptr<Scene> SceneLoader::load(const std::string& fileOrPath, const std::string& sceneName, int buildIndex) {
-    auto file = rt_.assets().resolve(fileOrPath);
+    auto file = services_.assets().resolve(fileOrPath);
     if (!file) throw SceneError(fileOrPath + ": scene file not found");
     std::string error;
     const auto bytes = readWholeFile(*file, error);
     if (!bytes) throw SceneError(*file + ": cannot read the scene file: " + error);
     json j = parseFile(*file, *bytes);
     auto scene = std::make_unique<Scene>(sceneName, buildIndex, *file);
-    Ctx cx{*file, rt_, *scene, {}, {}, {}};
-    if (const auto& planner = rt_.registry().loadPlanner()) cx.plan = planner(rt_);
+    Ctx cx{*file, registry_, services_, *scene, {}, {}, {}};
+    if (const auto& planner = registry_.loadPlanner()) cx.plan = planner(services_);
     if (!j.is_object()) cx.fail("", "expected an object with a list \"objects\"");
     for (auto& [k, v] : j.items())
         if (k != "objects" && k != "comment" && k != "name") cx.fail("/" + k, "unknown scene field \"" + k + "\"");
@@ -383,7 +394,7 @@ std::unique_ptr<Scene> SceneLoader::load(const std::string& fileOrPath, const st
     for (auto& o : j["objects"]) buildObject(cx, o, nullptr, "/objects/" + std::to_string(i++));
 
     // Object-valued fields and click bindings, now that every object exists.
-    FieldContext fcx{rt_.assets(), [&](const std::string& n) { return scene->findAny(n); }};
+    FieldContext fcx{services_.assets(), [&](const std::string& n) { return scene->findAny(n); }};
     for (auto& pf : cx.objectFields) {
         std::string err = pf.f->write(*pf.b, pf.value, fcx);
         if (!err.empty()) cx.fail(pf.where, err);
@@ -395,16 +406,17 @@ std::unique_ptr<Scene> SceneLoader::load(const std::string& fileOrPath, const st
         const std::string on = text(cx, a["object"], pc.where + "/object");
         const std::string cn = text(cx, a["component"], pc.where + "/component");
         const std::string op = text(cx, a["operation"], pc.where + "/operation");
-        const ComponentType* t = rt_.registry().find(cn);
+        const ComponentType* t = registry_.find(cn);
         if (!t) cx.fail(pc.where + "/component", "unknown component \"" + cn + "\"");
         auto fn = t->operations.find(op);
         if (fn == t->operations.end()) cx.fail(pc.where + "/operation", "component " + cn + " has no operation \"" + op + "\"");
         auto call = fn->second;
         Scene* sc = scene.get();
-        Runtime* rt = &rt_;
+        Services* services = &services_;
         // The target is looked up when clicked: it may be a survivor from another scene.
-        pc.button->clickActions.push_back([sc, rt, on, cn, call] {
-            SceneObject* o = rt->scene().find(on);
+        pc.button->clickActions.push_back([sc, services, on, cn, call] {
+            Scene* active = services->activeScene();
+            SceneObject* o = active ? active->find(on) : nullptr;
             if (!o) throw SceneDataFault(sc->file() + ": a button calls " + cn + " on \"" + on + "\", which the scene lacks");
             for (Behaviour* b : o->behaviours())
                 if (b->typeName() == cn) { call(*b); return; }
@@ -412,11 +424,12 @@ std::unique_ptr<Scene> SceneLoader::load(const std::string& fileOrPath, const st
         });
     }
     // Every name a component looks up must be in the scene (or among the survivors).
+    const Scene* previous = services_.activeScene();
     for (auto& b : scene->behaviours()) {
-        const ComponentType* t = rt_.registry().find(b->typeName());
+        const ComponentType* t = registry_.find(b->typeName());
         for (auto& name : t->lookups) {
             if (scene->findAny(name)) continue;
-            if (rt_.hasScene() && rt_.scene().findAny(name) && rt_.scene().findAny(name)->survivesLoads()) continue;
+            if (previous && previous->findAny(name) && previous->findAny(name)->survivesLoads()) continue;
             throw SceneError(*file + ": component " + t->name + " on \"" + b->object().name() + "\" looks up \"" + name +
                              "\", which the scene lacks");
         }

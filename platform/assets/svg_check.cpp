@@ -1,4 +1,4 @@
-#include "platform/runtime/svg_check.h"
+#include "platform/assets/svg_check.h"
 
 #include <algorithm>
 #include <vector>

@@ -11,14 +11,16 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/scene/load_plan.h"
-#include "platform/scene/math.h"
+#include "platform/loader/load_plan.h"
+#include "platform/base/math.h"
 #include "platform/scene/scene.h"
 
 namespace quorest {
 
-class Runtime;
-class Assets;
+class ComponentRegistry;
+struct ComponentType;
+class Behaviour;
+class Services;
 struct Sprite;
 struct SceneLoadContext;
 
@@ -69,7 +71,9 @@ public:
     // Objects within objects: the game's scenes nest five deep.
     static constexpr int kMaxNesting = 32;
 
-    explicit SceneLoader(Runtime& rt) : rt_(rt) {}
+    // Builds with the registered types, their behaviours reaching `services`
+    // (the runtime; its active scene is the one this load follows).
+    SceneLoader(const ComponentRegistry& registry, Services& services) : registry_(registry), services_(services) {}
     // Parses and builds; throws SceneError. `file` is a content path or a file path.
     std::unique_ptr<Scene> load(const std::string& file, const std::string& sceneName, int buildIndex);
     // The sound paths a load of `file` would read now (its audio sources'
@@ -78,8 +82,12 @@ public:
     // gives what could be found; the load itself reports the fault.
     std::set<std::string> soundsOf(const std::string& file) const;
 
+    // Creates a behaviour of a registered type on an object.
+    static Behaviour& attach(SceneObject& obj, const ComponentType& type, Services& services);
+
 private:
-    Runtime& rt_;
+    const ComponentRegistry& registry_;
+    Services& services_;
 };
 
 }  // namespace quorest

@@ -1,8 +1,8 @@
-#include "platform/scene/registry.h"
+#include "platform/loader/registry.h"
 
 #include "platform/anim/animation.h"
 #include "platform/audio/audio_clip.h"
-#include "platform/runtime/assets.h"
+#include "platform/assets/assets.h"
 #include "platform/view/sprite.h"
 
 namespace quorest {

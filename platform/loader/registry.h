@@ -13,8 +13,8 @@
 
 #include "platform/ads/house_ads.h"
 #include "platform/scene/behaviour.h"
-#include "platform/scene/load_plan.h"
-#include "platform/scene/math.h"
+#include "platform/loader/load_plan.h"
+#include "platform/base/math.h"
 
 namespace quorest {
 

@@ -1,4 +1,4 @@
-#include "platform/runtime/json_checks.h"
+#include "platform/base/json_checks.h"
 
 #include <unordered_set>
 #include <vector>
