@@ -125,6 +125,10 @@ struct CameraMoves {
     float unitsPerPixel = 0;             // world units per screen pixel
     float desiredHalfHeight = 0;         // camera's rest half-height, world units
     int Status_Smoke = 0;                // smoke parameter of the smoke breath
+    // The camera moves once per this much game time (a frame at the 360
+    // frames a second the battle asks for), seconds.
+    static constexpr double kMoveTick = 1.0 / 360;
+    double moveTime = 0;                 // game time not yet moved, seconds
 };
 
 // The health bar's two icons, pulsing with the song.

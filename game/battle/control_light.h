@@ -300,6 +300,7 @@ private:
     void smokeBreath();
     void breathHoldAndNarrow();
     void cameraFrame();
+    void cameraMove();  // one move of the camera, 1/360 s of game time
     void placeCamera(float x, float y);
     float defeatCameraX() const;
     // defeat and result (control_light_defeat.cpp)

@@ -1,9 +1,11 @@
-// Camera direction: the level's opening pan, or descent and pan, per frame;
-// turn following per frame, and the level's breathing zoom per fixed step.
+// Camera direction: the level's opening pan, or descent and pan, and turn
+// following, in moves of 1/360 s of game time; the level's breathing zoom per
+// fixed step.
 #include <algorithm>
 
 #include "game/state/battle_tables.h"
 #include "game/battle/control_light.h"
+#include "platform/time/game_time.h"
 #include "platform/view/parts.h"
 
 namespace quorest::game {
@@ -24,6 +26,17 @@ float ControlLight::defeatCameraX() const {
 }
 
 void ControlLight::cameraFrame() {
+    // The camera's moves are those of one frame at the 360 frames a second
+    // the set-up asks for, made once per 1/360 s of game time: at any frame
+    // rate the camera travels as fast, and it rests while the game is paused.
+    camera.moveTime += time().frameTaken();
+    while (camera.moveTime + 1e-7 >= CameraMoves::kMoveTick) {
+        camera.moveTime -= CameraMoves::kMoveTick;
+        cameraMove();
+    }
+}
+
+void ControlLight::cameraMove() {
     using Intro = LevelFacts::Intro;
     const LevelFacts* lv = levelFacts();
     // 1. Opening pan.
@@ -60,7 +73,7 @@ void ControlLight::cameraFrame() {
             }
         }
     }
-    // 4. Turn following, 0.5 units per frame, from the camera x of step 2.
+    // 4. Turn following, 0.5 units per move, from the camera x of step 2.
     float x = camera.Cam0.x;
     switch (clock.Luot_Di) {
         case 1: x = x > camera.Cam_1.x ? x - 0.5f : camera.Cam_1.x; break;

@@ -291,12 +291,21 @@ void Runtime::applyInput(const InputEvent& e, double at) {
         e, *scene_, [this](Vec2 p) { return hitTest(p); }, [this](const SceneObject& o) { return sliderSpan(o); });
 }
 
+void Runtime::runTimersAndSequences(double upTo) {
+    // Each call and each wake runs at the moment it was due: what it starts
+    // (a wait, a sequence) counts from there, whatever the frame rate.
+    timers_.runDue(upTo, [this](double due) { sequences_.setNow(due); });
+    sequences_.runDue(upTo);
+}
+
 void Runtime::applyInputBefore(double before) {
     while (!timedInput_.empty() && timedInput_.front().first < before) {
         const auto [at, e] = std::move(timedInput_.front());
         timedInput_.pop_front();
-        // A sequence a press starts begins at the press.
+        // What was due before the press has happened when it lands (a line
+        // typed out, a timer's call), and what the press starts begins at it.
         const double seqNow = sequences_.now();
+        if (time_.timeScale() > 0) runTimersAndSequences(at);
         sequences_.setNow(at);
         applyInput(e, at);
         sequences_.setNow(seqNow);
@@ -325,7 +334,9 @@ void Runtime::frame(double delta, const std::vector<InputEvent>& input, Presente
     for (const InputEvent& e : input) {
         const bool later = scale > 0 && (e.at > 0 || !timedInput_.empty());
         if (!later) {
+            sequences_.setNow(frameStart);  // what the event starts counts from its moment
             applyInput(e, frameStart);
+            sequences_.setNow(time_.now());
             continue;
         }
         const double at = deltaStart + std::clamp(e.at, 0.0, delta < 0 ? 0.0 : delta) * scale;
@@ -359,12 +370,10 @@ void Runtime::frame(double delta, const std::vector<InputEvent>& input, Presente
         time_.accumulator -= GameTime::kFixedStep;
         time_.setStepTime(at);
         if (catchingUp) mixer_.startLateness = time_.accumulator;
+        sequences_.setNow(at);  // what a step starts counts from the step's moment
         runFixedStep();
         runSetUps();  // objects activated by a step get set up before the next one
-        if (catchingUp) {
-            timers_.runDue(at);
-            sequences_.runDue(at);
-        }
+        if (catchingUp) runTimersAndSequences(at);
     }
     // Input after the frame's last step, up to its end; later input (a hitch
     // longer than a frame takes) waits for the frames that take that time.
@@ -382,8 +391,7 @@ void Runtime::frame(double delta, const std::vector<InputEvent>& input, Presente
         }
     }
     // 5. Timers and timed sequences due in game time.
-    timers_.runDue(time_.now());
-    sequences_.runDue(time_.now());
+    runTimersAndSequences(time_.now());
     // 6. Animation, and the slider handles that follow their values.
     for (Part* a : scene_->listed<Animator>())
         if (a->object().activeInTree()) static_cast<Animator*>(a)->advance(time_.deltaTime());

@@ -131,6 +131,8 @@ private:
     void applyInput(const InputEvent& e, double at);
     // Applies the waiting input that happened before game time `before`, in order.
     void applyInputBefore(double before);
+    // Runs the timers and timed sequences due by game time `upTo`.
+    void runTimersAndSequences(double upTo);
     void purgeRemoved();
     void applyQueuedChanges();
     friend class BusyScope;

@@ -45,12 +45,13 @@ Pointers& Behaviour::pointers() const { return services_->pointers(); }
 Assets& Behaviour::assets() const { return services_->assets(); }
 
 void Behaviour::repeat(double first, double period, std::function<void()> fn) {
-    services_->timers().start(this, services_->time().now(), first, period, std::move(fn));
+    // From the moment of what runs now (a press, a step, a due call), as a sequence's waits.
+    services_->timers().start(this, services_->sequences().now(), first, period, std::move(fn));
 }
 
 void Behaviour::start(Sequence seq) {
-    // Waits count from the game time of this moment, wherever the sequence starts.
-    services_->sequences().setNow(services_->time().now());
+    // Waits count from the game time of what runs now: the frame loop keeps
+    // the sequences' clock at the press, step or due call being handled.
     services_->sequences().start(this, std::move(seq));
 }
 

@@ -54,10 +54,19 @@ void Sequences::runDue(double now) {
         auto h = running_[i];
         if (!h || h.done()) continue;
         auto& p = h.promise();
-        if (p.waiting && p.wakeAt <= now + 1e-9) {
-            if (p.owner && !p.owner->live()) continue;  // inactive owners hold their sequences
+        if (p.owner && !p.owner->live()) continue;  // inactive owners hold their sequences
+        // A sequence wakes at the moment its wait ended, not when this pass
+        // came: its next wait counts from there, and every wait that ends by
+        // `now` runs in this pass (a slow frame types as many characters as a
+        // fast one). A wait of no time yields until the next pass.
+        for (int guard = 0; p.waiting && p.wakeAt <= now + 1e-9 && guard < kMaxWakesPerPass; ++guard) {
+            const double due = p.wakeAt;
+            now_ = std::min(due, now);
             resume(h);
+            if (h.done() || p.wakeAt <= due) break;
+            if (p.owner && !p.owner->live()) break;
         }
+        now_ = now;
     }
     running_.erase(std::remove_if(running_.begin(), running_.end(),
                                   [](Sequence::Handle h) {

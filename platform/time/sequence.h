@@ -61,15 +61,19 @@ public:
     ~Sequences();
     // Starts a sequence owned by `owner`: runs it now until its first wait.
     void start(TimeOwner* owner, Sequence seq);
-    // Resumes every sequence whose wait has ended by game time `now`.
+    // Resumes every sequence whose wait has ended by game time `now`, each at
+    // the moment its wait ended (now() reads that moment meanwhile), as often
+    // as its waits end by `now`.
     void runDue(double now);
     void dropOwner(const TimeOwner* owner);
+    // The game time of what runs now: waits started now count from it.
     double now() const { return now_; }
     void setNow(double now) { now_ = now; }
     std::size_t size() const { return running_.size(); }
 
 private:
     void resume(Sequence::Handle h);
+    static constexpr int kMaxWakesPerPass = 100000;
     std::vector<Sequence::Handle> running_;
     double now_ = 0;
 };

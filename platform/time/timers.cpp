@@ -15,7 +15,7 @@ void Timers::start(TimeOwner* owner, double now, double first, double period, st
     timers_.push_back(std::move(e));
 }
 
-void Timers::runDue(double now) {
+void Timers::runDue(double now, const std::function<void(double)>& atDue) {
     // Timers started by a callback join the list but wait for the next pass.
     const std::size_t count = timers_.size();
     for (std::size_t i = 0; i < count && i < timers_.size(); ++i) {
@@ -24,8 +24,10 @@ void Timers::runDue(double now) {
         int guard = 0;
         while (!e->dead && e->next <= now + 1e-9 && guard++ < 64) {
             // The next call stays on the grid: add the period to the planned time.
+            const double due = e->next;
             e->next += e->period > 0 ? e->period : 1e30;
             if (e->owner && !e->owner->live()) continue;
+            if (atDue) atDue(due < now ? due : now);
             e->fn();
         }
     }

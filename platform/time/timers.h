@@ -15,7 +15,9 @@ public:
     void start(TimeOwner* owner, double now, double first, double period, std::function<void()> fn);
     // Runs every timer that is due at game time `now`, in start order.
     // Callbacks of owners that are gone or inactive are skipped (inactive ones keep their schedule).
-    void runDue(double now);
+    // `atDue`, when given, is told the game time each call was due at, just
+    // before it (so what the call starts counts from its moment).
+    void runDue(double now, const std::function<void(double)>& atDue = {});
     void dropOwner(const TimeOwner* owner);
     std::size_t size() const { return timers_.size(); }
 

@@ -7,10 +7,18 @@ using namespace quorest::test::battle;
 
 namespace {
 Vec3 camera(Battle& b) { return b.obj("Main Camera").localPosition; }
+
+// The camera makes one move per 1/360 s of game time: at the 360 frames a
+// second the battle asks for, one a frame.
+headless::SimOptions atAskedRate(int level, int doKho, int fps = 360) {
+    auto o = battleOptions(level, doKho);
+    o.fps = fps;
+    return o;
+}
 }  // namespace
 
 TEST(BattleCamera, Level1PansInStepsOfAFifthAndRestsAtItsTarget) {
-    Battle b(1, 5);  // the set-up frame made the first step
+    Battle b(atAskedRate(1, 5));  // the set-up frame made the first step
     EXPECT_NEAR(camera(b).x, -4.14f, 1e-4f);
     for (int i = 2; i <= 20; ++i) b.g->frame();
     EXPECT_NEAR(camera(b).x, -0.34f, 1e-4f);  // past the target for one frame
@@ -22,7 +30,7 @@ TEST(BattleCamera, Level1PansInStepsOfAFifthAndRestsAtItsTarget) {
 }
 
 TEST(BattleCamera, Level2EndsItsPanWithTheOpponentsTurn) {
-    Battle b(2, 5);
+    Battle b(atAskedRate(2, 5));
     b.g->runFrames(19);
     EXPECT_EQ(b.c().clock.Luot_Di, 0);
     EXPECT_NEAR(camera(b).x, -0.34f, 1e-4f);
@@ -49,7 +57,7 @@ class BattleCameraTurns : public ::testing::TestWithParam<TurnCase> {};
 
 TEST_P(BattleCameraTurns, FollowsTheTurnHalfAUnitPerFrame) {
     const auto& k = GetParam();
-    Battle b(k.level, 5);
+    Battle b(atAskedRate(k.level, 5));
     b.g->runFrames(25);  // the opening pan is over
     auto& c = b.c();
     c.clock.Luot_Di = k.turn;
@@ -71,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TurnCase{3, 2, -3.44f, {-2.94f, -2.44f, -2.5f}}));
 
 TEST(BattleCamera, Level3WaitsForTheDialogueThenDescendsPansAndTurnsToThePlayer) {
-    Battle b(3, 5);
+    Battle b(atAskedRate(3, 5));
     auto& c = b.c();
     b.g->runFrames(60);
     EXPECT_EQ(camera(b), (Vec3{-3.27f, 0.11f, -10}));
@@ -86,6 +94,32 @@ TEST(BattleCamera, Level3WaitsForTheDialogueThenDescendsPansAndTurnsToThePlayer)
     EXPECT_FLOAT_EQ(c.camera.From_CamX, -6.78f);
     EXPECT_NEAR(camera(b).y, -3.21f, 1e-4f);
     ASSERT_TRUE(b.runUntil([&] { return camera(b).x == -2.5f; }, 40));
+}
+
+// The same path in game time at any frame rate: the level-1 pan ends, and the
+// level-3 descent, pan and turn reach the player, at the same game time
+// (within a frame), and a pause holds the camera still.
+TEST(BattleCamera, MovesOnGameTimeAtAnyFrameRate) {
+    double levelThreeAt360 = 0;
+    for (int fps : {360, 10, 30, 60, 144, 240}) {
+        SCOPED_TRACE(std::to_string(fps) + " fps");
+        Battle one(atAskedRate(1, 5, fps));
+        ASSERT_TRUE(one.runUntil([&] { return camera(one) == Vec3{-0.53f, -2.94f, -10}; }, 2000));
+        EXPECT_NEAR(one.time().now(), 21.0 / 360, 1.0 / fps + 1e-9);  // the 21st move ends the pan
+        Battle three(atAskedRate(3, 5, fps));
+        three.c().clock.BatDauGame = true;
+        const double from = three.time().now();
+        ASSERT_TRUE(three.runUntil([&] { return camera(three).x == -2.5f; }, 20000));
+        const double took = three.time().now() - from;
+        if (fps == 360) levelThreeAt360 = took;
+        EXPECT_NEAR(took, levelThreeAt360, 1.0 / fps + 1.0 / 360);
+        EXPECT_GT(took, 0.35);  // descent, pan and turn: about 150 moves
+        three.time().setTimeScale(0);
+        const Vec3 still = camera(three);
+        three.c().clock.Luot_Di = 1;
+        three.g->runFrames(10);
+        EXPECT_EQ(camera(three), still);
+    }
 }
 
 TEST(BattleCamera, Level2BreathesFromTheSongsStart) {

@@ -85,9 +85,10 @@ TEST_P(BattleSetUpLevels, AppliesTheLevelsColumn) {
     EXPECT_FLOAT_EQ(b.part<Animator>("Body").speed, k.bodySpeed);
     EXPECT_FLOAT_EQ(b.part<SpriteRenderer>("Minion2").color.a, k.ghostAlpha);
     // Level 3 waits for the dialogue: its camera stays at the start; levels 1
-    // and 2 pan 0.2 from the start on the first frame.
+    // and 2 pan 0.2 a 1/360 s from the start: six moves in the first frame
+    // (1/60 s).
     const float x = b.obj("Main Camera").localPosition.x;
-    EXPECT_NEAR(x, k.level == 3 ? k.fromX : k.fromX + 0.2f, 1e-5f);
+    EXPECT_NEAR(x, k.level == 3 ? k.fromX : k.fromX + 6 * 0.2f, 1e-5f);
     EXPECT_NEAR(b.obj("Main Camera").localPosition.y, k.level == 3 ? k.fromY : k.toY, 1e-5f);
 }
 

@@ -10,6 +10,7 @@
 #include "game/battle/control_light.h"
 #include "game/companions/pause_panel.h"
 #include "game/companions/show_text.h"
+#include "platform/time/game_time.h"
 #include "platform/view/parts.h"
 #include "tests/game/screens_support.h"
 
@@ -169,8 +170,9 @@ TEST(DialogueTyping, TheShortLineIsCompleteAfterFiveSteps) {
     }
     ASSERT_EQ(t.Page, 4);
     EXPECT_EQ(t.fullText, "\?\?\?! ");
-    // Five steps show "", "?", "??", "???", "???!": the last one 4 x 0.04 s after the tap.
-    EXPECT_EQ(b.runUntilComplete(), 4 * kFramesPerChar);
+    // Five steps show "", "?", "??", "???", "???!": the last one 4 x 0.04 s
+    // after the tap, which came at the start of the frame that took it.
+    EXPECT_EQ(b.runUntilComplete(), 4 * kFramesPerChar - 1);
     EXPECT_EQ(t.Texting, "\?\?\?!");
 }
 
@@ -218,15 +220,17 @@ TEST(DialogueTaps, ATapTheMomentALineCompletesStartsTheNextOneCleanly) {
     ASSERT_EQ(t.Page, 3);
     const std::string line = t.fullText;
     int beeps = screens::restartedThisFrame(*t.SkarnothS) ? 1 : 0;
-    // Exactly one character every two frames from "", one beep a step: the
-    // earlier reveal ends instead of typing into the new line.
+    // Exactly one character every two frames from "" (shown at the tap, at
+    // the start of its frame), one beep a step: the earlier reveal ends
+    // instead of typing into the new line.
     for (std::size_t i = 1; i < line.size(); ++i) {
         b.game->frame();
         beeps += screens::restartedThisFrame(*t.SkarnothS) ? 1 : 0;
-        ASSERT_EQ(t.Texting.size(), i - 1) << "at character " << i;
+        ASSERT_EQ(t.Texting, line.substr(0, i)) << "at character " << i;
+        if (i + 1 == line.size()) break;
         b.game->frame();
         beeps += screens::restartedThisFrame(*t.SkarnothS) ? 1 : 0;
-        ASSERT_EQ(t.Texting, line.substr(0, i)) << "at character " << i;
+        ASSERT_EQ(t.Texting.size(), i) << "after character " << i;
     }
     EXPECT_EQ(beeps, static_cast<int>(line.size()));
 }
@@ -295,6 +299,46 @@ TEST(Dialogue, VoiceVolumeFromTheStore) {
     EXPECT_EQ(t.SkarnothS->volume, 0.3f);
     Battle d(3);
     EXPECT_EQ(d.text().SkarnothS->volume, 0.5f);
+}
+
+// The dialogue at a frame rate, tapped every `period` seconds of game time
+// from `firstTap` on, each tap stamped with its moment inside its frame
+// (taps on a line still typing do nothing). Returns the game time of the
+// tap that closed the panel, or -1.
+double dialogueEnd(int fps, double firstTap, double period) {
+    auto o = screens::options({"sounds/Skarnoth_Speak.wav"});
+    o.sets = {{"Level2", std::int32_t{3}}, {"DoKho", std::int32_t{5}}};
+    o.fps = fps;
+    auto g = startScene("battle", o);
+    auto& light = component<ControlLight>(*g, "Light");
+    double next = firstTap;
+    for (int frame = 0; frame < 60 * fps; ++frame) {
+        const double start = g->runtime().time().now(), end = start + 1.0 / fps;
+        double tapped = -1;
+        for (; next < end; next += period) {
+            g->inputAt(next - start);
+            g->fingerDown(9, "Dialogue_Tap");
+            g->inputAt(next - start + 0.001);
+            g->fingerUp(9);
+            tapped = next;
+        }
+        g->frame();
+        if (light.clock.BatDauGame) return tapped;
+    }
+    return -1;
+}
+
+// The typing and the taps run on game time: tapped alike, the dialogue ends
+// at the same moment at every frame rate. The tap period shares no small
+// multiple with the 0.04 s typing step, so no tap falls on a line's last
+// character.
+TEST(DialogueFrameRate, EndsAtTheSameGameTimeAtAnyFrameRate) {
+    const double period = 0.1317;
+    const double at50 = dialogueEnd(50, 3.0137, period);
+    ASSERT_GT(at50, 3.0 + 0.04 * 350);  // six lines, 364 characters
+    for (int fps : {10, 30, 60, 144, 240}) {
+        EXPECT_NEAR(dialogueEnd(fps, 3.0137, period), at50, GameTime::kFixedStep) << fps << " fps";
+    }
 }
 
 }  // namespace
