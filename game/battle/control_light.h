@@ -192,7 +192,6 @@ public:
     SceneObject* NutChoiLai = nullptr;    // defeat-screen control
     SceneObject* Menu_4 = nullptr;        // back-to-menu control
     SceneObject* HUD = nullptr;           // the heads-up display, hidden on the defeat screen
-    SceneObject* Pause_Button = nullptr;  // "Pausebutt", hidden on the defeat screen
 
     // ---- Platform callbacks ----
     void created() override;

@@ -67,13 +67,15 @@ void ControlLight::defeatTrigger() {
 }
 
 // The defeat screen shows the fallen player and its two controls on black:
-// the heads-up display, the lanes and the pause button go (the input buttons
-// hide themselves).
+// the heads-up display goes, and the lanes are no longer drawn (the input
+// buttons hide themselves). The lanes keep their size, so the notes the
+// stopped carriers hold stay in their targets: hiding them by scale would
+// end those contacts and count every one as a miss. The pause button stays:
+// the defeat can be paused like the song.
 void ControlLight::hideForDefeat() {
     HUD->localScale = kZero;
-    Cv_arL->localScale = kZero;
-    Cv_arR->localScale = kZero;
-    Pause_Button->localScale = kZero;
+    Cv_arL->drawn = false;
+    Cv_arR->drawn = false;
 }
 
 void ControlLight::defeatSequence() {

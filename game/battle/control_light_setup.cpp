@@ -220,7 +220,6 @@ void ControlLight::bindDefeatControls() {
     NutChoiLai->localScale = kZero;
     Menu_4 = &find("Menu_4");
     HUD = &find("HUD");
-    Pause_Button = &find("Pausebutt");
     Menu_4->localScale = {1.5f, 1.5f, 0};
     defeat.VS_Chet_1 = false;
     defeat.VS_Chet_2 = false;

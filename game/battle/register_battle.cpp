@@ -23,7 +23,7 @@ std::vector<std::string> conductorLookups() {
         "Minion", "Minion2", "Enemy", "1star", "2star", "3star",
         "Canvas_ArrowLeft_Fall", "Canvas_ArrowRight_Fall", "Canvas_ArrowLeft_Fall_2", "Canvas_ArrowRight_Fall_2",
         "Canvas_ArrowLeft_Fall_3", "Canvas_ArrowRight_Fall_3",
-        "Canvas_Speaker", "Handle", "Handle _Enemy", "Slider", "NutChoiLai", "Menu_4", "HUD", "Pausebutt",
+        "Canvas_Speaker", "Handle", "Handle _Enemy", "Slider", "NutChoiLai", "Menu_4", "HUD",
     };
     for (const char* base : {"Khen", "Number_Ngan", "Number_Tram", "Number_Chuc", "Number_DV"}) {
         names.emplace_back(base);

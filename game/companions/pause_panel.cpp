@@ -35,7 +35,7 @@ void NutPause::pointerClick(const PointerEvent&) {
 }
 
 void NutPause::focusLost() {
-    if (object().hidden()) return;  // no pause where the button is gone (the defeat screen)
+    if (object().hidden()) return;  // no pause where the button is gone
     pauseGame();
 }
 

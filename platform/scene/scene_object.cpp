@@ -47,7 +47,7 @@ Vec3 SceneObject::worldScale() const {
 
 bool SceneObject::hidden() const {
     for (const SceneObject* o = this; o; o = o->parent_)
-        if (o->localScale.isZeroXY()) return true;
+        if (o->localScale.isZeroXY() || !o->drawn) return true;
     return false;
 }
 

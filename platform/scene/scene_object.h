@@ -3,7 +3,9 @@
 // parent and children, its parts and behaviours.
 //
 // Hidden means scale (0,0,0): the object stays active and keeps running, but it
-// can neither be hit by a pointer nor touch a trigger area.
+// can neither be hit by a pointer nor touch a trigger area. An object not
+// drawn (drawn false) is left out of the picture and out of the pointers'
+// reach too, but keeps its size: its trigger contacts go on as they were.
 #include <atomic>
 #include <memory>
 #include <string>
@@ -69,7 +71,11 @@ public:
 
     Vec3 worldPosition() const;
     Vec3 worldScale() const;
-    // Hidden by a zero x or y scale anywhere up the tree.
+    // Drawing only: false leaves this object and its children out of the
+    // picture and of the pointers' reach, with their sizes and contacts kept.
+    bool drawn = true;
+
+    // Hidden by a zero x or y scale, or not drawn, anywhere up the tree.
     bool hidden() const;
 
     SceneObject* parent() const { return parent_; }

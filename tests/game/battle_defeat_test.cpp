@@ -1,6 +1,7 @@
 // Defeat: the trigger at a share of 10, the zoom, the falling and down
 // states and the retry control; a whole level lost by letting every note pass.
 #include "tests/game/battle_fixture.h"
+#include "game/lanes/input_buttons.h"
 
 using namespace quorest;
 using namespace quorest::test::battle;
@@ -142,6 +143,32 @@ TEST(BattleDefeat, LettingEveryNotePassOnLevel2) {
     EXPECT_EQ(b.ply().VS_Status, 8);
     EXPECT_EQ(b.obj("NutChoiLai").localScale, (Vec3{0.5f, 0.5f, 0}));
     EXPECT_EQ(b.scene(), "battle");
+}
+
+// The defeat stops the carriers with a note in a player target: it stays
+// there, neither missed nor hittable by a new press, while the lanes are off
+// the screen; a button still held presses on every step and scores on it,
+// leaving the defeat pose alone.
+TEST(BattleDefeat, ANoteStoppedInItsTargetIsNoMissAndAHeldButtonStillScoresOnIt) {
+    Battle b(2, 5);
+    auto& c = b.c();
+    auto& up = test::component<game::Arrow_UP_2>(*b.g, "Arrow_Ur");
+    ASSERT_TRUE(b.runUntil([&] { return up.ChoPhepDo && c.clock.Giay > 1; }));
+    const int misses = c.score.Miss;
+    setShare(c, 5);
+    b.g->runSteps(2);
+    ASSERT_TRUE(c.defeat.VS_Chet_1);
+    b.g->runSteps(100);  // fallen and down
+    ASSERT_TRUE(c.defeat.VS_Chet_2);
+    EXPECT_TRUE(up.ChoPhepDo);
+    EXPECT_EQ(c.score.Miss, misses);
+    EXPECT_TRUE(b.obj("Canvas_ArrowRight").hidden());
+    const float points = c.score.Diem_Player;
+    test::component<game::Button_Up>(*b.g, "Key_Up").trangthai = true;  // a finger that slid on before the fall
+    b.g->runSteps(1);
+    EXPECT_FALSE(up.ChoPhepDo);
+    EXPECT_EQ(c.score.Diem_Player, points + 350);
+    EXPECT_EQ(b.ply().VS_Status, 8);
 }
 
 // The fallen player is whole on the defeat screen on every screen shape: a

@@ -169,23 +169,43 @@ TEST(PauseOnFocusLoss, AScriptedFocusLossBeforeTheSongStopsTimeOnly) {
     EXPECT_LT(light.clock.Giay, 3);                     // the clock stood still from 2 s on
 }
 
-// The defeat screen shows only its own two controls: the pause button, the
-// heads-up display, the lanes and the input buttons are gone from it.
-TEST(PauseAfterDefeat, ThePauseButtonIsGoneFromTheDefeatScreen) {
-    Battle b(2);
-    b.runIntoTheSong();
-    b.defeat();
-    auto& music = *b.light().sound.AudioMusic;
-    ASSERT_TRUE(music.isPlaying());  // the jingle
-    for (const char* gone : {"Pausebutt", "HUD", "Canvas_ArrowLeft", "Canvas_ArrowRight", "Key_Left", "Key_Up"})
-        EXPECT_TRUE(object(*b.game, gone).hidden()) << gone;
-    b.click("Pausebutt");
-    b.game->keyDown("Pausebutt");  // Escape
-    b.game->host().focusLost();    // nor does going to the background
-    b.game->runFrames(2);
-    EXPECT_FALSE(b.pause().on_pause);
-    EXPECT_EQ(b.game->runtime().time().timeScale(), 1.0f);
-    EXPECT_TRUE(music.isPlaying());
+// The defeat screen keeps the pause: its button is there (the heads-up
+// display, the lanes and the input buttons are gone), a click or going to the
+// background stops game time and the jingle, and the fall stands still until
+// continue, after which the jingle stays paused.
+TEST(PauseAfterDefeat, TheDefeatScreenPausesByItsButtonAndOnFocusLoss) {
+    for (const bool byFocus : {false, true}) {
+        SCOPED_TRACE(byFocus ? "focus lost" : "pause button");
+        Battle b(2);
+        b.runIntoTheSong();
+        b.defeat();
+        auto& music = *b.light().sound.AudioMusic;
+        ASSERT_TRUE(music.isPlaying());  // the jingle
+        for (const char* gone : {"HUD", "Canvas_ArrowLeft", "Canvas_ArrowRight", "Key_Left", "Key_Up"})
+            EXPECT_TRUE(object(*b.game, gone).hidden()) << gone;
+        ASSERT_FALSE(object(*b.game, "Pausebutt").hidden());
+        ASSERT_TRUE(b.game->runtime().pressable(object(*b.game, "Pausebutt")));
+        if (byFocus) {
+            b.game->host().focusLost();
+            b.game->runFrames(2);
+        } else {
+            b.click("Pausebutt");
+        }
+        EXPECT_TRUE(b.pause().on_pause);
+        EXPECT_EQ(b.game->runtime().time().timeScale(), 0.0f);
+        EXPECT_FALSE(music.isPlaying());
+        const auto at = music.positionFrames();
+        const int fall = b.light().defeat.DemTG_VSChet;
+        b.game->runSeconds(1);
+        EXPECT_EQ(music.positionFrames(), at);
+        EXPECT_EQ(b.light().defeat.DemTG_VSChet, fall);
+        b.click("Menu_1");
+        EXPECT_FALSE(b.pause().on_pause);
+        EXPECT_EQ(b.game->runtime().time().timeScale(), 1.0f);
+        EXPECT_FALSE(music.isPlaying());
+        b.game->runSteps(60);
+        EXPECT_TRUE(b.light().defeat.VS_Chet_2);  // the fall went on to the down state
+    }
 }
 
 TEST(PauseNavigation, RetryWhilePausedReloadsTheSameBattleAtTimeScaleOne) {

@@ -65,6 +65,17 @@ TEST(Contacts, HiddenObjectCannotTouch) {
     EXPECT_TRUE(r.target->contacts.empty());
 }
 
+// Left out of the picture, an object keeps its size: a touch that began goes
+// on, with no exit.
+TEST(Contacts, AnObjectNotDrawnKeepsTouching) {
+    ContactRun r;
+    r.stepAt(0);
+    r.mover->drawn = false;
+    EXPECT_TRUE(r.mover->hidden());
+    r.stepAt(0);
+    EXPECT_EQ(r.target->contacts, (std::vector<std::string>{"enter:Note", "stay:Note"}));
+}
+
 TEST(Contacts, AreasOfDifferentSpaceRootsNeverMeet) {
     ContactRun r;
     r.stepAt(0);
