@@ -11,7 +11,9 @@ endif()
 foreach(f bin/quorest share/quorest/content/build.json share/quorest/content/input.json
           share/quorest/content/scenes/battle.json share/quorest/generated/sounds/HUONGDAN.wav
           share/quorest/generated/charts/level1_player.json
-          share/applications/quorest.desktop share/icons/hicolor/scalable/apps/quorest.svg)
+          share/applications/org.quorest.Quorest.desktop share/metainfo/org.quorest.Quorest.metainfo.xml
+          share/icons/hicolor/scalable/apps/quorest.svg share/icons/hicolor/48x48/apps/quorest.png
+          share/icons/hicolor/256x256/apps/quorest.png)
   if(NOT EXISTS ${PREFIX}/${f})
     message(FATAL_ERROR "not installed: ${f}")
   endif()
@@ -20,7 +22,7 @@ file(GLOB stamps ${PREFIX}/share/quorest/generated/*.stamp)
 if(stamps)
   message(FATAL_ERROR "build stamps installed: ${stamps}")
 endif()
-file(READ ${PREFIX}/share/applications/quorest.desktop entry)
+file(READ ${PREFIX}/share/applications/org.quorest.Quorest.desktop entry)
 if(NOT entry MATCHES "Exec=quorest" OR NOT entry MATCHES "Icon=quorest")
   message(FATAL_ERROR "the desktop entry does not start quorest with its icon:\n${entry}")
 endif()

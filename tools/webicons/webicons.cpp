@@ -1,8 +1,13 @@
-// webicons: the web build's home-screen icons, rasterised from the game's
-// icon (an SVG) the way the game rasterises its art (SDL2_image).
+// webicons: the game's PNG icons, rasterised from its icon (an SVG) the way
+// the game rasterises its art (SDL2_image).
 //
 //   webicons <icon.svg> <out-folder> <background #rrggbb>
+//   webicons --hicolor <icon.svg> <out-folder> <size>...
 //
+// The second form writes the desktop's icon theme sizes, each as
+// <out-folder>/<size>x<size>/apps/quorest.png (the icon as drawn).
+//
+// The first form, the web build's home-screen icons:
 // Writes icon-192.png and icon-512.png (the icon as drawn, transparent
 // corners), icon-maskable-512.png (the icon shrunk into the middle 72 % on a
 // full square of the background, so a launcher's circle or squircle mask
@@ -13,6 +18,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -72,9 +78,38 @@ bool colour(const char* text, SDL_Color& c) {
     return true;
 }
 
+// The icon theme's sizes: <dir>/<n>x<n>/apps/quorest.png for each size given.
+int hicolor(int argc, char** argv) {
+    if (argc < 5) {
+        std::fprintf(stderr, "usage: webicons --hicolor <icon.svg> <out-folder> <size>...\n");
+        return 2;
+    }
+    const std::string svg = argv[2], dir = argv[3];
+    for (int i = 4; i < argc; ++i) {
+        char* end = nullptr;
+        const long size = std::strtol(argv[i], &end, 10);
+        if (*end != '\0' || size < 8 || size > 1024) {
+            std::fprintf(stderr, "webicons: a size is a whole number of pixels from 8 to 1024, not \"%s\"\n", argv[i]);
+            return 2;
+        }
+        const std::string n = std::to_string(size);
+        const std::filesystem::path folder = std::filesystem::path(dir) / (n + "x" + n) / "apps";
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        if (ec) {
+            std::fprintf(stderr, "webicons: cannot make %s: %s\n", folder.string().c_str(), ec.message().c_str());
+            return 1;
+        }
+        if (!plain(svg, (folder / "quorest.png").string(), static_cast<int>(size))) return 1;
+    }
+    IMG_Quit();
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--hicolor") return hicolor(argc, argv);
     SDL_Color bg{};
     if (argc != 4 || !colour(argv[3], bg)) {
         std::fprintf(stderr, "usage: webicons <icon.svg> <out-folder> <background #rrggbb>\n");
