@@ -1,5 +1,6 @@
 #include "backends/common/input_record.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 #include <variant>
@@ -7,6 +8,19 @@
 #include "platform/runtime/runtime.h"
 
 namespace quorest::record {
+
+namespace {
+Limits gLimits;
+}  // namespace
+
+Limits limits() { return gLimits; }
+
+LimitsForTest::LimitsForTest(Limits lowered) : saved_(gLimits) {
+    gLimits.bytes = std::min(lowered.bytes, kMaxBytes);
+    gLimits.lines = std::min(lowered.lines, kMaxLines);
+}
+
+LimitsForTest::~LimitsForTest() { gLimits = saved_; }
 
 std::vector<std::string> differences(const json& want, const json& got) {
     std::vector<std::string> out;
@@ -79,10 +93,11 @@ Writer::Writer(const std::string& file, const Header& h) : file_(file), out_(fil
 // bytes and a line for the end.
 bool Writer::room(std::size_t lineBytes, std::size_t reserve) {
     if (full_) return false;
-    if (lines_ + 2 > kMaxLines || bytes_ + lineBytes + reserve > kMaxBytes) {
+    const Limits l = limits();
+    if (lines_ + 2 > l.lines || bytes_ + lineBytes + reserve > l.bytes) {
         full_ = true;
         std::fprintf(stderr, "warning: %s: the recording stops here, at %lld lines: a recording holds at most %lld "
-                     "lines and %zu MiB\n", file_.c_str(), lines_, kMaxLines, kMaxBytes >> 20);
+                     "lines and %zu bytes\n", file_.c_str(), lines_, l.lines, l.bytes);
         return false;
     }
     bytes_ += lineBytes;
@@ -102,7 +117,8 @@ void Writer::frame(const Frame& f) {
         j["in"] = in;
     }
     const std::string line = j.dump() + '\n';
-    if (!room(line.size(), std::size_t(1) << 20)) return;  // a MiB kept for the end line
+    // A MiB kept for the end line (an eighth of a lowered bound).
+    if (!room(line.size(), std::min(std::size_t(1) << 20, limits().bytes / 8))) return;
     out_ << line;
     if (f.number % 256 == 0 || !f.input.empty()) out_.flush();
     if (!out_) throw std::runtime_error(file_ + ": writing the recording failed");
@@ -111,7 +127,7 @@ void Writer::frame(const Frame& f) {
 void Writer::end(const json& state) {
     if (full_) return;  // frames are missing: an end would not match what a replay reaches
     const std::string line = json{{"end", state}}.dump() + '\n';
-    if (lines_ + 1 > kMaxLines || bytes_ + line.size() > kMaxBytes) return;
+    if (lines_ + 1 > limits().lines || bytes_ + line.size() > limits().bytes) return;
     out_ << line;
     out_.flush();
     if (!out_) throw std::runtime_error(file_ + ": writing the recording failed");

@@ -66,6 +66,27 @@ InputEvent decode(const json& j);
 inline constexpr std::size_t kMaxBytes = std::size_t(64) << 20;
 inline constexpr long long kMaxLines = 2'000'000;
 
+// The bounds the writer and the reader keep: kMaxBytes and kMaxLines, unless
+// a test has lowered them (LimitsForTest) so that reaching them is quick.
+struct Limits {
+    std::size_t bytes = kMaxBytes;
+    long long lines = kMaxLines;
+};
+Limits limits();
+
+// Lowers the bounds while it lives, for tests; a bound is never raised past
+// the real one.
+class LimitsForTest {
+public:
+    explicit LimitsForTest(Limits lowered);
+    ~LimitsForTest();
+    LimitsForTest(const LimitsForTest&) = delete;
+    LimitsForTest& operator=(const LimitsForTest&) = delete;
+
+private:
+    Limits saved_;
+};
+
 // Writes a recording as the game runs; each line is flushed at least once a
 // second. It never writes more than read() takes: at the bound it stops, with
 // one warning, and the recording replays as one cut short.

@@ -178,7 +178,8 @@ InputEvent decode(const json& j) {
 
 Recording read(const std::string& file) {
     std::string error;
-    const auto bytes = readWholeFile(file, error, {kMaxBytes, true});
+    const Limits bound = limits();
+    const auto bytes = readWholeFile(file, error, {bound.bytes, true});
     if (!bytes) throw runtime_error(file + ": cannot be replayed: " + error);
     const std::string_view all = *bytes;
 
@@ -191,8 +192,8 @@ Recording read(const std::string& file) {
         if (last) eol = all.size();
         const std::string_view line = all.substr(pos, eol - pos);
         pos = eol + 1;
-        if (++lineNo > kMaxLines)
-            throw runtime_error(file + ": more than " + std::to_string(kMaxLines) + " lines, more than a recording holds");
+        if (++lineNo > bound.lines)
+            throw runtime_error(file + ": more than " + std::to_string(bound.lines) + " lines, more than a recording holds");
         if (line.empty()) continue;
         auto where = [&](const std::string& what) { return file + ":" + std::to_string(lineNo) + ": " + what; };
         // No line of ours nests more than a few levels, nor repeats a key.

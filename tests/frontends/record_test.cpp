@@ -143,12 +143,14 @@ TEST(Recording, BadFilesAreRefusedWithTheLine) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
     }
-    // Not files at all, or more than a recording holds.
+    // Not files at all, or more than a recording holds: the real size bound
+    // (the file is sparse), and the line bound lowered so the file is small.
     const std::string dir = test::tempDir("record");
-    const std::string huge = dir + "/huge.jsonl", lines = dir + "/lines.jsonl";
+    const std::string huge = dir + "/huge.jsonl", lines = dir + "/lines.jsonl", fits = dir + "/fits.jsonl";
     std::ofstream(huge) << head << "\n";
-    std::filesystem::resize_file(huge, (std::size_t(64) << 20) + 1);
-    std::ofstream(lines) << head << std::string(2'000'001, '\n');
+    std::filesystem::resize_file(huge, kMaxBytes + 1);
+    std::ofstream(lines) << head << std::string(1001, '\n');
+    std::ofstream(fits) << head << std::string(999, '\n');
     const struct {
         std::string file, message;
     } files[] = {
@@ -156,8 +158,9 @@ TEST(Recording, BadFilesAreRefusedWithTheLine) {
         {"/dev/zero", "/dev/zero: cannot be replayed: not a regular file"},
         {dir + "/absent.jsonl", dir + "/absent.jsonl: cannot be replayed: cannot read: No such file or directory"},
         {huge, huge + ": cannot be replayed: larger than 64 MiB"},
-        {lines, lines + ": more than 2000000 lines, more than a recording holds"},
+        {lines, lines + ": more than 1000 lines, more than a recording holds"},
     };
+    const LimitsForTest bound({kMaxBytes, 1000});
     for (auto& c : files) {
         try {
             read(c.file);
@@ -166,6 +169,7 @@ TEST(Recording, BadFilesAreRefusedWithTheLine) {
             EXPECT_EQ(std::string(e.what()), c.message);
         }
     }
+    EXPECT_NO_THROW(read(fits));
 
     // A recording cut short in its last line keeps the frames before it.
     const Recording r = read(writeFile("cut.jsonl", head + "\n{\"f\":0,\"dt\":0.01}\n{\"f\":1,\"d"));
@@ -173,19 +177,41 @@ TEST(Recording, BadFilesAreRefusedWithTheLine) {
     EXPECT_FALSE(r.end);
 }
 
+// Each bound lowered in turn (the real ones are kMaxLines and kMaxBytes; the
+// writer and the reader read the same bound, so a lower one proves the rule).
 TEST(Recording, TheWriterStopsWhereTheReaderWould) {
-    const std::string file = test::tempDir("record") + "/long.jsonl";
-    {
-        Writer w(file, Header{});
-        Frame f;
-        f.delta = 0.016;
-        for (f.number = 0; f.number < kMaxLines + 10; ++f.number) w.frame(f);
-        w.end(json{{"scene", "title"}});
+    const std::string dir = test::tempDir("record");
+    const struct {
+        const char* name;
+        Limits bound;
+    } cases[] = {{"lines", {kMaxBytes, 5000}}, {"bytes", {64 * 1024, kMaxLines}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LimitsForTest bound(c.bound);
+        const std::string file = dir + "/" + c.name + ".jsonl";
+        long long written = 0;
+        {
+            Writer w(file, Header{});
+            Frame f;
+            f.delta = 0.016;
+            for (f.number = 0; f.number < 20'000; ++f.number) w.frame(f);
+            written = f.number;
+            w.end(json{{"scene", "title"}});
+        }
+        const Recording r = read(file);  // it reads back under the same bound
+        EXPECT_GT(r.frames.size(), 100u);
+        EXPECT_LT(static_cast<long long>(r.frames.size()), written);
+        // The end never came: the frames after the bound are missing.
+        EXPECT_FALSE(r.end);
+        if (c.bound.lines < kMaxLines) {
+            // The header, the frames, and one line kept for the end.
+            EXPECT_EQ(static_cast<long long>(r.frames.size()), c.bound.lines - 2);
+        } else {
+            EXPECT_LE(std::filesystem::file_size(file), c.bound.bytes);
+        }
     }
-    const Recording r = read(file);
-    // The header, the frames, and one line kept for an end that never came.
-    EXPECT_EQ(static_cast<long long>(r.frames.size()), kMaxLines - 2);
-    EXPECT_FALSE(r.end);
+    EXPECT_EQ(limits().lines, kMaxLines);  // the real bounds are back
+    EXPECT_EQ(limits().bytes, kMaxBytes);
 }
 
 // A run driven by hand with uneven deltas and input, recorded as the window does.
