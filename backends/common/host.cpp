@@ -159,6 +159,8 @@ void Host::routeToOverlay(FrameInput& in) {
                 }
                 break;
             case InputEvent::ObjectDown:
+            case InputEvent::FocusMove:
+            case InputEvent::FocusDown:
                 if (covers) continue;  // no key presses the game's buttons under a card
                 break;
             default:

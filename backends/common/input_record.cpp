@@ -53,6 +53,9 @@ json encodeKind(const InputEvent& e) {
         case InputEvent::ObjectDown: return json::array({"object-down", e.pointer, e.object});
         case InputEvent::ObjectUp: return json::array({"object-up", e.pointer, e.object});
         case InputEvent::FocusLost: return json::array({"focus-lost"});
+        case InputEvent::FocusMove: return json::array({"focus-move", focusStepName(e.step)});
+        case InputEvent::FocusDown: return json::array({"focus-down", e.pointer, e.object});
+        case InputEvent::FocusUp: return json::array({"focus-up", e.pointer});
     }
     return json::array();
 }

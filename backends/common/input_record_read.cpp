@@ -166,6 +166,20 @@ InputEvent decode(const json& j) {
         e.type = k == "object-down" ? InputEvent::ObjectDown : InputEvent::ObjectUp;
         e.pointer = pointer();
         e.object = text(j[2], "\"" + k + "\" object name");
+    } else if (k == "focus-move") {
+        expectSize(2, "[kind, step]");
+        e.type = InputEvent::FocusMove;
+        const std::string name = text(j[1], "\"focus-move\" step");
+        if (!focusStepFromName(name, e.step)) throw runtime_error("\"focus-move\": unknown step \"" + name + "\"");
+    } else if (k == "focus-down") {
+        expectSize(3, "[kind, pointer, object name]");
+        e.type = InputEvent::FocusDown;
+        e.pointer = pointer();
+        e.object = text(j[2], "\"focus-down\" object name");
+    } else if (k == "focus-up") {
+        expectSize(2, "[kind, pointer]");
+        e.type = InputEvent::FocusUp;
+        e.pointer = pointer();
     } else if (k == "focus-lost") {
         expectSize(1, "[kind]");
         e.type = InputEvent::FocusLost;

@@ -105,6 +105,17 @@ void HeadlessGame::keyUp(const std::string& object) {
     queue({InputEvent::ObjectUp, keyId(object), {}, object});
 }
 
+void HeadlessGame::focusStep(FocusStep step) {
+    InputEvent e{InputEvent::FocusMove, 0, {}, ""};
+    e.step = step;
+    queue(e);
+}
+void HeadlessGame::confirm(const std::string& bound) {
+    const int id = 999;  // the confirm key's number, apart from the object keys' (which count from 0)
+    queue({InputEvent::FocusDown, id, {}, bound});
+    front_->queueNext({InputEvent::FocusUp, id, {}, ""});
+}
+
 void HeadlessGame::applyScript() {
     while (scriptPos_ < opt_.script.size()) {
         const ScriptAction& a = opt_.script[scriptPos_];
@@ -140,6 +151,13 @@ void HeadlessGame::applyScript() {
                 keyDown(a.object);
                 front_->queueNext({InputEvent::ObjectUp, keyId(a.object), {}, a.object});
                 break;
+            case ScriptAction::Focus: {
+                FocusStep step{};
+                focusStepFromName(a.object, step);
+                focusStep(step);
+                break;
+            }
+            case ScriptAction::Confirm: confirm(); break;
             case ScriptAction::Stall: front_->stall(a.stall); break;
             case ScriptAction::FocusLost: host_->focusLost(); break;
             case ScriptAction::WaitScene: break;

@@ -66,6 +66,10 @@ public:
     void mouseMove(const std::string& object);
     void keyDown(const std::string& object);
     void keyUp(const std::string& object);
+    // A key that moves the focus; a confirm key on the focused control (up a
+    // frame later), or before the focus shows, on `bound` (the key's binding).
+    void focusStep(FocusStep step);
+    void confirm(const std::string& bound = "");
     std::optional<Vec2> screenPointOf(const std::string& object) const;
     // Input queued from now until the next frame happens this many seconds
     // into that frame (0: at its start); the up of a tap comes one frame later.

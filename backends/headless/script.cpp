@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/base/file_read.h"
+#include "platform/input/focus.h"
 
 namespace quorest::headless {
 
@@ -71,6 +72,13 @@ std::vector<ScriptAction> parseScript(const std::string& text, const std::string
         else if (verb == "key-down") { a.kind = ScriptAction::KeyDown; needObject(); }
         else if (verb == "key-up") { a.kind = ScriptAction::KeyUp; needObject(); }
         else if (verb == "press") { a.kind = ScriptAction::Press; needObject(); }
+        else if (verb == "focus") {
+            a.kind = ScriptAction::Focus;
+            FocusStep step{};
+            if (!(ls >> a.object) || !focusStepFromName(a.object, step))
+                fail("\"focus\" needs a step: next, previous, up, down, left or right");
+        }
+        else if (verb == "confirm") { a.kind = ScriptAction::Confirm; }
         else if (verb == "stall") {
             a.kind = ScriptAction::Stall;
             std::string d;

@@ -11,6 +11,8 @@
 //   3s    mouse-down Key_Up / mouse-up Key_Up
 //   4s    key-down Key_Up        a key bound to the object goes down / key-up
 //   4s    press Pausebutt        key down now, up one frame later
+//   4s    focus down                   the focus moves (next, previous, up, down, left, right)
+//   4s    confirm                      Enter on the focused control, up one frame later
 //   5s    tap ad-close           the close control of the ad card on screen
 //   20s   stall 0.5s             the next frame comes 0.5 s late (the program
 //                                stood still; the sound device played on)
@@ -25,12 +27,12 @@
 namespace quorest::headless {
 
 struct ScriptAction {
-    enum Kind { Tap, Down, Move, Up, Click, MouseMove, MouseDown, MouseUp, KeyDown, KeyUp, Press, Stall, FocusLost, WaitScene };
+    enum Kind { Tap, Down, Move, Up, Click, MouseMove, MouseDown, MouseUp, KeyDown, KeyUp, Press, Focus, Confirm, Stall, FocusLost, WaitScene };
     Kind kind = Tap;
     double seconds = 0;  // from the anchor
     long long frames = -1;  // when given in frames
     int finger = 0;
-    std::string object;  // object name, or scene name for WaitScene
+    std::string object;  // object name, or scene name for WaitScene, or a focus step's name
     double stall = 0;    // Stall: seconds the frame comes late
     int line = 0;
 };

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "backends/common/key_file.h"
+#include "backends/common/key_router.h"
 
 namespace quorest::sdl {
 
@@ -14,13 +15,39 @@ KeyBindings KeyBindings::parse(const std::string& text, const std::string& file)
     common::readKeyFile(text, file, [&](const std::string& scene, const std::string& keyName, const std::string& at,
                                         std::vector<std::string> names) {
         auto& table = out.scenes_[scene];
-        const SDL_Keycode key = SDL_GetKeyFromName(keyName.c_str());
+        const SDL_Keycode key = keyOf(keyName);
         if (key == SDLK_UNKNOWN)
             common::keyFileError(file, at, "\"" + keyName + "\" is not a key name (SDL's names: \"Left\", \"D\", \"Space\", \"Return\", ...)");
         if (table.count(key)) common::keyFileError(file, at, "the key \"" + keyName + "\" is bound twice in this scene");
         table[key] = std::move(names);
     });
     return out;
+}
+
+namespace {
+
+// The pad's buttons, in the order of common::kPadButtonNames.
+const SDL_GameControllerButton kPadButtons[10] = {
+    SDL_CONTROLLER_BUTTON_A,       SDL_CONTROLLER_BUTTON_B,        SDL_CONTROLLER_BUTTON_X,
+    SDL_CONTROLLER_BUTTON_Y,       SDL_CONTROLLER_BUTTON_BACK,     SDL_CONTROLLER_BUTTON_START,
+    SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_DPAD_LEFT,
+    SDL_CONTROLLER_BUTTON_DPAD_RIGHT};
+// Keys of their own for the pad's buttons, outside SDL's key codes.
+constexpr SDL_Keycode kPadKeyBase = 0x7f000000;
+
+}  // namespace
+
+SDL_Keycode KeyBindings::keyOf(const std::string& name) {
+    const std::string lower = common::lowerKeyName(name);
+    for (int i = 0; i < 10; ++i)
+        if (common::lowerKeyName(common::kPadButtonNames[i]) == lower) return kPadKeyBase + i;
+    return SDL_GetKeyFromName(name.c_str());
+}
+
+const char* padButtonName(SDL_GameControllerButton b) {
+    for (int i = 0; i < 10; ++i)
+        if (kPadButtons[i] == b) return common::kPadButtonNames[i];
+    return nullptr;
 }
 
 KeyBindings KeyBindings::load(const std::string& file) {

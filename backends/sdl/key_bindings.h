@@ -4,7 +4,8 @@
 // scene objects. A bound key going down acts as a finger entering and pressing
 // the first of its objects that is on screen; going up, as it releasing and
 // leaving. The scene "*" binds keys in every scene (a scene's own binding of a
-// key comes first).
+// key comes first). Game-controller buttons are bound by their names ("Pad A",
+// "Pad Up", ...: backends/common/key_router.h), which stand for keys of their own.
 #include <SDL.h>
 
 #include <map>
@@ -19,6 +20,9 @@ public:
     // (a JSON pointer) and what was expected.
     static KeyBindings parse(const std::string& text, const std::string& fileName);
     static KeyBindings load(const std::string& file);
+    // The key a name stands for (any case): SDL's key names and the pad's
+    // button names; SDLK_UNKNOWN for none.
+    static SDL_Keycode keyOf(const std::string& name);
 
     // The objects a key is bound to in a scene, in order of preference (empty: unbound).
     const std::vector<std::string>& objects(const std::string& scene, SDL_Keycode key) const;
@@ -31,5 +35,9 @@ public:
 private:
     std::map<std::string, std::map<SDL_Keycode, std::vector<std::string>>> scenes_;
 };
+
+// The name a game controller's button is bound by; null for buttons the game
+// does not use.
+const char* padButtonName(SDL_GameControllerButton b);
 
 }  // namespace quorest::sdl

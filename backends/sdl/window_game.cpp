@@ -65,6 +65,10 @@ WindowGame::WindowGame(const ComponentRegistry& registry, WindowSettings setting
         noise.passOn();
     }
     IMG_Init(0);
+    // Game controllers: those plugged in now open as SDL announces them
+    // (SDL_CONTROLLERDEVICEADDED); without the subsystem the keys still play.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0 && !s_.quiet)
+        std::fprintf(stderr, "quorest: no game controllers: %s\n", SDL_GetError());
 
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (s_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -142,6 +146,7 @@ WindowGame::~WindowGame() {
     host_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
+    for (auto& [id, c] : controllers_) SDL_GameControllerClose(c);
     if (TTF_WasInit()) TTF_Quit();
     IMG_Quit();
     SDL_Quit();
@@ -200,23 +205,39 @@ void WindowGame::onKey(const SDL_KeyboardEvent& k, std::vector<InputEvent>& inpu
         return;
     }
     if (host_->replaying()) return;
+    const int id = static_cast<int>(k.keysym.scancode);
     if (k.type == SDL_KEYDOWN) {
-        if (k.repeat || keysDown_.count(key)) return;
+        if (k.repeat || router_.holds(id)) return;
         if (host_->overlayCovers()) {  // an ad card: Escape is its close control
             if (key == SDLK_ESCAPE) adClose = true;
             return;
         }
-        const Runtime& rt = host_->runtime();
-        if (const SceneObject* o = rt.firstPressable(keys_.objects(rt.scene().name(), key))) {
-            keysDown_[key] = o->name();
-            input.push_back({InputEvent::ObjectDown, static_cast<int>(k.keysym.scancode), {}, o->name()});
-        }
+        routeDown(SDL_GetKeyName(key), id, (k.keysym.mod & KMOD_SHIFT) != 0, input);
     } else {
-        auto it = keysDown_.find(key);
-        if (it == keysDown_.end()) return;
-        input.push_back({InputEvent::ObjectUp, static_cast<int>(k.keysym.scancode), {}, it->second});
-        keysDown_.erase(it);
+        router_.up(id, input);
     }
+}
+
+void WindowGame::routeDown(const std::string& name, int id, bool shift, std::vector<InputEvent>& input) {
+    const Runtime& rt = host_->runtime();
+    const std::string scene = rt.scene().name();
+    router_.down(name, id, shift, [&](const std::string& lower) -> const std::vector<std::string>& {
+        return keys_.objects(scene, KeyBindings::keyOf(lower));
+    }, rt, input);
+}
+
+void WindowGame::onPadButton(const SDL_ControllerButtonEvent& b, std::vector<InputEvent>& input, bool& adClose) {
+    const char* name = padButtonName(static_cast<SDL_GameControllerButton>(b.button));
+    if (!name || host_->replaying()) return;
+    // Each controller's buttons have their own numbers, apart from the keys'.
+    const int id = 4000 + 32 * static_cast<int>(b.which & 0xffff) + b.button;
+    if (b.type == SDL_CONTROLLERBUTTONUP) return router_.up(id, input);
+    if (router_.holds(id)) return;
+    if (host_->overlayCovers()) {  // an ad card: B closes it, as Escape does
+        if (b.button == SDL_CONTROLLER_BUTTON_B) adClose = true;
+        return;
+    }
+    routeDown(name, id, false, input);
 }
 
 void WindowGame::pollEvents(std::vector<InputEvent>& input, bool& adClose) {
@@ -231,6 +252,20 @@ void WindowGame::pollEvents(std::vector<InputEvent>& input, bool& adClose) {
             case SDL_KEYDOWN:
             case SDL_KEYUP:
                 onKey(e.key, input, adClose);
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                onPadButton(e.cbutton, input, adClose);
+                break;
+            case SDL_CONTROLLERDEVICEADDED:
+                if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which))
+                    controllers_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c))] = c;
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                if (auto it = controllers_.find(e.cdevice.which); it != controllers_.end()) {
+                    SDL_GameControllerClose(it->second);
+                    controllers_.erase(it);
+                }
                 break;
             case SDL_WINDOWEVENT:
                 // Minimised, hidden or out of focus: the game goes to the background.

@@ -22,6 +22,7 @@
 #include "backends/common/frontend.h"
 #include "backends/common/host.h"
 #include "backends/common/host_config.h"
+#include "backends/common/key_router.h"
 #include "backends/sdl/audio_device.h"
 #include "backends/sdl/key_bindings.h"
 #include "backends/sdl/picture.h"
@@ -102,6 +103,8 @@ public:
 private:
     void pollEvents(std::vector<InputEvent>& input, bool& adClose);
     void onKey(const SDL_KeyboardEvent& k, std::vector<InputEvent>& input, bool& adClose);
+    void onPadButton(const SDL_ControllerButtonEvent& b, std::vector<InputEvent>& input, bool& adClose);
+    void routeDown(const std::string& name, int id, bool shift, std::vector<InputEvent>& input);
     Vec2 toScreen(float windowX, float windowY) const;
     int fingerNumber(SDL_FingerID id, bool release);
     void fitPicture(Runtime& rt);
@@ -117,7 +120,8 @@ private:
     KeyBindings keys_;
     FrameTimes times_;
     std::vector<InputEvent> queued_;
-    std::map<SDL_Keycode, std::string> keysDown_;      // key -> object it pressed
+    common::KeyRouter router_;                         // keys and pad buttons into the game's input
+    std::map<SDL_JoystickID, SDL_GameController*> controllers_;  // open game controllers
     std::map<SDL_FingerID, int> fingers_;              // SDL finger -> our finger number
     long long frameNo_ = 0;
     double frameStart_ = 0;  // thread CPU when the frame's drawing began

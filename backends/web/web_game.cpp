@@ -27,6 +27,10 @@ namespace {
 // Input kinds the page queues (page/library_quorest.js).
 enum PageInput { MouseMoveIn = 0, MouseDownIn, MouseUpIn, FingerDownIn, FingerMoveIn, FingerUpIn, KeyDownIn, KeyUpIn };
 
+// A key's number in the game's input: the keyboard's keys and each pad's
+// buttons apart (the page gives the pad's number, 0 for the keyboard).
+int keyNumber(int keyIndex, float pad) { return 2000 + keyIndex + 128 * static_cast<int>(pad); }
+
 // Sound kept queued ahead of the audio thread. The mixer runs on the page's
 // thread, so the queue must outlast the longest frame the page may take: a
 // frame of 250 ms (a slow phone, a garbage collection, a scene's load) still
@@ -262,21 +266,20 @@ bool WebGame::takeInput(common::FrameInput& in) {
                     input.push_back({InputEvent::FingerUp, fingerNumber(id, true), p, ""});
                     break;
                 case KeyDownIn: {
-                    if (keysDown_.count(id) || id < 0 || id >= static_cast<int>(keyNames_.size())) break;
-                    if (const SceneObject* o =
-                            rt_->firstPressable(keys_.objects(rt_->scene().name(), keyNames_[static_cast<std::size_t>(id)]))) {
-                        keysDown_[id] = o->name();
-                        input.push_back({InputEvent::ObjectDown, 2000 + id, {}, o->name()});
+                    if (id < 0 || id >= static_cast<int>(keyNames_.size())) break;
+                    const std::string& name = keyNames_[static_cast<std::size_t>(id)];
+                    const std::string scene = rt_->scene().name();
+                    if (host_->overlayCovers()) {  // an ad card: Escape (or the pad's B) is its close control
+                        if (name == "Escape" || name == "Pad B") in.adClose = true;
+                        break;
                     }
+                    router_.down(name, keyNumber(id, p.y), p.x != 0,
+                                 [&](const std::string& lower) -> const std::vector<std::string>& {
+                                     return keys_.objects(scene, lower);
+                                 }, *rt_, input);
                     break;
                 }
-                case KeyUpIn: {
-                    auto it = keysDown_.find(id);
-                    if (it == keysDown_.end()) break;
-                    input.push_back({InputEvent::ObjectUp, 2000 + id, {}, it->second});
-                    keysDown_.erase(it);
-                    break;
-                }
+                case KeyUpIn: router_.up(keyNumber(id, p.y), input); break;
                 default: break;
             }
         }
@@ -395,6 +398,8 @@ std::string WebGame::stateJson() {
         if (const auto* l = o->part<Label>(); l && o->activeInTree()) labels[o->name()] = l->text;
     j["labels"] = labels;
     j["drawn"] = picture_.itemsDrawn();
+    const SceneObject* focused = rt_->focus().focused();
+    j["focus"] = focused && rt_->focus().shown() ? nlohmann::ordered_json(focused->name()) : nlohmann::ordered_json();
     return j.dump();
 }
 

@@ -20,6 +20,7 @@
 
 #include "backends/common/frontend.h"
 #include "backends/common/host.h"
+#include "backends/common/key_router.h"
 #include "backends/web/canvas_picture.h"
 #include "backends/web/key_names.h"
 
@@ -85,7 +86,7 @@ private:
     CanvasPicture picture_;
     WebKeyBindings keys_;
     std::vector<std::string> keyNames_;
-    std::map<int, std::string> keysDown_;  // key number -> object it pressed
+    common::KeyRouter router_;  // keys and pad buttons into the game's input
     std::map<int, int> fingers_;           // page pointer id -> finger number
     std::vector<float> audio_;
     std::string storeFolder_;

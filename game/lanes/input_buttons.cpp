@@ -107,9 +107,11 @@ bool paused(const B& b) { return b.time().timeScale() == 0; }
 
 // `sinceStep`: seconds from the last fixed step to the press (a finger or key
 // between two steps); the press routine run by a step presses at the step.
+// `byKey`: a key or a game controller's button, which the guard lets through:
+// it counts fingers, and on a phone with a pad or a keyboard none are down.
 template <class B>
-void press(B& b, double sinceStep = 0) {
-    if (!bound(b) || paused(b) || !guardPasses(b)) return;
+void press(B& b, double sinceStep = 0, bool byKey = false) {
+    if (!bound(b) || paused(b) || !(byKey || guardPasses(b))) return;
     b.MuiTen->color = pressedColour(b);
     auto& lane = Btn<B>::lane(b);
     if (!lane.ChoPhepDo) return;
@@ -298,7 +300,7 @@ void registerButton(ComponentRegistry& registry, const char* name) {
     void B::fixedStep() { stepButton(*this); }                                    \
     void B::pointerEnter(const PointerEvent& e) { pointerEnters(*this, e); }      \
     void B::pointerLeave(const PointerEvent&) { pointerLeaves(*this); }           \
-    void B::pointerDown(const PointerEvent&) { press(*this, time().inputSinceStep()); } \
+    void B::pointerDown(const PointerEvent& e) { press(*this, time().inputSinceStep(), e.kind == PointerKind::Key); } \
     void B::pointerUp(const PointerEvent&) { if (bound(*this)) MuiTen->color = releasedColour(*this); } \
     void B::OnPointerDown1() { press(*this); }                                    \
     void B::SetPhim() { setPhim(*this); }

@@ -231,7 +231,10 @@ void Pointers::handle(const InputEvent& e, Scene& scene, const HitTest& hit, con
             break;
         }
         case InputEvent::FocusLost:
-            break;  // not a pointer: the runtime handles it
+        case InputEvent::FocusMove:
+        case InputEvent::FocusDown:
+        case InputEvent::FocusUp:
+            break;  // not pointers: the runtime handles them
     }
 }
 

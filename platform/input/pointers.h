@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/base/math.h"
+#include "platform/input/focus.h"
 #include "platform/scene/pointer_event.h"
 
 namespace quorest {
@@ -21,7 +22,12 @@ enum class DeviceClass { Other = 1, Handheld = 2 };
 struct InputEvent {
     // FocusLost: the game went to the background (window minimised or hidden,
     // page hidden, focus lost); it carries no pointer, the runtime tells the behaviours.
-    enum Type { MouseMove, MouseDown, MouseUp, FingerDown, FingerMove, FingerUp, ObjectDown, ObjectUp, FocusLost };
+    // FocusMove: a key or pad button moves the focus (`step`). FocusDown and
+    // FocusUp: a confirm key or button goes down and up on the focused control
+    // (or, with none, on `object`, the key's own binding; "" for none); the
+    // pointer is the key's number, as for Object*.
+    enum Type { MouseMove, MouseDown, MouseUp, FingerDown, FingerMove, FingerUp, ObjectDown, ObjectUp, FocusLost,
+                FocusMove, FocusDown, FocusUp };
     Type type = MouseMove;
     int pointer = 0;          // finger number, or key binding number for Object*
     Vec2 screen;
@@ -31,6 +37,7 @@ struct InputEvent {
     // and applies it between the fixed steps it falls between; 0 is the
     // frame's start (before its steps).
     double at = 0;
+    FocusStep step = FocusStep::Next;  // FocusMove
 };
 
 // Answers which UI object is under a screen point (provided by the runtime,

@@ -79,7 +79,8 @@ json parseFile(const std::string& file, const std::string& body) {
 }
 
 const std::set<std::string> kObjectKeys = {"name", "tag", "active", "position", "scale", "size",
-                                           "survives", "parts", "behaviours", "children", "comment", "anchor"};
+                                           "survives", "parts", "behaviours", "children", "comment", "anchor",
+                                           "focus"};
 
 float num(const Ctx& cx, const json& j, const std::string& where) {
     if (!j.is_number()) cx.fail(where, "expected a number");
@@ -283,6 +284,7 @@ void buildObject(Ctx& cx, const json& j, SceneObject* parent, const std::string&
     if (j.contains("size")) obj.size = vec2(cx, j["size"], where + "/size");
     if (j.contains("anchor")) obj.anchor = vec2(cx, j["anchor"], where + "/anchor");
     if (j.contains("survives")) obj.setSurvivesLoads(flag(cx, j["survives"], where + "/survives"));
+    if (j.contains("focus")) obj.setFocusable(flag(cx, j["focus"], where + "/focus"));
     if (j.contains("parts")) {
         if (!j["parts"].is_object()) cx.fail(where + "/parts", "expected {PartKind: {...}}");
         for (auto& [kind, pj] : j["parts"].items()) buildPart(cx, obj, kind, pj, where + "/parts/" + kind);

@@ -147,6 +147,8 @@ void Runtime::loadInto(const std::string& file, const std::string& name, int ind
     if (scene_) {
         scene_->handOverSurvivors(*next);
         pointers_.clearTargets();
+        focus_.clear();
+        focusPressed_.clear();
         contacts_.clear();
     }
     scene_ = std::move(next);  // the old scene, with everything not surviving, ends here
@@ -209,6 +211,7 @@ void Runtime::purgeRemoved() {
         for (SceneObject* o : gone) {
             contacts_.objectGone(*o);
             pointers_.forget(o);
+            focus_.forget(o);
         }
         forgotten = gone.size();
     }
@@ -284,6 +287,12 @@ void Runtime::applyInput(const InputEvent& e, double at) {
         tellFocusLost();
         return;
     }
+    if (e.type == InputEvent::FocusMove || e.type == InputEvent::FocusDown || e.type == InputEvent::FocusUp) {
+        applyFocus(e);
+        return;
+    }
+    // A touch or a click puts the focus ring away until the next key.
+    if (e.type == InputEvent::MouseDown || e.type == InputEvent::FingerDown) focus_.show(false);
     // A key reaches no object behind an open panel (its up is then ignored).
     if (e.type == InputEvent::ObjectDown)
         if (SceneObject* o = scene_->find(e.object); o && !pressable(*o)) return;
@@ -408,6 +417,11 @@ void Runtime::frame(double delta, const std::vector<InputEvent>& input, Presente
 }
 
 void Runtime::drawList(std::vector<DrawItem>& out) const {
+    frameItems(out);
+    if (focus_.shown()) focusRing(out);
+}
+
+void Runtime::frameItems(std::vector<DrawItem>& out) const {
     out.clear();
     if (!scene_) return;
     // The scene in the game's view, placed in the window; the overlay over the window.
@@ -437,13 +451,17 @@ void Runtime::overlay(std::vector<DrawItem>& out) const {
 
 SceneObject* Runtime::hitTest(Vec2 p) const {
     if (!scene_) return nullptr;
+    std::vector<DrawItem> list;
+    frameItems(list);
+    return hitIn(list, p);
+}
+
+SceneObject* Runtime::hitIn(const std::vector<DrawItem>& list, Vec2 p) const {
     // Outside the view (on a banner's band, in an inset) nothing of the game takes the pointer.
     const float top = static_cast<float>(screen_.viewTop()), left = static_cast<float>(screen_.viewLeft());
     if (p.x < left || p.y < top || p.x > left + static_cast<float>(screen_.width()) ||
         p.y > top + static_cast<float>(screen_.height()))
         return nullptr;
-    std::vector<DrawItem> list;
-    drawList(list);
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
         using Overlay = DrawItem::Overlay;
         if ((it->overlay == Overlay::Cover || it->overlay == Overlay::Close) && it->touches(p)) return nullptr;
@@ -464,9 +482,9 @@ SceneObject* Runtime::hitTest(Vec2 p) const {
 bool Runtime::pressable(const SceneObject& obj) const {
     if (!scene_ || obj.removed() || obj.hidden() || !obj.activeInTree()) return false;
     std::vector<DrawItem> list;
-    drawList(list);
+    frameItems(list);
     for (auto it = list.rbegin(); it != list.rend(); ++it)
-        if (it->object == &obj && it->receivesPointer) return hitTest({it->cx, it->cy}) == &obj;
+        if (it->object == &obj && it->receivesPointer) return hitIn(list, {it->cx, it->cy}) == &obj;
     return true;  // drawn to take no press: its key is the only way to it
 }
 

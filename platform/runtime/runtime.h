@@ -5,6 +5,7 @@
 // two runtimes side by side.
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "platform/ads/ad_service.h"
 #include "platform/audio/mixer.h"
 #include "platform/contact/contacts.h"
+#include "platform/input/focus.h"
 #include "platform/input/pointers.h"
 #include "platform/assets/assets.h"
 #include "platform/base/log.h"
@@ -110,6 +112,11 @@ public:
     bool pressable(const SceneObject& obj) const;
     // The first of these objects a bound key may press now, or none.
     SceneObject* firstPressable(const std::vector<std::string>& names) const;
+    // The controls keys and pads may focus now, in order of place: focusable
+    // objects whose press reaches them (only the open panel's, while one is open).
+    std::vector<FocusTarget> focusTargets() const;
+    Focus& focus() { return focus_; }
+    const Focus& focus() const { return focus_; }
     // Where a draggable slider lies on screen now (nothing when it is not drawn).
     std::optional<SliderSpan> sliderSpan(const SceneObject& slider) const;
     // Creates a behaviour of a registered type on an object (scene loading).
@@ -127,6 +134,12 @@ private:
     void runSetUps();
     void runFixedStep();
     void tellFocusLost();
+    // The scene's items and the overlay, without the focus ring (drawList() adds it).
+    void frameItems(std::vector<DrawItem>& out) const;
+    SceneObject* hitIn(const std::vector<DrawItem>& list, Vec2 screen) const;
+    std::vector<FocusTarget> focusTargetsIn(const std::vector<DrawItem>& list) const;
+    void focusRing(std::vector<DrawItem>& out) const;
+    void applyFocus(const InputEvent& e);
     // Applies one input event that happened at game time `at`.
     void applyInput(const InputEvent& e, double at);
     // Applies the waiting input that happened before game time `before`, in order.
@@ -148,6 +161,8 @@ private:
     Sequences sequences_;
     Contacts contacts_;
     Pointers pointers_;
+    Focus focus_;
+    std::map<int, std::string> focusPressed_;  // confirm key -> the object it pressed
     Mixer mixer_;
     Screen screen_;
     Random random_;

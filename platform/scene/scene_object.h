@@ -92,6 +92,12 @@ public:
     bool rides() const { return rides_; }
     void setRides(bool r) { rides_ = r; }
 
+    // Keys and pads may focus the object when it takes presses (scene data
+    // "focus": false keeps full-screen tap areas and the battle's own
+    // buttons, which have keys of their own, out of the focus ring).
+    bool focusable() const { return focusable_; }
+    void setFocusable(bool f) { focusable_ = f; }
+
     // Parts: one of each kind per object.
     template <class P>
     P* part() const {
@@ -132,6 +138,7 @@ private:
     bool removed_ = false;
     bool survives_ = false;
     bool rides_ = false;
+    bool focusable_ = true;
     mutable bool activeInTree_ = false;
     mutable unsigned long long activeSeen_ = 0;
     static inline std::atomic<unsigned long long> activityEpoch_{1};  // activity epoch of activeInTree_ (0: never)

@@ -1,7 +1,8 @@
 // A whole game by keys alone, in the window with the real content: the title
-// and the menu by Enter, level 2 chosen by Up and started by Enter, a defeat
-// given up by Escape, the results left by Escape, back at the menu. Each key
-// goes through the window's bindings (content/input.json) as a player's would.
+// and the menu by Enter, the focus taken by Tab to the level list's arrow and
+// to START, a defeat given up by Down and Enter on "Give up", the results left
+// by the focus on the menu button, back at the menu; the Escape way too. Each
+// key goes through the window's bindings (content/input.json) as a player's would.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -37,7 +38,22 @@ void press(WindowGame& g, SDL_Keycode key) {
     g.step();
 }
 
-TEST(WindowKeys, TitleToADefeatGivenUpAndBackToTheMenuByKeysAlone) {
+// Tab until the focus is on `name` (at most a screenful of controls).
+bool tabTo(WindowGame& g, const std::string& name) {
+    for (int i = 0; i < 16; ++i) {
+        press(g, SDLK_TAB);
+        const SceneObject* f = g.runtime().focus().focused();
+        if (f && f->name() == name) return true;
+    }
+    return false;
+}
+
+std::string focusedName(Runtime& rt) {
+    const SceneObject* f = rt.focus().focused();
+    return f ? f->name() : "";
+}
+
+WindowSettings keysSettings() {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     WindowSettings s;
@@ -51,11 +67,13 @@ TEST(WindowKeys, TitleToADefeatGivenUpAndBackToTheMenuByKeysAlone) {
     s.fixedFps = 30;
     s.width = 640;
     s.height = 360;
-    WindowGame game(test::gameRegistry(), s);
-    game.start();
+    return s;
+}
+
+// From the title to a defeat in level 2, by keys alone.
+void playToDefeat(WindowGame& game) {
     Runtime& rt = game.runtime();
     auto scene = [&] { return rt.scene().name(); };
-
     // The title: Enter until it leads on to the menu.
     ASSERT_EQ(scene(), "title");
     ASSERT_TRUE(runUntil(game, 30, [&] {
@@ -68,21 +86,56 @@ TEST(WindowKeys, TitleToADefeatGivenUpAndBackToTheMenuByKeysAlone) {
     press(game, SDLK_RETURN);
     ASSERT_TRUE(runUntil(game, 20, [&] { return curtain.GDtran == 3; }));
     game.step();
-    // Up chooses level 2; Enter starts it.
-    press(game, SDLK_UP);
+    // Level 2 by the list's arrow, then START.
+    ASSERT_TRUE(tabTo(game, "ChonBaiUp"));
+    press(game, SDLK_RETURN);
+    ASSERT_TRUE(tabTo(game, "ManChonGem"));
     press(game, SDLK_RETURN);
     ASSERT_TRUE(runUntil(game, 10, [&] { return scene() == "battle"; }));
     EXPECT_EQ(rt.store().getInt("Level2"), 2);
-
-    // Nobody plays: the defeat comes; Escape gives up.
+    // Nobody plays: the defeat comes.
     ASSERT_TRUE(runUntil(game, 90, [&] {
         const auto* c = scene() == "battle" ? rt.scene().find("Light")->behaviour<game::ControlLight>() : nullptr;
         const SceneObject* giveUp = rt.scene().find("NutChoiThua");
         return c && c->defeat.VS_Chet_1 && giveUp && rt.pressable(*giveUp);
     }));
-    press(game, SDLK_ESCAPE);
+}
+
+TEST(WindowKeys, TitleToADefeatGivenUpByTheFocusAndBackToTheMenu) {
+    WindowGame game(test::gameRegistry(), keysSettings());
+    game.start();
+    Runtime& rt = game.runtime();
+    auto scene = [&] { return rt.scene().name(); };
+    playToDefeat(game);
+    if (HasFatalFailure()) return;
+    // The defeat's two buttons: Down from Retry to "Give up", Enter presses it.
+    press(game, SDLK_DOWN);
+    press(game, SDLK_DOWN);
+    EXPECT_EQ(focusedName(rt), "NutChoiThua");
+    EXPECT_TRUE(rt.focus().shown());
+    press(game, SDLK_RETURN);
     ASSERT_TRUE(runUntil(game, 10, [&] { return scene() == "results"; }));
     EXPECT_GT(rt.store().getInt("SoMiss"), 0);  // the lost song's result, recorded
+    // The results: the focus to the menu button, Enter.
+    ASSERT_TRUE(runUntil(game, 20, [&] {
+        const SceneObject* menu = rt.scene().find("KQ_1");
+        return menu && rt.pressable(*menu);
+    }));
+    ASSERT_TRUE(tabTo(game, "KQ_1"));
+    press(game, SDLK_RETURN);
+    ASSERT_TRUE(runUntil(game, 10, [&] { return scene() == "menu"; }));
+    game.finish();
+}
+
+TEST(WindowKeys, TitleToADefeatGivenUpByEscapeAndBackToTheMenu) {
+    WindowGame game(test::gameRegistry(), keysSettings());
+    game.start();
+    Runtime& rt = game.runtime();
+    auto scene = [&] { return rt.scene().name(); };
+    playToDefeat(game);
+    if (HasFatalFailure()) return;
+    press(game, SDLK_ESCAPE);
+    ASSERT_TRUE(runUntil(game, 10, [&] { return scene() == "results"; }));
     // The results: Escape is back to the menu once its button is there.
     ASSERT_TRUE(runUntil(game, 20, [&] {
         if (scene() == "results" && rt.scene().find("KQ_1") && rt.pressable(*rt.scene().find("KQ_1")))

@@ -80,6 +80,7 @@ struct GuardCase {
     int difficulty;
     int fingers;   // fingers on the screen while Key_Left is pressed
     bool hits;
+    bool byKey = false;  // pressed by a key (or a pad's button) instead of a finger
 };
 
 class InputGuard : public ::testing::TestWithParam<GuardCase> {};
@@ -97,12 +98,13 @@ TEST_P(InputGuard, TwoFingersOnAHandheldBlockEveryPress) {
         t.game().frame();
     }
     const Color before = key.MuiTen->color;
-    t.game().fingerDown(1, "Key_Left");
+    if (c.byKey) t.game().keyDown("Key_Left");
+    else t.game().fingerDown(1, "Key_Left");
     t.game().frame();
     // The automatic presses of spectator mode are left out of this table.
     EXPECT_EQ(!lane.ChoPhepDo, c.hits);
     EXPECT_EQ(t.light().score.Diem_Player, c.hits ? 850.0f : 500.0f);
-    EXPECT_EQ(key.trangthai, c.hits);
+    EXPECT_EQ(key.trangthai, c.hits && !c.byKey);  // a key presses once, on its way down
     if (!c.hits) {
         EXPECT_TRUE(sameColour(key.MuiTen->color, before));
     }
@@ -110,7 +112,10 @@ TEST_P(InputGuard, TwoFingersOnAHandheldBlockEveryPress) {
 
 INSTANTIATE_TEST_SUITE_P(DeviceAndFingers, InputGuard,
                          ::testing::Values(GuardCase{true, 5, 1, true}, GuardCase{true, 5, 2, false},
-                                           GuardCase{false, 5, 2, true}, GuardCase{false, 5, 1, true}));
+                                           GuardCase{false, 5, 2, true}, GuardCase{false, 5, 1, true},
+                                           // A phone with a keyboard or a pad: no finger is down,
+                                           // and the guard, which counts fingers, lets keys through.
+                                           GuardCase{true, 5, 0, true, true}, GuardCase{true, 5, 2, true, true}));
 
 TEST(Buttons, SecondFingerOnAHandheldStopsAHeldButtonToo) {
     LanesGame t({.level = 2, .difficulty = 5, .handheld = true});

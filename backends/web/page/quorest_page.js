@@ -230,21 +230,45 @@ var QW = (function () {
 
   // ---- input --------------------------------------------------------------
   // Queued as (kind, pointer, x, y): 0-2 mouse move/down/up, 3-5 finger
-  // down/move/up, 6-7 key down/up (pointer: the key's number in keyNames()).
+  // down/move/up, 6-7 key down/up (pointer: the key's number in keyNames();
+  // x: 1 while Shift is held; y: a pad's number, 0 for the keyboard).
   const queue = [];
   const KEYS = { ArrowLeft: 'Left', ArrowRight: 'Right', ArrowUp: 'Up', ArrowDown: 'Down', Space: 'Space',
                  Enter: 'Return', NumpadEnter: 'Keypad Enter', Escape: 'Escape', Tab: 'Tab', Backspace: 'Backspace' };
   for (let c = 65; c <= 90; c++) KEYS['Key' + String.fromCharCode(c)] = String.fromCharCode(c);
   for (let d = 0; d <= 9; d++) { KEYS['Digit' + d] = String(d); KEYS['Numpad' + d] = 'Keypad ' + d; }
   for (let f = 1; f <= 12; f++) KEYS['F' + f] = 'F' + f;
-  const keyList = Object.values(KEYS);
+  // Game controllers (the Gamepad API's standard layout) are named like keys.
+  const PAD = { 0: 'Pad A', 1: 'Pad B', 2: 'Pad X', 3: 'Pad Y', 8: 'Pad Back', 9: 'Pad Start',
+                12: 'Pad Up', 13: 'Pad Down', 14: 'Pad Left', 15: 'Pad Right' };
+  const keyList = Object.values(KEYS).concat(Object.values(PAD));
   function keyNames() { return keyList; }
   function toCanvas(e) {
     const r = canvas.getBoundingClientRect();
     return [(e.clientX - r.left) * canvas.width / Math.max(1, r.width), (e.clientY - r.top) * canvas.height / Math.max(1, r.height)];
   }
   function push(kind, id, p) { if (!stopped) queue.push(kind, id, p[0], p[1]); }
+  // Pads have no events of their own: each frame their buttons are read and
+  // a change is queued as a key down or up (y: the pad's number).
+  const padsDown = new Map();  // "pad:button" -> true while held
+  function pollPads() {
+    if (stopped || !navigator.getGamepads) return;
+    const pads = navigator.getGamepads() || [];
+    for (let p = 0; p < pads.length; p++) {
+      const pad = pads[p];
+      if (!pad || !pad.connected) continue;
+      for (const b in PAD) {
+        const button = pad.buttons[b];
+        const down = !!(button && (button.pressed || button.value > 0.5));
+        const k = p + ':' + b;
+        if (down === padsDown.has(k)) continue;
+        if (down) { padsDown.set(k, true); onFirstGesture(null); } else padsDown.delete(k);
+        queue.push(down ? 6 : 7, keyList.indexOf(PAD[b]), 0, p);
+      }
+    }
+  }
   function inputTake(out, max) {
+    pollPads();
     const n = Math.min(max, queue.length / 4);
     for (let i = 0; i < n * 4; i++) out[i] = queue[i];
     queue.splice(0, n * 4);
@@ -293,7 +317,7 @@ var QW = (function () {
     if (name === undefined) return;
     e.preventDefault();
     onFirstGesture(null);
-    if (!e.repeat) queue.push(6, keyList.indexOf(name), 0, 0);
+    if (!e.repeat) queue.push(6, keyList.indexOf(name), e.shiftKey ? 1 : 0, 0);  // x: Shift held
   });
   window.addEventListener('keyup', (e) => {
     const name = KEYS[e.code];

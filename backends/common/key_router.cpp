@@ -1,0 +1,76 @@
+#include "backends/common/key_router.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/runtime/runtime.h"
+
+namespace quorest::common {
+
+const char* const kPadButtonNames[10] = {"Pad A",    "Pad B",  "Pad X",    "Pad Y",    "Pad Back",
+                                         "Pad Start", "Pad Up", "Pad Down", "Pad Left", "Pad Right"};
+
+std::string lowerKeyName(const std::string& name) {
+    std::string s = name;
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool isPadButtonName(const std::string& name) {
+    const std::string n = lowerKeyName(name);
+    return std::any_of(std::begin(kPadButtonNames), std::end(kPadButtonNames),
+                       [&](const char* p) { return lowerKeyName(p) == n; });
+}
+
+bool focusStepOf(const std::string& n, bool shift, FocusStep& out) {
+    if (n == "up" || n == "pad up") out = FocusStep::Up;
+    else if (n == "down" || n == "pad down") out = FocusStep::Down;
+    else if (n == "left" || n == "pad left") out = FocusStep::Left;
+    else if (n == "right" || n == "pad right") out = FocusStep::Right;
+    else if (n == "tab") out = shift ? FocusStep::Previous : FocusStep::Next;
+    else return false;
+    return true;
+}
+
+void KeyRouter::press(int id, const std::string& object, std::vector<InputEvent>& out) {
+    held_[id] = {Held::Object, object};
+    out.push_back({InputEvent::ObjectDown, id, {}, object});
+}
+
+void KeyRouter::down(const std::string& name, int id, bool shift, const BoundObjects& bound, const Runtime& rt,
+                     std::vector<InputEvent>& out) {
+    if (held_.count(id)) return;  // held: a repeat
+    const std::string key = lowerKeyName(name);
+    // Return and its like: their binding is where they press before the focus
+    // shows. Any other key's binding wins while its object takes presses.
+    const bool enter = std::find(confirm_.begin(), confirm_.end(), key) != confirm_.end();
+    if (!enter)
+        if (const SceneObject* o = rt.firstPressable(bound(key))) return press(id, o->name(), out);
+    FocusStep step{};
+    if (!enter && focusStepOf(key, shift, step)) {
+        held_[id] = {Held::Move, ""};
+        InputEvent e{InputEvent::FocusMove, id, {}, ""};
+        e.step = step;
+        out.push_back(e);
+        return;
+    }
+    if (key == "pad b") {  // back, as Escape
+        if (const SceneObject* o = rt.firstPressable(bound("escape"))) press(id, o->name(), out);
+        return;
+    }
+    if (enter || key == "pad a") {
+        const SceneObject* fallback = rt.firstPressable(bound(enter ? key : "return"));
+        held_[id] = {Held::Confirm, ""};
+        out.push_back({InputEvent::FocusDown, id, {}, fallback ? fallback->name() : ""});
+    }
+}
+
+void KeyRouter::up(int id, std::vector<InputEvent>& out) {
+    auto it = held_.find(id);
+    if (it == held_.end()) return;
+    if (it->second.kind == Held::Object) out.push_back({InputEvent::ObjectUp, id, {}, it->second.object});
+    else if (it->second.kind == Held::Confirm) out.push_back({InputEvent::FocusUp, id, {}, ""});
+    held_.erase(it);
+}
+
+}  // namespace quorest::common

@@ -1,0 +1,61 @@
+#pragma once
+// Turns keys and game-controller buttons (named like keys: "Pad A", "Pad Up",
+// ...) into the game's input, the same way in every frontend. A key bound to
+// an object that takes presses now acts as a finger on it; otherwise the
+// arrows, the d-pad and Tab move the focus (platform/input/focus.h), and a
+// confirm key (Return, Keypad Enter, or the pad's A) presses the focused
+// control (or, before any focus shows, the first object Return is bound to);
+// the pad's B does what Escape is bound to. So the battle's arrows and pad
+// buttons play the lanes, and while a panel is open over the lanes, which
+// then take no press, the same keys move through the panel.
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/input/pointers.h"
+
+namespace quorest {
+class Runtime;
+}
+
+namespace quorest::common {
+
+// What the scene binds a key to (by its lower-case name), in order of preference.
+using BoundObjects = std::function<const std::vector<std::string>&(const std::string& lowerName)>;
+
+// The game controller's buttons by name, as the bindings file names them.
+extern const char* const kPadButtonNames[10];  // "Pad A", "Pad B", "Pad X", "Pad Y", "Pad Back", "Pad Start", "Pad Up", "Pad Down", "Pad Left", "Pad Right"
+bool isPadButtonName(const std::string& name);  // any case
+
+class KeyRouter {
+public:
+    // A key went down: `name` as the bindings file names keys (any case),
+    // `id` its number in the events.
+    void down(const std::string& name, int id, bool shift, const BoundObjects& bound, const Runtime& rt,
+              std::vector<InputEvent>& out);
+    void up(int id, std::vector<InputEvent>& out);
+    // Forgets the keys held.
+    void clear() { held_.clear(); }
+    bool holds(int id) const { return held_.count(id) != 0; }
+
+    // Keys that press the focused control (lower case): Return and Keypad Enter.
+    void setConfirmKeys(std::vector<std::string> keys) { confirm_ = std::move(keys); }
+    const std::vector<std::string>& confirmKeys() const { return confirm_; }
+
+private:
+    struct Held {
+        enum Kind { Object, Confirm, Move } kind = Object;
+        std::string object;
+    };
+    void press(int id, const std::string& object, std::vector<InputEvent>& out);
+    std::map<int, Held> held_;
+    std::vector<std::string> confirm_ = {"return", "keypad enter"};
+};
+
+// The lower-case form of a key name.
+std::string lowerKeyName(const std::string& name);
+// The focus step a key name moves by, if any: the arrows and the d-pad, Tab (Shift+Tab back).
+bool focusStepOf(const std::string& lowerName, bool shift, FocusStep& out);
+
+}  // namespace quorest::common
