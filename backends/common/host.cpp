@@ -99,8 +99,11 @@ double Host::frameDelta(const record::Frame* recorded) {
     if (recorded) return recorded->delta;
     if (const double fixed = frontend_.fixedDelta(); fixed > 0) return fixed;
     const double now = frontend_.now();
-    const double d = timer_.next(now, frontend_.soundPosition(now));
+    const double position = frontend_.soundPosition(now);
+    const double d = timer_.next(now, position);
     fromDevice_ = timer_.fromDevice();
+    // The sound heard now is what the device plays now: the mixer's clock.
+    if (fromDevice_) rt_->setSoundPosition(position);
     return d;
 }
 

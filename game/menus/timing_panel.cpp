@@ -1,5 +1,7 @@
 #include "game/menus/timing_panel.h"
 
+#include "game/menus/tap_calibration.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -21,22 +23,6 @@ constexpr Vec3 kShown{1, 1, 0};
 std::string signedMs(int ms) { return (ms > 0 ? "+" : "") + std::to_string(ms) + " ms"; }
 
 }  // namespace
-
-int medianTapErrorMs(const std::vector<double>& clicks, const std::vector<double>& taps, double near, int& used) {
-    std::vector<double> errors;
-    for (double t : taps) {
-        double best = 1e9;
-        for (double c : clicks)
-            if (std::fabs(t - c) < std::fabs(best)) best = t - c;
-        if (std::fabs(best) <= near) errors.push_back(best);
-    }
-    used = static_cast<int>(errors.size());
-    if (errors.empty()) return 0;
-    std::sort(errors.begin(), errors.end());
-    const std::size_t n = errors.size();
-    const double median = n % 2 ? errors[n / 2] : (errors[n / 2 - 1] + errors[n / 2]) / 2;
-    return static_cast<int>(std::lround(median * 1000));
-}
 
 void TimingPanel::setUp() {
     offsetSlider_ = &findPart<Slider>("Slider_Offset");
@@ -61,14 +47,19 @@ void TimingPanel::setUp() {
 void TimingPanel::fixedStep() {
     offsetMs = static_cast<int>(std::lround(offsetSlider_->value()));
     if (phase == Phase::Listening) {
+        // A click's time is where the mixer started it: known once the
+        // mixer has reached it (the frame's end, or the device's next buffer).
+        if (clickPending_ && click_->startedAt() >= 0) {
+            clickTimes.push_back(click_->startedAt());
+            clickPending_ = false;
+        }
         ++stepsListening;
         if (clicksPlayed < kClicks && stepsListening == kLeadInSteps + kClickSteps * clicksPlayed) {
             click_->play();
-            // The game time this step stands for (a frame may run several).
-            clickTimes.push_back(time().now() - time().accumulator);
+            clickPending_ = true;
             ++clicksPlayed;
         }
-        if (stepsListening >= kLeadInSteps + kClickSteps * kClicks) finishCalibration();
+        if (stepsListening >= kListenSteps && !clickPending_) finishCalibration();
     }
     refreshLabels();
 }
@@ -100,6 +91,8 @@ void TimingPanel::startCalibration() {
     phase = Phase::Listening;
     clicksPlayed = 0;
     stepsListening = 0;
+    clickPending_ = false;
+    measured = false;
     clickTimes.clear();
     tapTimes.clear();
     // The menu music would hide the clicks: it rests while the player listens.
@@ -112,23 +105,33 @@ void TimingPanel::startCalibration() {
 }
 
 void TimingPanel::tap() {
-    // Input comes at the start of a frame: the tap happened as the last frame ended.
-    if (phase == Phase::Listening) tapTimes.push_back(time().now() - time().deltaTime());
+    // The moment the finger landed (or the key went down), on the game clock.
+    if (phase == Phase::Listening) tapTimes.push_back(time().inputTime());
 }
 
 void TimingPanel::finishCalibration() {
-    int used = 0;
-    medianMs = std::clamp(medianTapErrorMs(clickTimes, tapTimes, kNearClick, used), kAudioOffsetMin, kAudioOffsetMax);
+    const TapMeasure m = measureTaps(clickTimes, tapTimes);
+    medianMs = m.medianMs;
+    spreadMs = m.spreadMs;
+    answered = m.answered;
+    measured = m.verdict == TapMeasure::Verdict::Measured;
     phase = Phase::Result;
-    if (used >= kEnoughTaps) {
-        tapText_->text = "Your taps came " + signedMs(medianMs) + " after the clicks\n(median of " + std::to_string(used) +
-                         " taps). Keep it as the offset?";
-        showCalibration(false, true);
-    } else {
-        tapText_->text = "Only " + std::to_string(used) + " taps came near a click.\nTry again: tap on each click.";
-        showCalibration(false, true);
-        keepButton_->localScale = kHidden;
+    const std::string of = std::to_string(m.answered) + " of " + std::to_string(kClicks) + " clicks";
+    switch (m.verdict) {
+        case TapMeasure::Verdict::Measured:
+            tapText_->text = "Your taps came " + signedMs(medianMs) + " after the clicks\n(give or take " +
+                             std::to_string(spreadMs) + " ms, " + of + "). Keep it as the offset?";
+            break;
+        case TapMeasure::Verdict::TooFew:
+            tapText_->text = "Only " + of + " had one tap near them.\nTry again: tap once on each click.";
+            break;
+        case TapMeasure::Verdict::TooScattered:
+            tapText_->text = "Your taps spread " + std::to_string(spreadMs) +
+                             " ms either way: too uneven to measure.\nTry again: tap steadily on each click.";
+            break;
     }
+    showCalibration(false, true);
+    if (!measured) keepButton_->localScale = kHidden;
 }
 
 void TimingPanel::stopCalibration() {
@@ -139,9 +142,10 @@ void TimingPanel::stopCalibration() {
 }
 
 void TimingPanel::keep() {
-    if (phase != Phase::Result) return;
-    offsetSlider_->setValue(static_cast<float>(medianMs));
-    offsetMs = medianMs;
+    if (phase != Phase::Result || !measured) return;
+    const int kept = std::clamp(medianMs, kAudioOffsetMin, kAudioOffsetMax);
+    offsetSlider_->setValue(static_cast<float>(kept));
+    offsetMs = kept;
     stopCalibration();
     refreshLabels();
 }
@@ -179,6 +183,8 @@ void registerTimingPanel(ComponentRegistry& registry) {
         .field("strict", &TimingPanel::strict)
         .field("clicksPlayed", &TimingPanel::clicksPlayed)
         .field("medianMs", &TimingPanel::medianMs)
+        .field("spreadMs", &TimingPanel::spreadMs)
+        .field("answered", &TimingPanel::answered)
         .looksUp({"Slider_Offset", "Offset_Value", "Strict_Toggle", "Calib_Tap", "Calib_Keep", "Calib_Retry", "Bg_image"});
     registry.add<TimingControl>("TimingControl").field("role", &TimingControl::role).looksUp({"CV_Timing"});
 }

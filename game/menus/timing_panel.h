@@ -1,9 +1,11 @@
 #pragma once
 // The timing panel of the options, "CV_Timing", opened by the options panel's
-// "Timing" button: the audio offset slider (-300..300 ms), the strict-presses
-// toggle, and the calibration, in which the player taps along with 16 clicks
-// and the median of their taps' errors is shown before it is kept. "Done"
-// stores the offset and strict presses and closes the panel.
+// "Timing" button: the audio offset slider, the strict-presses toggle, and
+// the calibration, in which the player taps along with 12 clicks a second
+// apart; each click's time is where the mixer started its sound, each tap's
+// the moment it landed, and the median error with its spread is shown before
+// it is kept (or refused, when too few clicks were answered or the taps were
+// too uneven). "Done" stores the offset and strict presses and closes the panel.
 //
 // TimingPanel holds the panel's state; each of its controls carries a
 // TimingControl naming its role, which passes presses on to the panel.
@@ -23,11 +25,14 @@ namespace quorest::game {
 
 class TimingPanel : public Behaviour {
 public:
-    static constexpr int kClicks = 16;
+    static constexpr int kClicks = 12;
     static constexpr int kLeadInSteps = 50;  // 1 s before the first click
-    static constexpr int kClickSteps = 25;   // a click every 0.5 s
-    static constexpr int kEnoughTaps = 8;    // taps near a click needed for a result
-    static constexpr double kNearClick = 0.25;  // seconds: a tap this near a click counts
+    // A click every second: a tap up to 0.45 s early or late still answers
+    // its own click and no other (TapRules::window), so -400..+400 ms is
+    // measured without taking a late tap for an early one.
+    static constexpr int kClickSteps = 50;
+    // Listening ends a second after the last click.
+    static constexpr int kListenSteps = kLeadInSteps + kClickSteps * kClicks;
 
     enum class Phase { Idle, Listening, Result };
 
@@ -36,7 +41,10 @@ public:
     Phase phase = Phase::Idle;
     int clicksPlayed = 0;
     int stepsListening = 0;
-    int medianMs = 0;       // the calibration's result
+    int medianMs = 0;       // the calibration's result, ms (taps after the clicks)
+    int spreadMs = 0;       // its spread, ms
+    int answered = 0;       // clicks answered by one tap
+    bool measured = false;  // the last calibration gave a result to keep
     std::vector<double> clickTimes, tapTimes;  // game seconds
 
     void setUp() override;
@@ -65,6 +73,7 @@ private:
     AudioSource* click_ = nullptr;
     AudioSource* music_ = nullptr;
     bool musicWasPlaying_ = false;
+    bool clickPending_ = false;  // a click played whose start the mixer has not reached
 };
 
 // One control of the timing panel: "open", "strict", "calibrate", "tap",
@@ -81,11 +90,6 @@ public:
 private:
     TimingPanel* panel_ = nullptr;
 };
-
-// The median of tap errors in milliseconds: each tap against its nearest
-// click, taps further than `near` seconds from every click left out; `used`
-// is how many counted.
-int medianTapErrorMs(const std::vector<double>& clicks, const std::vector<double>& taps, double near, int& used);
 
 void registerTimingPanel(ComponentRegistry& registry);
 

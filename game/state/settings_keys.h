@@ -23,7 +23,7 @@ inline constexpr char kAccuracy[] = "SoCXac";
 inline constexpr char kScore[] = "SoDiem";
 inline constexpr char kMisses[] = "SoMiss";
 inline constexpr char kStars[] = "SoSaoLV";
-// Audio offset in milliseconds, -300..300 (int): how late this device's sound
+// Audio offset in milliseconds, -400..400 (int): how late this device's sound
 // reaches the player; notes come as much later against the music.
 inline constexpr char kAudioOffset[] = "AudioOffsetMs";
 // Strict presses, 0 or 1 (int): a press hits only as a finger lands or a key

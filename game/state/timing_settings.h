@@ -8,7 +8,7 @@
 
 namespace quorest::game {
 
-inline constexpr int kAudioOffsetMin = -300, kAudioOffsetMax = 300;
+inline constexpr int kAudioOffsetMin = -400, kAudioOffsetMax = 400;
 
 // Milliseconds; 0 when absent, a stored value outside the range taken at its nearest end.
 inline int storedAudioOffset(const SettingsStore& s) {

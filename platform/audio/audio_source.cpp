@@ -58,10 +58,16 @@ void AudioSource::fadeOutWhatPlays() {
     *slot = Tail{was, pos_, pitch > 0 ? pitch : 0, gain_, loop, fadeFrames(), fadeFrames()};
 }
 
+double AudioSource::startedAt() const {
+    return mixer_ && startFrame_ >= 0 ? mixer_->gameTimeOf(startFrame_) : -1.0;
+}
+
 void AudioSource::play() {
     fadeOutWhatPlays();
     pos_ = 0;
     playing_ = clip != nullptr;
+    startPending_ = playing_;
+    startFrame_ = -1;
     paused_ = false;
     gain_ = 0;
     playing_clip_ = clip;

@@ -29,6 +29,10 @@ struct AudioSource : Part {
     void resume();  // from the paused place ("play again from where it was paused")
     void stop();
     bool isPlaying() const { return playing_ && !paused_; }
+    // The game time at which the last play() is heard: the moment of the
+    // sample where the mixer started it, on the mixer's clock (Mixer::
+    // gameTimeOf). Negative until the mixer has reached that play.
+    double startedAt() const;
     bool isPaused() const { return paused_; }
     // Position in seconds within the clip.
     double position() const { return pos_ / AudioClip::kRate; }
@@ -62,6 +66,8 @@ private:
     void releasePlayed();
     friend class Mixer;
     Mixer* mixer_ = nullptr;
+    bool startPending_ = false;   // played, and the mixer has not reached it yet
+    long long startFrame_ = -1;  // the mixer frame of the last play's first sample
     bool playing_ = false;
     bool paused_ = false;
     double pos_ = 0;

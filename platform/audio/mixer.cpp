@@ -22,7 +22,24 @@ void Mixer::removeSource(AudioSource* s) {
     if (s->mixer_ == this) s->mixer_ = nullptr;
 }
 
+double Mixer::gameTimeOf(long long frame) const {
+    return anchorTime_ + static_cast<double>(frame - anchorFrame_) / AudioClip::kRate;
+}
+
+void Mixer::stampStarts() {
+    // A source played since the last block starts in this one, at its first
+    // frame (or, started late after a hitch, as far before it as it is in).
+    for (auto* s : sources_) {
+        if (!s->startPending_) continue;
+        s->startPending_ = false;
+        if (!s->isPlaying()) continue;
+        const double rate = s->pitch > 0 ? s->pitch : 1.0;
+        s->startFrame_ = rendered_ - static_cast<long long>(s->pos_ / rate + 0.5);
+    }
+}
+
 void Mixer::render(float* out, int frames) {
+    stampStarts();
     std::fill(out, out + 2 * frames, 0.0f);
     for (auto* s : sources_) s->mixInto(out, frames);
     if (masterVolume != 1)
@@ -32,6 +49,7 @@ void Mixer::render(float* out, int frames) {
 }
 
 void Mixer::advance(int frames) {
+    stampStarts();
     for (auto* s : sources_) s->advance(frames);
     rendered_ += frames;
 }

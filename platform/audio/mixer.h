@@ -37,6 +37,18 @@ public:
     double startLateness = 0;
     // Frames handed out so far (the device position).
     long long framesRendered() const { return rendered_; }
+
+    // The mixer's clock: frame `frame` of the output is heard at game time
+    // `gameTime`, and the others a frame per 1/48000 s from it. The frame loop
+    // sets it every frame (the null device: the sound of a frame is heard
+    // from the frame's end; a real device: the frame it plays now is heard
+    // now).
+    void setClockAnchor(long long frame, double gameTime) {
+        anchorFrame_ = frame;
+        anchorTime_ = gameTime;
+    }
+    // The game time at which output frame `frame` is heard.
+    double gameTimeOf(long long frame) const;
     std::size_t sourceCount() const { return sources_.size(); }
     const std::vector<AudioSource*>& sources() const { return sources_; }
 
@@ -45,7 +57,10 @@ private:
     std::vector<float> scratch_;
     std::mutex mutex_;
     Limiter limiter_;
+    void stampStarts();
     long long rendered_ = 0;
+    long long anchorFrame_ = 0;
+    double anchorTime_ = 0;
 };
 
 }  // namespace quorest

@@ -300,6 +300,15 @@ void Runtime::applyInput(const InputEvent& e, double at) {
         e, *scene_, [this](Vec2 p) { return hitTest(p); }, [this](const SceneObject& o) { return sliderSpan(o); });
 }
 
+void Runtime::advanceSound(double seconds) {
+    // Whole frames, the part of one left over carried on: at 144 frames a
+    // second (333.3 sound frames each) the sound keeps pace with game time.
+    soundOwed_ += seconds * AudioClip::kRate;
+    const auto frames = static_cast<long long>(soundOwed_ + 1e-6);
+    soundOwed_ -= static_cast<double>(frames);
+    mixer_.advance(static_cast<int>(frames));
+}
+
 void Runtime::runTimersAndSequences(double upTo) {
     // Each call and each wake runs at the moment it was due: what it starts
     // (a wait, a sequence) counts from there, whatever the frame rate.
@@ -369,7 +378,7 @@ void Runtime::frame(double delta, const std::vector<InputEvent>& input, Presente
     // by the frame's end. Without a device, the sound the hitch covered is
     // played on first, as a device would have.
     const bool soundFirst = catchingUp && config_.audioFollowsFrames;
-    if (soundFirst) mixer_.advance(static_cast<int>(delta * AudioClip::kRate + 0.5));
+    if (soundFirst) advanceSound(delta);
     while (time_.accumulator + 1e-9 >= GameTime::kFixedStep) {
         const double at = frameEnd - (time_.accumulator - GameTime::kFixedStep);  // the game time this step stands for
         // Input that came before this step's moment is applied first; a press
@@ -389,6 +398,14 @@ void Runtime::frame(double delta, const std::vector<InputEvent>& input, Presente
     if (time_.timeScale() == 0) applyInputBefore(std::numeric_limits<double>::infinity());
     else applyInputBefore(frameEnd + 1e-9);
     mixer_.startLateness = 0;
+    // The mixer's clock: a device plays now what it plays at the position it
+    // reported; without one, the sound this frame starts is heard from its
+    // end (and a hitch's sound, played on first, before it).
+    if (soundPosition_ >= 0)
+        mixer_.setClockAnchor(static_cast<long long>(soundPosition_ * AudioClip::kRate + 0.5), frameEnd);
+    else
+        mixer_.setClockAnchor(mixer_.framesRendered(), frameEnd);
+    soundPosition_ = -1;
     sequences_.setNow(frameEnd);
     // 4. Per-frame callbacks.
     {
@@ -406,7 +423,7 @@ void Runtime::frame(double delta, const std::vector<InputEvent>& input, Presente
         if (a->object().activeInTree()) static_cast<Animator*>(a)->advance(time_.deltaTime());
     placeSliderHandles(*scene_);
     ads_->update(delta);
-    if (config_.audioFollowsFrames && !soundFirst) mixer_.advance(static_cast<int>(delta * AudioClip::kRate + 0.5));
+    if (config_.audioFollowsFrames && !soundFirst) advanceSound(delta);
     // 7. Picture.
     if (presenter) presenter->present(*this);
     // 8. What callbacks asked for during the walks above takes effect here and

@@ -89,6 +89,10 @@ public:
     Contacts& contacts() { return contacts_; }
     Pointers& pointers() override { return pointers_; }
     Mixer& mixer() { return mixer_; }
+    // A frontend whose sound device gave this frame's delta tells where the
+    // device plays now (seconds of the mixer's output), before frame(): the
+    // frame then sets the mixer's clock from it.
+    void setSoundPosition(double seconds) { soundPosition_ = seconds; }
     Screen& screen() override { return screen_; }
     Random& random() override { return random_; }
     Log& log() override { return log_; }
@@ -146,6 +150,8 @@ private:
     void applyInputBefore(double before);
     // Runs the timers and timed sequences due by game time `upTo`.
     void runTimersAndSequences(double upTo);
+    // The null device: advances the sound by `seconds`.
+    void advanceSound(double seconds);
     void purgeRemoved();
     void applyQueuedChanges();
     friend class BusyScope;
@@ -164,6 +170,8 @@ private:
     Focus focus_;
     std::map<int, std::string> focusPressed_;  // confirm key -> the object it pressed
     Mixer mixer_;
+    double soundOwed_ = 0;       // sound frames owed to the null device, under one
+    double soundPosition_ = -1;  // the device's position given for this frame, or -1
     Screen screen_;
     Random random_;
     SceneSwitcher switcher_;
