@@ -171,6 +171,9 @@ public:
     SpriteRenderer* Minion2_Sprite = nullptr;
     SceneObject* MinionTF = nullptr;
     SceneObject* Minion2TF = nullptr;
+    SceneObject* PlayerStandTF = nullptr;  // the singers' places ("PlayerStand", "EnemyStand")
+    SceneObject* EnemyStandTF = nullptr;
+    SceneObject* PopupsTF = nullptr;       // the pop-up slots' group, above the player
     Animator* Body_Anim = nullptr;        // the level-1 singer
     Animator* Enemy_Anim = nullptr;       // the level-2/3 opponent
     SceneObject* EnemyTF = nullptr;

@@ -353,8 +353,17 @@ void ControlLight::applyFigures() {
     Minion2TF = &find("Minion2");
     Minion_Sprite = &findPart<SpriteRenderer>("Minion");
     Minion2_Sprite = &findPart<SpriteRenderer>("Minion2");
+    PlayerStandTF = &find("PlayerStand");
+    EnemyStandTF = &find("EnemyStand");
+    PopupsTF = &find("Popups");
     const auto* cfg = levelFacts();
     if (!cfg) return;
+    // The singers where this level's camera rests show both whole; the
+    // pop-ups keep their place above the player's head.
+    const Vec3 moved = cfg->playerStand - PlayerStandTF->localPosition;
+    PopupsTF->localPosition = PopupsTF->localPosition + Vec3{moved.x, moved.y, 0};
+    PlayerStandTF->localPosition = cfg->playerStand;
+    EnemyStandTF->localPosition = cfg->enemyStand;
     EnemyTF->localScale = cfg->enemyScale;
     Minion_Sprite->color = Minion2_Sprite->color = cfg->ghostColor;
     MinionTF->localPosition = cfg->minionPosition;

@@ -20,7 +20,7 @@ std::vector<std::string> conductorLookups() {
         "Canvas_Camera", "Smoke", "DoChinhXac_text", "Main Camera", "Canvas_ArrowLeft", "Canvas_ArrowRight",
         "ThongBao_Text", "Light", "Music_All", "LightAll3", "LightAll3 (3)", "LightAll3 (5)",
         "Textfps", "Score_1", "Score_2", "Miss_text", "Mau_text", "Inform_Text", "Body", "DJtable", "Player",
-        "Minion", "Minion2", "Enemy", "1star", "2star", "3star",
+        "Minion", "Minion2", "Enemy", "PlayerStand", "EnemyStand", "Popups", "1star", "2star", "3star",
         "Canvas_ArrowLeft_Fall", "Canvas_ArrowRight_Fall", "Canvas_ArrowLeft_Fall_2", "Canvas_ArrowRight_Fall_2",
         "Canvas_ArrowLeft_Fall_3", "Canvas_ArrowRight_Fall_3",
         "Canvas_Speaker", "Handle", "Handle _Enemy", "Slider", "NutChoiLai", "Menu_4", "HUD",

@@ -207,7 +207,8 @@ LevelFacts readLevel(const Reader& r, int number) {
     const Reader look = r.at("look");
     look.onlyKeys({"clockFromSetUp", "cameraFrom", "cameraTo", "cameraOpponent", "cameraPlayer", "lights", "topMap2",
                    "topPosition", "topScale", "speakerPosition", "backPosition", "backScale", "animationSpeeds",
-                   "enemyScale", "ghostColor", "minionPosition", "minion2Position", "ghostScale"});
+                   "enemyScale", "ghostColor", "minionPosition", "minion2Position", "ghostScale",
+                   "playerStand", "enemyStand"});
     lv.clockFromSetUp = look.at("clockFromSetUp").flag();
     const auto from = look.at("cameraFrom").numbers(2), to = look.at("cameraTo").numbers(2);
     lv.fromCamX = from[0];
@@ -232,6 +233,8 @@ LevelFacts readLevel(const Reader& r, int number) {
     lv.minionPosition = look.at("minionPosition").vec3();
     lv.minion2Position = look.at("minion2Position").vec3();
     lv.ghostScale = look.at("ghostScale").vec3();
+    lv.playerStand = look.at("playerStand").vec3();
+    lv.enemyStand = look.at("enemyStand").vec3();
 
     readPlay(r.at("play"), lv);
     return lv;

@@ -69,6 +69,9 @@ struct LevelFacts {
     Vec3 enemyScale;
     Color ghostColor;              // "Minion", "Minion2"
     Vec3 minionPosition, minion2Position, ghostScale;
+    // Where the singers stand ("PlayerStand", "EnemyStand"): each level's
+    // camera rests frame both whole; the pop-ups move with the player.
+    Vec3 playerStand, enemyStand;
 
     // Play rules.
     // Only difficulties 5 and 6, which the menu's arrows toggle (else 1 to 6).

@@ -101,6 +101,21 @@ TEST_P(Shots, EverySceneAndPanel) {
     test::layout::tourResults(tour);
 }
 
+// Each level's player turn with each button layout; on asking, as it adds
+// twelve battles to a shape's run.
+TEST_P(Shots, DISABLED_ButtonLayouts) {
+    const Shape shape = GetParam();
+    std::string name = shape.name;
+    for (char& c : name)
+        if (c == ':') c = 'x';
+    const std::string dir = std::string(QUOREST_BINARY_DIR) + "/tests/e2e/screenshots/layout/" + name +
+                            (shape.banner ? "-banner" : "");
+    std::filesystem::create_directories(dir);
+    WindowTour tour(shape, dir);
+    for (int level : {1, 2, 3})
+        for (int layout = 1; layout <= 4; ++layout) test::layout::tourButtons(tour, level, layout);
+}
+
 std::string shapeName(const ::testing::TestParamInfo<Shape>& i) {
     std::string n = i.param.name;
     for (char& c : n)
@@ -116,7 +131,8 @@ INSTANTIATE_TEST_SUITE_P(Layout, Shots,
                          shapeName);
 INSTANTIATE_TEST_SUITE_P(DISABLED_MoreShapes, Shots,
                          ::testing::Values(Shape{"4:3", 1440, 1080, false}, Shape{"4:3", 1440, 1080, true},
-                                           Shape{"21:9", 2520, 1080, false}, Shape{"21:9", 2520, 1080, true}),
+                                           Shape{"21:9", 2520, 1080, false}, Shape{"21:9", 2520, 1080, true},
+                                           Shape{"780x360", 780, 360, false}),
                          shapeName);
 
 }  // namespace

@@ -113,11 +113,23 @@ void tourButtons(TourDriver& d, int level, int layout) {
     auto& light = component<game::ControlLight>(d, "Light");
     if (level == 3) walkDialogue(d, "");
     const SceneObject* cam = d.runtime().scene().find("Main Camera");
-    auto resting = [&] { return light.clock.Luot_Di == 2 && cam->localPosition.x == light.camera.Cam_2.x; };
-    for (int i = 0; i < 60 * d.fps && !resting(); ++i) d.frame();
-    d.runFrames(2);
-    if (!resting()) throw std::runtime_error("the camera never rested on the player's turn");
-    d.look("level" + std::to_string(level) + "-layout" + std::to_string(layout) + "-player-turn");
+    // The player's turn, then the opponent's next one: the buttons must leave
+    // both singers' faces and every target in sight in either.
+    for (int turn : {2, 1}) {
+        const float& target = turn == 2 ? light.camera.Cam_2.x : light.camera.Cam_1.x;
+        auto resting = [&] { return light.clock.Luot_Di == turn && cam->localPosition.x == target; };
+        // Nobody presses: the player's points are held up, so no defeat
+        // ends the song before the opponent's turn.
+        for (int i = 0; i < 90 * d.fps && !resting(); ++i) {
+            light.score.Diem_Player = 1.0e6f;
+            d.frame();
+        }
+        d.runFrames(2);
+        if (!resting()) throw std::runtime_error(std::string("the camera never rested on the ") +
+                                                 (turn == 2 ? "player's" : "opponent's") + " turn");
+        d.look("level" + std::to_string(level) + "-layout" + std::to_string(layout) +
+               (turn == 2 ? "-player-turn" : "-opponent-turn"));
+    }
 }
 
 void tourPause(TourDriver& d) {
