@@ -35,15 +35,15 @@ TEST(BattleCamera, Level2EndsItsPanWithTheOpponentsTurn) {
     EXPECT_EQ(b.c().clock.Luot_Di, 0);
     EXPECT_NEAR(camera(b).x, -0.34f, 1e-4f);
     // The frame that ends the pan gives turn 1, and the turn following starts
-    // in the same frame: from -0.53 toward the opponent's rest at -3.44 in
+    // in the same frame: from -0.53 toward the opponent's rest at -4.24 in
     // steps of 0.5.
     b.g->frame();
     EXPECT_EQ(b.c().clock.Luot_Di, 1);
     EXPECT_NEAR(camera(b).x, -1.03f, 1e-4f);
-    b.g->runFrames(5);
-    EXPECT_NEAR(camera(b).x, -3.53f, 1e-4f);  // past the target by less than 0.5 for one frame
+    b.g->runFrames(7);
+    EXPECT_NEAR(camera(b).x, -4.53f, 1e-4f);  // past the target by less than 0.5 for one frame
     b.g->frame();
-    EXPECT_FLOAT_EQ(camera(b).x, -3.44f);
+    EXPECT_FLOAT_EQ(camera(b).x, -4.24f);
 }
 
 struct TurnCase {
@@ -75,8 +75,9 @@ INSTANTIATE_TEST_SUITE_P(
                       TurnCase{1, 2, -2.47f, {-1.97f, -1.47f, -0.97f, -0.47f, -0.53f}},
                       TurnCase{2, 3, -4.24f, {-3.74f, -3.24f, -3.27f}},
                       TurnCase{2, 4, -0.53f, {-1.03f, -1.53f, -2.03f, -2.53f, -3.03f, -3.53f, -3.27f}},
-                      TurnCase{2, 1, -2.36f, {-2.86f, -3.36f, -3.86f, -3.44f}},
-                      TurnCase{3, 2, -3.44f, {-2.94f, -2.44f, -2.5f}}));
+                      TurnCase{2, 1, -2.36f, {-2.86f, -3.36f, -3.86f, -4.36f, -4.24f}},
+                      TurnCase{3, 1, -3.27f, {-3.77f, -4.27f, -4.77f, -5.27f, -5.77f, -6.27f, -6.08f}},
+                      TurnCase{3, 2, -3.44f, {-2.94f, -2.44f, -1.94f, -1.44f, -0.94f, -0.44f, 0.06f, -0.11f}}));
 
 TEST(BattleCamera, Level3WaitsForTheDialogueThenDescendsPansAndTurnsToThePlayer) {
     Battle b(atAskedRate(3, 5));
@@ -93,7 +94,7 @@ TEST(BattleCamera, Level3WaitsForTheDialogueThenDescendsPansAndTurnsToThePlayer)
     ASSERT_TRUE(b.runUntil([&] { return c.clock.Luot_Di == 2; }, 200));
     EXPECT_FLOAT_EQ(c.camera.From_CamX, -6.78f);
     EXPECT_NEAR(camera(b).y, -3.21f, 1e-4f);
-    ASSERT_TRUE(b.runUntil([&] { return camera(b).x == -2.5f; }, 40));
+    ASSERT_TRUE(b.runUntil([&] { return camera(b).x == -0.11f; }, 40));
 }
 
 // The same path in game time at any frame rate: the level-1 pan ends, and the

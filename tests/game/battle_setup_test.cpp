@@ -92,21 +92,36 @@ TEST_P(BattleSetUpLevels, AppliesTheLevelsColumn) {
     EXPECT_NEAR(b.obj("Main Camera").localPosition.y, k.level == 3 ? k.fromY : k.toY, 1e-5f);
 }
 
-// Levels 2 and 3 rest at -3.44 (opponent) and -2.36 (player): the ends of
-// the range where both singers stand whole in the 14.3162-unit view (the
-// player's picture ends at x 3.62, the opponent's begins at -9.42; 0.1 kept
-// from each edge); level 3's player turn rests at -2.5, as Skarnoth's late
-// form reaches further left. Level 1's singer stands near the centre, so its
-// values already show both.
+// The camera's rests: level 1 -2.47 and -0.53, level 2 -4.24 and -0.53,
+// level 3 -6.08 and -0.11 (opponent, player).
 INSTANTIATE_TEST_SUITE_P(
     Levels, BattleSetUpLevels,
     ::testing::Values(
         LevelCase{1, 6, "Song: Tutorial \n Difficulty: Spectator Mode", "Lirabel", true, -4.34f, -2.94f, -0.53f, -2.94f,
                   -2.47f, -0.53f, 0, {1, 1, 0}, {0, 0, 0}, 1, 1, 0.5f},
-        LevelCase{2, 4, "Song: Pendulo \n Difficulty: Hard", "Dorrak", true, -4.34f, -2.94f, -0.53f, -2.94f, -3.44f,
-                  -2.36f, 0, {1, 1, 0}, {0.7f, 0.8f, 0}, 1.5f, 3, 0.5f},
+        LevelCase{2, 4, "Song: Pendulo \n Difficulty: Hard", "Dorrak", true, -4.34f, -2.94f, -0.53f, -2.94f, -4.24f,
+                  -0.53f, 0, {1, 1, 0}, {0.7f, 0.8f, 0}, 1.5f, 3, 0.5f},
         LevelCase{3, 6, "Song: Vesperline \n Difficulty: Spectator Mode", "Skarnoth", false, -3.27f, 0.11f, -3.27f,
-                  -3.21f, -3.44f, -2.5f, 0.5f, {0, 0, 0}, {0.7f, 0.8f, 0}, 1.5f, 3, 1}));
+                  -3.21f, -6.08f, -0.11f, 0.5f, {0, 0, 0}, {0.7f, 0.8f, 0}, 1.5f, 3, 1}));
+
+// Each level stands its two singers where its camera rests show both whole
+// (the level table's places), and the pop-up slots keep their place above
+// the player's head.
+TEST(BattleSetUp, PlacesTheSingersByTheLevelAndThePopupsWithThePlayer) {
+    const Vec3 players[] = {{1.3f, -3.7f, 0}, {1.3f, -3.7f, 0}, {-0.3f, -4.0f, 0}};
+    const Vec3 enemies[] = {{-7.6f, -3.9f, 0}, {-5.6f, -3.9f, 0}, {-4.9f, -3.9f, 0}};
+    for (int level = 1; level <= 3; ++level) {
+        SCOPED_TRACE(level);
+        Battle b(level, 5);
+        const Vec3 player = b.obj("PlayerStand").localPosition;
+        EXPECT_EQ(player, players[level - 1]);
+        EXPECT_EQ(b.obj("EnemyStand").localPosition, enemies[level - 1]);
+        // The scene's pop-ups stand (-0.2, 2.25) from its player's place.
+        const Vec3 popups = b.obj("Popups").localPosition;
+        EXPECT_NEAR(popups.x - player.x, -0.2f, 1e-5f);
+        EXPECT_NEAR(popups.y - player.y, 2.25f, 1e-5f);
+    }
+}
 
 struct DifficultyCase {
     std::optional<int> stored;

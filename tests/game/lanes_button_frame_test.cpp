@@ -30,10 +30,9 @@ TEST(ButtonFrame, TheStoredLayoutPlacesTheButtonsParent) {
         EXPECT_EQ(p.localScale.x, place[layout - 1].z) << layout;
         EXPECT_EQ(p.localScale.y, place[layout - 1].z) << layout;
     }
-    // The cross stands elsewhere than the small row, and smaller.
+    // The cross stands elsewhere than the small row.
     Battle one = withLayout(1), two = withLayout(2);
     EXPECT_NE(one.obj("Buttons").localPosition, two.obj("Buttons").localPosition);
-    EXPECT_LT(one.obj("Buttons").localScale.x, two.obj("Buttons").localScale.x);
 }
 
 TEST(ButtonFrame, NoStoredLayoutIsLayoutOne) {
