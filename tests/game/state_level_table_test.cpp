@@ -28,7 +28,8 @@ json oneLevel() {
                "topMap2": false, "topPosition": [0, 4, 0], "topScale": [1, 1, 0], "speakerPosition": [1, 1, 0],
                "backPosition": [1, 1, 0], "backScale": [1, 1, 0], "animationSpeeds": [1, 2, 3],
                "enemyScale": [0, 0, 0], "ghostColor": [1, 1, 1, 0.5], "minionPosition": [1, 1, 0],
-               "minion2Position": [1, 1, 0], "ghostScale": [1, 1, 0]},
+               "minion2Position": [1, 1, 0], "ghostScale": [1, 1, 0],
+               "playerStand": [2, -5, 0], "enemyStand": [-7, -5, 0]},
       "play": {"difficulties": "tutorial", "opponent": "singer", "skin": "", "playerVoice": "djtable",
                "voiceKeptInCentre": false, "litThreshold": 400, "playerPoseHold": 1000,
                "intro": {"kind": "pan", "turn": 0}, "breath": {"zoom": "smoke", "fromTick": 70}}}]})");
