@@ -1,5 +1,6 @@
 #include "game/lanes/button_frame.h"
 #include "game/lanes/input_buttons.h"
+#include "game/lanes/lane_backing.h"
 #include "game/lanes/opponent_lanes.h"
 #include "game/lanes/player_lanes.h"
 #include "game/lanes/timing_mark.h"
@@ -16,6 +17,7 @@ void registerLanes(ComponentRegistry& registry) {
     registerInputButtons(registry);
     registerButtonFrame(registry);
     registerTimingMark(registry);
+    registerLaneBacking(registry);
     registerChuyenKho(registry);
 }
 

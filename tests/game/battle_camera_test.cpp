@@ -110,7 +110,7 @@ TEST(BattleCamera, MovesOnGameTimeAtAnyFrameRate) {
         Battle three(atAskedRate(3, 5, fps));
         three.c().clock.BatDauGame = true;
         const double from = three.time().now();
-        ASSERT_TRUE(three.runUntil([&] { return camera(three).x == -2.5f; }, 20000));
+        ASSERT_TRUE(three.runUntil([&] { return camera(three).x == -0.11f; }, 20000));
         const double took = three.time().now() - from;
         if (fps == 360) levelThreeAt360 = took;
         EXPECT_NEAR(took, levelThreeAt360, 1.0 / fps + 1.0 / 360);

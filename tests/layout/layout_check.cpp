@@ -98,6 +98,14 @@ bool isFigure(const DrawItem& d) {
 
 bool isPlayer(const DrawItem& d) { return isFigure(d) && d.object->name() == "Player"; }
 
+// The ghosts in the crowd: stage decoration that must never stand on a
+// lane's target, where it hides the notes' arrival.
+bool isGhost(const DrawItem& d) {
+    if (!d.object || d.kind != DrawItem::SpriteQuad || !d.sprite || d.color.a <= 0.01f) return false;
+    const std::string& n = d.object->name();
+    return n == "Minion" || n == "Minion2";
+}
+
 // A piece of a rating pop-up: anything under the group "Popups".
 bool isPopup(const DrawItem& d) {
     for (const SceneObject* o = d.object; o; o = o->parent())
@@ -404,6 +412,11 @@ std::vector<std::string> check(const Runtime& rt, const Frame& f) {
         if (at.playerTurn && player && isControl(d) && d.color.a >= 0.5f && overlaps(b, *player, 0))
             out.push_back("control " + nameOf(d) + " on the player's figure: " + boxText(b));
         if (isLaneTarget(d) && !inside(b)) out.push_back("lane arrow " + nameOf(d) + " partly outside the view: " + boxText(b));
+        if (isGhost(d))
+            for (auto& [t, tb] : targets)
+                if (overlaps(b, tb, 1.0f))
+                    out.push_back("ghost " + nameOf(d) + " on lane arrow " + nameOf(*t) + ": " + boxText(b) + " and " +
+                                  boxText(tb));
     }
     // No label over a lane's target: the player watches the targets all song.
     // A line's box holds the space under its letters: 2 pixels of it may
