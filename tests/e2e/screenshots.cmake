@@ -10,9 +10,10 @@ quorest_screenshot(menu 100
   "--min-colours;2000;--expect;442578:16:0.25;--expect;FFFFFF:24:0.004;--expect;60F0E0:40:0.003"
   --scene menu)
 quorest_screenshot(battle 1500
-  # thirty seconds into the level-1 song: the dark wall panels, Lirabel's pink
-  # hair, the cyan floor line and speaker lights, the red of the health bar
-  "--min-colours;2000;--expect;21124A:10:0.08;--expect;FF4FA0:50:0.005;--expect;60E2D9:20:0.004;--expect;E04848:40:0.006"
+  # thirty seconds into the level-1 song: the dark wall panels (half of them
+  # behind the lanes' dark strips), Lirabel's pink hair, the cyan floor line
+  # and speaker lights, the red of the health bar
+  "--min-colours;2000;--expect;21124A:10:0.03;--expect;FF4FA0:50:0.005;--expect;60E2D9:20:0.0007;--expect;E04848:40:0.006"
   --scene battle --set int:Level2=1 --set int:DoKho=5)
 quorest_screenshot(results 200
   # a recorded level-1 result with three stars: the purple backdrop, the
