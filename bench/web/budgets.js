@@ -3,31 +3,36 @@
 // browser tests (GPU off):
 //   - page load to the first picture, on localhost and on an emulated 4G link
 //     (9 Mbit/s, 150 ms), median of fresh loads;
-//   - the level-3 battle, in the song (the dialogue tapped away first), at
-//     780 x 360 points at 3x and at 2340 x 1080 at 1x: main-thread time per
-//     frame (every task the renderer's main thread ran between two animation
+//   - the level-3 battle, in the song (the dialogue tapped away first, then
+//     a finger tapping the four buttons in turn), at 780 x 360 points at 3x
+//     and at 2340 x 1080 at 1x, with each picture (Canvas 2D, and WebGL 2 on
+//     the browser's CPU rasteriser, SwiftShader): main-thread time per frame
+//     (every task the renderer's main thread ran between two animation
 //     frames, from a CDP trace), the game's script time per frame (wasm and
 //     the page's drawing calls, measured by the page), draw calls per frame;
 //   - sound played per second of device time with the CPU throttled 4x (and 6x);
 //   - the renderer process's peak resident size over the whole level-3 song,
 //     and over the flow title -> menu -> level 1 -> results (each in a fresh
 //     browser: the peak is the process's high-water mark).
-// Usage: node bench/web/budgets.js [SITE] [--quick] [--only=load,battle,throttle,flow]
+// Usage: node bench/web/budgets.js [SITE] [--quick] [--only=load,battle,throttle,flow] [--pictures=canvas,webgl]
 //   (default build/web; prints JSON, and each part on stderr as it is done)
-//   --quick: 20 s of the level-3 song for memory instead of all of it.
+//   --quick: 20 s of the level-3 song for memory instead of all of it;
+//   --pictures: which pictures the battle part measures (default both).
 'use strict';
 const fs = require('fs');
 const path = require('path');
 const argv = process.argv.slice(2);
-const unknown = argv.filter((a) => a.startsWith('-') && a !== '--quick' && !a.startsWith('--only='));
+const unknown = argv.filter((a) => a.startsWith('-') && a !== '--quick' && !a.startsWith('--only=') && !a.startsWith('--pictures='));
 if (argv.includes('--help') || argv.includes('-h') || unknown.length) {
   const help = !unknown.some((a) => a !== '--help' && a !== '-h');
-  (help ? console.log : console.error)('usage: node bench/web/budgets.js [SITE] [--quick] [--only=load,battle,throttle,flow]   (default build/web; prints JSON)');
+  (help ? console.log : console.error)('usage: node bench/web/budgets.js [SITE] [--quick] [--only=load,battle,throttle,flow] [--pictures=canvas,webgl]   (default build/web; prints JSON)');
   process.exit(help ? 0 : 2);
 }
 const quick = argv.includes('--quick');
 const onlyArg = argv.find((a) => a.startsWith('--only='));
 const parts = onlyArg ? onlyArg.slice(7).split(',') : ['load', 'battle', 'throttle', 'flow'];
+const picturesArg = argv.find((a) => a.startsWith('--pictures='));
+const pictures = picturesArg ? picturesArg.slice(11).split(',') : ['canvas', 'webgl'];
 const siteArg = argv.find((a) => !a.startsWith('--'));
 // The harness reads the site's folder when it is loaded.
 if (siteArg) process.env.QUOREST_WEB_SITE = path.resolve(siteArg);
@@ -122,8 +127,19 @@ async function traceFrames(page, ms) {
 async function battle(viewport, { picture = '', songSeconds = 10, throttle = 1 } = {}) {
   const env = await h.start();
   try {
-    const page = await p.openLevel3(env, viewport, picture);
-    const out = { screen: (await h.state(page)).screen, gameTimeAtSong: (await h.state(page)).gameTime };
+    const page = await p.openLevel3(env, viewport, picture ? 'renderer=' + picture : '');
+    const out = { screen: (await h.state(page)).screen, gameTimeAtSong: (await h.state(page)).gameTime,
+                  picture: await page.evaluate(() => QW.renderer) };
+    // A finger on the buttons, one after another, while the song plays.
+    let tapping = true;
+    const tapper = (async () => {
+      const buttons = ['Key_Left', 'Key_Down', 'Key_Up', 'Key_Right'];
+      for (let i = 0; tapping; i++) {
+        const at = await h.pointOf(page, buttons[i % 4]).catch(() => null);
+        if (at) await page.touchscreen.tap(at[0], at[1]).catch(() => {});
+        await sleep(180);
+      }
+    })();
     const cdp = await page.target().createCDPSession();
     if (throttle > 1) await cdp.send('Emulation.setCPUThrottlingRate', { rate: throttle });
     await sleep(2000);
@@ -138,8 +154,11 @@ async function battle(viewport, { picture = '', songSeconds = 10, throttle = 1 }
     const b = await p.clocks(page);
     out.clocks = p.rates(a, b);
     const st = await h.state(page);
+    tapping = false;
+    await tapper;
     out.scene = st.scene;
     out.playing = st.playing;
+    out.atlases = await page.evaluate(() => (QW.pictureInfo ? QW.pictureInfo() : null));
     const heaps = await page.evaluate(() => ({ wasm: HEAP8.length, js: performance.memory ? performance.memory.usedJSHeapSize : 0 }));
     out.memory = { rendererPeakMB: r2(rendererPeak(env.browser.process().pid) / 1e6), wasmHeapMB: r2(heaps.wasm / 1e6),
                    jsHeapMB: r2(heaps.js / 1e6) };
@@ -151,10 +170,10 @@ async function battle(viewport, { picture = '', songSeconds = 10, throttle = 1 }
 }
 
 // Title -> menu -> level 1 -> results by touch, frames of 1/30 s run by the bench.
-async function flowPeak() {
+async function flowPeak(picture) {
   const env = await h.start();
   try {
-    const page = await h.open(env, { viewport: h.PHONE });
+    const page = await h.open(env, { viewport: h.PHONE, query: 'renderer=' + picture });
     await h.stepUntil(page, (x) => x.labels.PressEnter === 'TOUCH SCREEN TO BEGIN', 'the title');
     await h.tap(page, 'TouchArea');
     await h.stepUntil(page, (x) => x.scene === 'menu', 'the menu');
@@ -185,7 +204,7 @@ async function flowPeak() {
   }
   if (parts.includes('battle')) {
     out.battle = {};
-    for (const pic of ['canvas']) {
+    for (const pic of pictures) {
       out.battle[pic] = {};
       out.battle[pic].phone = await battle(h.PHONE, { picture: pic, songSeconds: quick ? 20 : 240 });
       note(pic + ' phone', out.battle[pic].phone);
@@ -201,8 +220,11 @@ async function flowPeak() {
     note('throttled 6x', out.throttled.x6);
   }
   if (parts.includes('flow')) {
-    out.flow = await flowPeak();
-    note('flow', out.flow);
+    out.flow = {};
+    for (const pic of pictures) {
+      out.flow[pic] = await flowPeak(pic);
+      note('flow ' + pic, out.flow[pic]);
+    }
   }
   console.log(JSON.stringify(out, null, 2));
 })().catch((e) => { console.error(e); process.exit(1); });

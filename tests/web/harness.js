@@ -52,7 +52,8 @@ async function start() {
   };
 }
 
-// Opens the game. `query`: the page's arguments (scene, set, handheld);
+// Opens the game. `query`: the page's arguments (scene, set, handheld,
+// renderer=webgl or canvas: the picture, Canvas 2D unless named);
 // `manual`: the page runs no frames of its own; the test runs each one
 // (fixed deltas), from the first.
 // `serviceWorker`: the page's requests go through the offline copy (tests of
@@ -70,7 +71,10 @@ async function open(env, { viewport = PHONE, query = '', manual = true, page = n
       console.error('content security policy refused ' + e.violatedDirective + ': ' + e.blockedURI)));
   }
   await page.setViewport(viewport);
-  const q = [query, manual ? 'manual' : ''].filter((x) => x).join('&');
+  // The suite draws with Canvas 2D (quicker than WebGL on the CPU
+  // rasteriser); a test of the WebGL picture names it.
+  const picture = /(^|&)renderer=/.test(query) ? '' : 'renderer=canvas';
+  const q = [query, picture, manual ? 'manual' : ''].filter((x) => x).join('&');
   await page.goto(env.base + (q ? '?' + q : ''), { waitUntil: 'load' });
   await ready(page, manual);
   return page;

@@ -6,8 +6,21 @@
 var QW = (function () {
   'use strict';
   const params = new URLSearchParams(location.search);
-  const canvas = document.getElementById('game');
-  const ctx = canvas.getContext('2d', { alpha: false });
+  let canvas = document.getElementById('game');
+  // The picture: WebGL 2 where the browser has it, Canvas 2D otherwise or on
+  // asking (?renderer=canvas). A canvas that refused WebGL is replaced, as a
+  // canvas keeps the first kind of context it gave.
+  let gl = null;
+  const glSource = {};  // the sprites and texts it draws from (filled in below)
+  if (params.get('renderer') !== 'canvas') {
+    gl = quorestGlPicture(canvas, glSource);
+    if (!gl && canvas.getContext('webgl2') !== null) {
+      const fresh = canvas.cloneNode(false);
+      canvas.replaceWith(fresh);
+      canvas = fresh;
+    }
+  }
+  const ctx = gl ? null : canvas.getContext('2d', { alpha: false });
   const measureCtx = document.createElement('canvas').getContext('2d');
   const FONT = '"DejaVu Sans", sans-serif';
   const RATE = 48000;
@@ -146,32 +159,52 @@ var QW = (function () {
   function rgba(c) {
     return 'rgba(' + Math.round(c[0] * 255) + ',' + Math.round(c[1] * 255) + ',' + Math.round(c[2] * 255) + ',' + c[3] + ')';
   }
+  // A text is kept as its recipe (its size and runs): the Canvas 2D picture
+  // draws it into a canvas of its own, the WebGL one into its atlas, again
+  // whenever the atlas let it go.
+  function runOn(cc, r) {
+    cc.font = font(r.px, r.bold);
+    cc.textBaseline = 'alphabetic';
+    if (r.outlinePx > 0 && r.outline[3] > 0) {
+      cc.strokeStyle = rgba(r.outline);
+      cc.lineWidth = 2 * r.outlinePx;
+      cc.lineJoin = 'round';
+      cc.strokeText(r.t, r.x, r.y);
+    }
+    cc.fillStyle = rgba(r.color);
+    cc.fillText(r.t, r.x, r.y);
+  }
+  function drawText(cc, t) { for (const r of t.runs) runOn(cc, r); }
   function textBegin(id, w, h) {
-    const c = document.createElement('canvas');
-    c.width = w; c.height = h;
-    texts.set(id, c);
+    const t = { w, h, runs: [], canvas: null };
+    if (!gl) {
+      t.canvas = document.createElement('canvas');
+      t.canvas.width = w; t.canvas.height = h;
+    }
+    texts.set(id, t);
   }
   function textRun(id, t, x, y, px, bold, color, outlinePx, outline) {
-    const c = texts.get(id);
-    if (!c) return;
-    const cc = c.getContext('2d');
-    cc.font = font(px, bold);
-    cc.textBaseline = 'alphabetic';
-    if (outlinePx > 0 && outline[3] > 0) {
-      cc.strokeStyle = rgba(outline);
-      cc.lineWidth = 2 * outlinePx;
-      cc.lineJoin = 'round';
-      cc.strokeText(t, x, y);
-    }
-    cc.fillStyle = rgba(color);
-    cc.fillText(t, x, y);
+    const text = texts.get(id);
+    if (!text) return;
+    const r = { t, x, y, px, bold, color: Array.from(color), outlinePx, outline: Array.from(outline) };
+    text.runs.push(r);
+    if (text.canvas) runOn(text.canvas.getContext('2d'), r);
   }
   function textDrop(id) { texts.delete(id); }
+  glSource.sprites = sprites;
+  glSource.texts = texts;
+  glSource.placeholder = placeholder;
+  glSource.drawText = drawText;
 
   // ---- drawing a frame ----------------------------------------------------
   let drawCalls = 0;  // the canvas's drawing calls in the last frame (the budgets)
   function draw(cmd, n, r, g, b, left, top, viewW, viewH) {
     fitCanvas();
+    if (gl) {
+      gl.draw(cmd, n, r, g, b, left, top, viewW, viewH);
+      drawCalls = gl.drawCalls();
+      return;
+    }
     frameCount++;
     drawCalls = 0;
     ctx.setTransform(1, 0, 0, 1, 0, 0);
@@ -216,10 +249,10 @@ var QW = (function () {
         ctx.fillRect(x, y, w, h);
         drawCalls++;
       } else if (kind === 2) {
-        const c = texts.get(id);
-        if (!c) continue;
+        const t = texts.get(id);
+        if (!t) continue;
         ctx.globalAlpha = a;
-        ctx.drawImage(c, x, y);
+        ctx.drawImage(t.canvas, x, y);
         drawCalls++;
       }
     }
@@ -884,6 +917,9 @@ var QW = (function () {
   window.addEventListener('unhandledrejection', (e) => { if (!stopped) fatal(String(e.reason)); });
 
   return {
+    renderer: gl ? 'webgl' : 'canvas',
+    // What the picture keeps: the WebGL atlases, or the Canvas 2D path's canvases.
+    pictureInfo: () => (gl ? gl.info() : { canvases: Array.from(sprites.values()).reduce((k, s) => k + s.pictures.size, 0) + texts.size }),
     canvasSize, safeInsets, spriteAdd, spritesPending: () => pendingSprites, draw, textWidth, fontMetrics, textBegin, textRun, textDrop,
     inputTake, keyNames, handheld, audio, store, songs, fatal, notice, started, frameDone, args, loadReplay, RECORDING, loadFonts, timing, awake,
     error: null, scene: '', running: false,
