@@ -169,7 +169,8 @@ async function battle(viewport, { picture = '', songSeconds = 10, throttle = 1 }
   }
 }
 
-// Title -> menu -> level 1 -> results by touch, frames of 1/30 s run by the bench.
+// Title -> menu -> level 1 -> results by touch, frames of 1/30 s run by the bench
+// (the battle lost and given up).
 async function flowPeak(picture) {
   const env = await h.start();
   try {
@@ -181,10 +182,18 @@ async function flowPeak(picture) {
     await h.tap(page, 'TextTitle');
     await h.step(page, 360);
     await h.tap(page, 'ManChonGem');
-    const s = await h.stepUntil(page, (x) => x.scene === 'results', 'the results',
-                                { maxFrames: 40000, chunk: 30, delta: 1 / 30 });
+    // Nobody taps the notes: the battle is lost, and given up on its panel.
+    let s = null, gaveUp = false;
+    for (let n = 0; n < 40000 && !s; n += 300) {
+      await h.step(page, 300, 1 / 30);
+      const x = await h.state(page);
+      if (x.scene === 'results') s = x;
+      else if (!gaveUp && await h.pointOf(page, 'NutChoiThua')) { await h.tap(page, 'NutChoiThua'); gaveUp = true; }
+    }
+    if (!s) throw new Error('never came to the results: ' + JSON.stringify(await h.state(page)).slice(0, 600));
     await h.step(page, 120, 1 / 30);
-    return { scene: s.scene, rendererPeakMB: r2(rendererPeak(env.browser.process().pid) / 1e6) };
+    return { scene: s.scene, gaveUp, rendererPeakMB: r2(rendererPeak(env.browser.process().pid) / 1e6),
+             atlases: await page.evaluate(() => (QW.pictureInfo ? QW.pictureInfo() : null)) };
   } finally {
     await env.close();
   }
