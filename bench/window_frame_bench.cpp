@@ -1,7 +1,7 @@
 // window_frame_bench: CPU time of one battle frame in the window at 1280 x 720,
 // and the peak memory of a whole level.
 //
-//   window_frame_bench [--level N] [--frames N] [--fps N] [--whole-song] [--accelerated] [--shots PREFIX]
+//   window_frame_bench [--level N] [--size WxH] [--frames N] [--fps N] [--whole-song] [--accelerated] [--shots PREFIX]
 //
 // Runs the battle in the window (SDL's offscreen video driver unless a display
 // is set, the software renderer unless --accelerated) at 360 virtual frames a
@@ -110,18 +110,20 @@ int main(int argc, char** argv) {
     bool wholeSong = false, accelerated = false;
     std::string shots;
     int fps = 360;
+    int width = 1280, height = 720;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--level" && i + 1 < argc) level = std::atoi(argv[++i]);
         else if (a == "--frames" && i + 1 < argc) measured = std::atoll(argv[++i]);
         else if (a == "--fps" && i + 1 < argc) fps = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--size" && i + 1 < argc && std::sscanf(argv[i + 1], "%dx%d", &width, &height) == 2 && width > 0 && height > 0) ++i;
         else if (a == "--whole-song") wholeSong = true;
         else if (a == "--accelerated") accelerated = true;
         else if (a == "--shots" && i + 1 < argc) shots = argv[++i];
         else {
             const bool help = a == "--help" || a == "-h";
             std::fprintf(help ? stdout : stderr,
-                         "usage: window_frame_bench [--level N] [--frames N] [--fps N] [--whole-song] [--accelerated]"
+                         "usage: window_frame_bench [--level N] [--size WxH] [--frames N] [--fps N] [--whole-song] [--accelerated]"
                          " [--shots PREFIX]\n");
             return help ? 0 : 2;
         }
@@ -137,6 +139,8 @@ int main(int argc, char** argv) {
     s.seed = 1;
     s.fixedFps = fps;
     s.software = !accelerated;
+    s.width = width;
+    s.height = height;
     s.quiet = true;
     sdl::WindowGame game(registry, s);
     game.start();

@@ -19,13 +19,24 @@
 //     texture goes, but not one drawn in the last 90 frames (an animation's
 //     pictures would be made again a moment later) unless the atlases reach
 //     twice the bound; a texture not drawn for 600 frames goes.
-// Returns null where WebGL 2 is missing (the page then draws with Canvas 2D).
+// Returns null where WebGL 2 is missing or runs on the CPU (unless
+// evenOnCpu), and the page then draws with Canvas 2D.
 // (No destructuring in for-of loops: emscripten's minifier mangles them.)
-function quorestGlPicture(canvas, source) {
+function quorestGlPicture(canvas, source, evenOnCpu) {
   'use strict';
   const gl = canvas.getContext('webgl2', { alpha: false, antialias: false, depth: false, stencil: false,
                                           premultipliedAlpha: true, preserveDrawingBuffer: false });
   if (!gl) return null;
+  // WebGL on a CPU rasteriser (SwiftShader, llvmpipe: a browser without a
+  // usable GPU) fills pixels far slower than Canvas 2D does there: 17
+  // frames a second against 60 for a level-3 battle at 2340 x 1080.
+  const info = gl.getExtension('WEBGL_debug_renderer_info');
+  const device = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : '';
+  if (!evenOnCpu && /swiftshader|llvmpipe|softpipe|software/i.test(device)) {
+    const lose = gl.getExtension('WEBGL_lose_context');
+    if (lose) lose.loseContext();
+    return null;
+  }
 
   const PAGE = Math.min(2048, gl.getParameter(gl.MAX_TEXTURE_SIZE));
   const MAX_SIDE = gl.getParameter(gl.MAX_TEXTURE_SIZE);

@@ -7,13 +7,14 @@ var QW = (function () {
   'use strict';
   const params = new URLSearchParams(location.search);
   let canvas = document.getElementById('game');
-  // The picture: WebGL 2 where the browser has it, Canvas 2D otherwise or on
-  // asking (?renderer=canvas). A canvas that refused WebGL is replaced, as a
-  // canvas keeps the first kind of context it gave.
+  // The picture: WebGL 2 where the browser has it on a GPU, Canvas 2D
+  // otherwise or on asking (?renderer=canvas); ?renderer=webgl takes WebGL 2
+  // even on a CPU rasteriser. A canvas that gave a WebGL context is
+  // replaced, as a canvas keeps the first kind of context it gave.
   let gl = null;
   const glSource = {};  // the sprites and texts it draws from (filled in below)
   if (params.get('renderer') !== 'canvas') {
-    gl = quorestGlPicture(canvas, glSource);
+    gl = quorestGlPicture(canvas, glSource, params.get('renderer') === 'webgl');
     if (!gl && canvas.getContext('webgl2') !== null) {
       const fresh = canvas.cloneNode(false);
       canvas.replaceWith(fresh);
