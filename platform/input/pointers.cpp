@@ -148,94 +148,99 @@ void Pointers::handle(const InputEvent& e, Scene& scene, const HitTest& hit, con
     PointerEvent ev;
     ev.screen = e.screen;
     switch (e.type) {
-        case InputEvent::MouseMove: {
-            ev.pointer = -1; ev.kind = PointerKind::Mouse;
-            mouse_.pos = e.screen;
-            if (mouse_.down) drag(mouse_, span);
-            enter(mouse_, hit(e.screen), ev);
+        case InputEvent::MouseMove:
+        case InputEvent::MouseDown:
+        case InputEvent::MouseUp:
+            handleMouse(e, hit, span, ev);
             break;
-        }
-        case InputEvent::MouseDown: {
-            ev.pointer = -1; ev.kind = PointerKind::Mouse;
-            mouse_.pos = e.screen;
-            mouse_.down = true;
-            enter(mouse_, hit(e.screen), ev);
-            down(mouse_, ev);
-            startDrag(mouse_, span);
+        case InputEvent::FingerDown:
+        case InputEvent::FingerMove:
+        case InputEvent::FingerUp:
+            handleFinger(e, hit, span, ev);
             break;
-        }
-        case InputEvent::MouseUp: {
-            ev.pointer = -1; ev.kind = PointerKind::Mouse;
-            mouse_.pos = e.screen;
-            mouse_.down = false;
-            mouse_.dragging = nullptr;
-            enter(mouse_, hit(e.screen), ev);
-            up(mouse_, ev);
+        case InputEvent::ObjectDown:
+        case InputEvent::ObjectUp:
+            handleKey(e, scene, ev);
             break;
-        }
-        case InputEvent::FingerDown: {
-            ev.pointer = e.pointer; ev.kind = PointerKind::Finger;
-            State& s = fingers_[e.pointer];
-            if (s.down) {  // a repeated down: treat the finger as lifted first
-                up(s, ev);
-                leave(s, ev);
-            }
-            s.pos = e.screen;
-            s.down = true;  // counts as held before it enters
-            enter(s, hit(e.screen), ev);
-            down(s, ev);
-            startDrag(s, span);
-            break;
-        }
-        case InputEvent::FingerMove: {
-            ev.pointer = e.pointer; ev.kind = PointerKind::Finger;
-            auto it = fingers_.find(e.pointer);
-            if (it == fingers_.end() || !it->second.down) break;
-            it->second.pos = e.screen;
-            drag(it->second, span);
-            enter(it->second, hit(e.screen), ev);
-            break;
-        }
-        case InputEvent::FingerUp: {
-            ev.pointer = e.pointer; ev.kind = PointerKind::Finger;
-            auto it = fingers_.find(e.pointer);
-            if (it == fingers_.end() || !it->second.down) break;
-            State& s = it->second;
-            s.pos = e.screen;
-            s.down = false;
-            s.dragging = nullptr;  // a lift ends the drag where the last move left it
-            up(s, ev);
-            leave(s, ev);
-            fingers_.erase(it);
-            break;
-        }
-        case InputEvent::ObjectDown: {
-            ev.pointer = 1000 + e.pointer; ev.kind = PointerKind::Key;
-            State& s = keys_[e.pointer];
-            if (s.down) break;  // key repeat
-            SceneObject* target = scene.find(e.object);
-            if (target && target->hidden()) target = nullptr;
-            s.down = true;
-            enter(s, target, ev);
-            down(s, ev);
-            break;
-        }
-        case InputEvent::ObjectUp: {
-            ev.pointer = 1000 + e.pointer; ev.kind = PointerKind::Key;
-            auto it = keys_.find(e.pointer);
-            if (it == keys_.end() || !it->second.down) break;
-            it->second.down = false;
-            up(it->second, ev);
-            leave(it->second, ev);
-            keys_.erase(it);
-            break;
-        }
         case InputEvent::FocusLost:
         case InputEvent::FocusMove:
         case InputEvent::FocusDown:
         case InputEvent::FocusUp:
             break;  // not pointers: the runtime handles them
     }
+}
+
+void Pointers::handleMouse(const InputEvent& e, const HitTest& hit, const SliderGeometry& span, PointerEvent& ev) {
+    ev.pointer = -1;
+    ev.kind = PointerKind::Mouse;
+    mouse_.pos = e.screen;
+    if (e.type == InputEvent::MouseMove) {
+        if (mouse_.down) drag(mouse_, span);
+        enter(mouse_, hit(e.screen), ev);
+    } else if (e.type == InputEvent::MouseDown) {
+        mouse_.down = true;
+        enter(mouse_, hit(e.screen), ev);
+        down(mouse_, ev);
+        startDrag(mouse_, span);
+    } else {
+        mouse_.down = false;
+        mouse_.dragging = nullptr;
+        enter(mouse_, hit(e.screen), ev);
+        up(mouse_, ev);
+    }
+}
+
+void Pointers::handleFinger(const InputEvent& e, const HitTest& hit, const SliderGeometry& span, PointerEvent& ev) {
+    ev.pointer = e.pointer;
+    ev.kind = PointerKind::Finger;
+    if (e.type == InputEvent::FingerDown) {
+        State& s = fingers_[e.pointer];
+        if (s.down) {  // a repeated down: treat the finger as lifted first
+            up(s, ev);
+            leave(s, ev);
+        }
+        s.pos = e.screen;
+        s.down = true;  // counts as held before it enters
+        enter(s, hit(e.screen), ev);
+        down(s, ev);
+        startDrag(s, span);
+        return;
+    }
+    auto it = fingers_.find(e.pointer);
+    if (it == fingers_.end() || !it->second.down) return;
+    State& s = it->second;
+    s.pos = e.screen;
+    if (e.type == InputEvent::FingerMove) {
+        drag(s, span);
+        enter(s, hit(e.screen), ev);
+        return;
+    }
+    s.down = false;
+    s.dragging = nullptr;  // a lift ends the drag where the last move left it
+    up(s, ev);
+    leave(s, ev);
+    fingers_.erase(it);
+}
+
+void Pointers::handleKey(const InputEvent& e, Scene& scene, PointerEvent& ev) {
+    ev.pointer = 1000 + e.pointer;
+    ev.kind = PointerKind::Key;
+    if (e.type == InputEvent::ObjectDown) {
+        State& s = keys_[e.pointer];
+        if (s.down) return;  // key repeat
+        SceneObject* target = scene.find(e.object);
+        if (target && target->hidden()) target = nullptr;
+        s.down = true;
+        enter(s, target, ev);
+        down(s, ev);
+        return;
+    }
+    auto it = keys_.find(e.pointer);
+    if (it == keys_.end() || !it->second.down) return;
+    it->second.down = false;
+    up(it->second, ev);
+    leave(it->second, ev);
+    keys_.erase(it);
 }
 
 }  // namespace quorest

@@ -93,6 +93,10 @@ private:
     void leave(State& s, const PointerEvent& ev);
     void down(State& s, const PointerEvent& ev);
     void up(State& s, const PointerEvent& ev);
+    // One event of each source: the mouse, a finger, a key held on an object.
+    void handleMouse(const InputEvent& e, const HitTest& hit, const SliderGeometry& span, PointerEvent& ev);
+    void handleFinger(const InputEvent& e, const HitTest& hit, const SliderGeometry& span, PointerEvent& ev);
+    void handleKey(const InputEvent& e, Scene& scene, PointerEvent& ev);
 
     DeviceClass deviceClass_ = DeviceClass::Other;
     State mouse_;

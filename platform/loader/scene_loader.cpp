@@ -152,116 +152,162 @@ const Sprite* spriteAt(Ctx& cx, const json& j, const std::string& where) {
     return cx.services.assets().sprite(text(cx, j, where));
 }
 
+TextAlign textAlign(Ctx& cx, const json& j, const std::string& where) {
+    const std::string a = text(cx, j, where);
+    if (a == "left") return TextAlign::Left;
+    if (a == "center") return TextAlign::Center;
+    if (a == "right") return TextAlign::Right;
+    cx.fail(where, "expected \"left\", \"center\" or \"right\"");
+}
+
+void buildSpriteRenderer(Ctx& cx, SceneObject& obj, const json& j, const std::string& where) {
+    keys(cx, j, where, {"sprite", "color", "order"});
+    auto& p = obj.addPart<SpriteRenderer>();
+    if (j.contains("sprite")) p.sprite = spriteAt(cx, j["sprite"], where + "/sprite");
+    if (j.contains("color")) p.color = color(cx, j["color"], where + "/color");
+    if (j.contains("order")) p.order = order(cx, j["order"], where + "/order");
+}
+
+void buildImage(Ctx& cx, SceneObject& obj, const json& j, const std::string& where) {
+    keys(cx, j, where, {"sprite", "color", "receivesPointer", "preserveAspect", "cover", "pointerTo"});
+    auto& p = obj.addPart<Image>();
+    if (j.contains("sprite")) p.sprite = spriteAt(cx, j["sprite"], where + "/sprite");
+    if (j.contains("color")) p.color = color(cx, j["color"], where + "/color");
+    if (j.contains("receivesPointer")) p.receivesPointer = flag(cx, j["receivesPointer"], where + "/receivesPointer");
+    if (j.contains("preserveAspect")) p.preserveAspect = flag(cx, j["preserveAspect"], where + "/preserveAspect");
+    if (j.contains("cover")) p.cover = flag(cx, j["cover"], where + "/cover");
+    if (j.contains("pointerTo")) p.pointerTo = text(cx, j["pointerTo"], where + "/pointerTo");
+}
+
+void buildLabel(Ctx& cx, SceneObject& obj, const json& j, const std::string& where) {
+    keys(cx, j, where, {"text", "fontSize", "color", "outline", "outlineWidth", "align", "bold", "wrap", "receivesPointer", "pointerTo",
+                      "fine"});
+    auto& p = obj.addPart<Label>();
+    if (j.contains("text")) p.text = text(cx, j["text"], where + "/text");
+    if (j.contains("fontSize")) p.fontSize = num(cx, j["fontSize"], where + "/fontSize");
+    if (j.contains("color")) p.color = color(cx, j["color"], where + "/color");
+    if (j.contains("outline")) p.outline = color32(cx, j["outline"], where + "/outline");
+    if (j.contains("outlineWidth")) p.outlineWidth = num(cx, j["outlineWidth"], where + "/outlineWidth");
+    if (j.contains("bold")) p.bold = flag(cx, j["bold"], where + "/bold");
+    if (j.contains("wrap")) p.wrap = flag(cx, j["wrap"], where + "/wrap");
+    if (j.contains("receivesPointer")) p.receivesPointer = flag(cx, j["receivesPointer"], where + "/receivesPointer");
+    if (j.contains("pointerTo")) p.pointerTo = text(cx, j["pointerTo"], where + "/pointerTo");
+    if (j.contains("fine")) p.fine = flag(cx, j["fine"], where + "/fine");
+    if (j.contains("align")) p.align = textAlign(cx, j["align"], where + "/align");
+}
+
+void buildSlider(Ctx& cx, SceneObject& obj, const json& j, const std::string& where) {
+    keys(cx, j, where, {"min", "max", "value", "fillColor", "backColor", "fromRight", "draggable", "handles"});
+    auto& p = obj.addPart<Slider>();
+    if (j.contains("min")) p.minValue = num(cx, j["min"], where + "/min");
+    if (j.contains("max")) p.maxValue = num(cx, j["max"], where + "/max");
+    if (j.contains("value")) p.setValue(num(cx, j["value"], where + "/value"));
+    else p.setValue(p.minValue);
+    if (j.contains("fillColor")) p.fillColor = color(cx, j["fillColor"], where + "/fillColor");
+    if (j.contains("backColor")) p.backColor = color(cx, j["backColor"], where + "/backColor");
+    if (j.contains("fromRight")) p.fromRight = flag(cx, j["fromRight"], where + "/fromRight");
+    if (j.contains("draggable")) p.draggable = flag(cx, j["draggable"], where + "/draggable");
+    if (j.contains("handles")) {
+        if (!j["handles"].is_array()) cx.fail(where + "/handles", "expected a list of object names");
+        for (auto& h : j["handles"]) p.handles.push_back(text(cx, h, where + "/handles"));
+    }
+}
+
+void buildButton(Ctx& cx, SceneObject& obj, const json& j, const std::string& where) {
+    keys(cx, j, where, {"usable", "onClick"});
+    auto& p = obj.addPart<Button>();
+    if (j.contains("usable")) p.usable = flag(cx, j["usable"], where + "/usable");
+    if (j.contains("onClick")) {
+        if (!j["onClick"].is_array()) cx.fail(where + "/onClick", "expected a list of {object, component, operation}");
+        int i = 0;
+        for (auto& a : j["onClick"]) cx.clicks.push_back({&p, a, where + "/onClick/" + std::to_string(i++)});
+    }
+}
+
+void buildCanvas(Ctx& cx, SceneObject& obj, const json& j, const std::string& where) {
+    keys(cx, j, where, {"order", "overlay"});
+    auto& p = obj.addPart<Canvas>();
+    if (j.contains("order")) p.order = order(cx, j["order"], where + "/order");
+    if (j.contains("overlay")) p.overlay = flag(cx, j["overlay"], where + "/overlay");
+}
+
+void buildCanvasScaler(Ctx& cx, SceneObject& obj, const json& j, const std::string& where) {
+    keys(cx, j, where, {"reference", "match", "safeArea"});
+    auto& p = obj.addPart<CanvasScaler>();
+    if (j.contains("safeArea")) p.safeArea = vec2(cx, j["safeArea"], where + "/safeArea");
+    if (j.contains("reference")) p.referenceResolution = vec2(cx, j["reference"], where + "/reference");
+    if (j.contains("match")) p.match = num(cx, j["match"], where + "/match");
+}
+
+void buildCamera(Ctx& cx, SceneObject& obj, const json& j, const std::string& where) {
+    keys(cx, j, where, {"halfHeight", "background"});
+    auto& p = obj.addPart<Camera>();
+    if (j.contains("halfHeight")) p.halfHeight = num(cx, j["halfHeight"], where + "/halfHeight");
+    if (j.contains("background")) p.background = color(cx, j["background"], where + "/background");
+}
+
+void buildTriggerArea(Ctx& cx, SceneObject& obj, const json& j, const std::string& where) {
+    keys(cx, j, where, {"size", "offset"});
+    auto& p = obj.addPart<TriggerArea>();
+    if (j.contains("size")) p.size = vec2(cx, j["size"], where + "/size");
+    if (j.contains("offset")) p.offset = vec2(cx, j["offset"], where + "/offset");
+}
+
+void buildAudioSource(Ctx& cx, SceneObject& obj, const json& j, const std::string& where) {
+    keys(cx, j, where, {"clip", "volume", "pitch", "loop", "playOnStart"});
+    auto& p = obj.addPart<AudioSource>();
+    if (j.contains("clip") && !j["clip"].is_null()) p.clip = cx.services.assets().clip(text(cx, j["clip"], where + "/clip"));
+    if (j.contains("volume")) p.volume = num(cx, j["volume"], where + "/volume");
+    if (j.contains("pitch")) p.pitch = num(cx, j["pitch"], where + "/pitch");
+    if (j.contains("loop")) p.loop = flag(cx, j["loop"], where + "/loop");
+    if (j.contains("playOnStart")) p.playOnStart = flag(cx, j["playOnStart"], where + "/playOnStart");
+}
+
+void buildAnimator(Ctx& cx, SceneObject& obj, const json& j, const std::string& where) {
+    keys(cx, j, where, {"controller", "speed"});
+    auto& p = obj.addPart<Animator>();
+    if (j.contains("controller") && !j["controller"].is_null()) {
+        try {
+            p.setController(cx.services.assets().controller(text(cx, j["controller"], where + "/controller")));
+        } catch (const ContentError& e) {
+            cx.fail(where + "/controller", e.what());
+        }
+    }
+    if (j.contains("speed")) p.speed = num(cx, j["speed"], where + "/speed");
+}
+
+// The platform's own part kinds, in the order an unknown kind's message names them.
+struct BuiltInPart {
+    const char* kind;
+    void (*build)(Ctx& cx, SceneObject& obj, const json& j, const std::string& where);
+};
+constexpr BuiltInPart kBuiltInParts[] = {
+    {"SpriteRenderer", buildSpriteRenderer},
+    {"Image", buildImage},
+    {"Label", buildLabel},
+    {"Slider", buildSlider},
+    {"Button", buildButton},
+    {"Canvas", buildCanvas},
+    {"CanvasScaler", buildCanvasScaler},
+    {"Camera", buildCamera},
+    {"TriggerArea", buildTriggerArea},
+    {"AudioSource", buildAudioSource},
+    {"Animator", buildAnimator},
+};
+
 void buildPart(Ctx& cx, SceneObject& obj, const std::string& kind, const json& j, const std::string& where) {
-    if (kind == "SpriteRenderer") {
-        keys(cx, j, where, {"sprite", "color", "order"});
-        auto& p = obj.addPart<SpriteRenderer>();
-        if (j.contains("sprite")) p.sprite = spriteAt(cx, j["sprite"], where + "/sprite");
-        if (j.contains("color")) p.color = color(cx, j["color"], where + "/color");
-        if (j.contains("order")) p.order = order(cx, j["order"], where + "/order");
-    } else if (kind == "Image") {
-        keys(cx, j, where, {"sprite", "color", "receivesPointer", "preserveAspect", "cover", "pointerTo"});
-        auto& p = obj.addPart<Image>();
-        if (j.contains("sprite")) p.sprite = spriteAt(cx, j["sprite"], where + "/sprite");
-        if (j.contains("color")) p.color = color(cx, j["color"], where + "/color");
-        if (j.contains("receivesPointer")) p.receivesPointer = flag(cx, j["receivesPointer"], where + "/receivesPointer");
-        if (j.contains("preserveAspect")) p.preserveAspect = flag(cx, j["preserveAspect"], where + "/preserveAspect");
-        if (j.contains("cover")) p.cover = flag(cx, j["cover"], where + "/cover");
-        if (j.contains("pointerTo")) p.pointerTo = text(cx, j["pointerTo"], where + "/pointerTo");
-    } else if (kind == "Label") {
-        keys(cx, j, where, {"text", "fontSize", "color", "outline", "outlineWidth", "align", "bold", "wrap", "receivesPointer", "pointerTo",
-                          "fine"});
-        auto& p = obj.addPart<Label>();
-        if (j.contains("text")) p.text = text(cx, j["text"], where + "/text");
-        if (j.contains("fontSize")) p.fontSize = num(cx, j["fontSize"], where + "/fontSize");
-        if (j.contains("color")) p.color = color(cx, j["color"], where + "/color");
-        if (j.contains("outline")) p.outline = color32(cx, j["outline"], where + "/outline");
-        if (j.contains("outlineWidth")) p.outlineWidth = num(cx, j["outlineWidth"], where + "/outlineWidth");
-        if (j.contains("bold")) p.bold = flag(cx, j["bold"], where + "/bold");
-        if (j.contains("wrap")) p.wrap = flag(cx, j["wrap"], where + "/wrap");
-        if (j.contains("receivesPointer")) p.receivesPointer = flag(cx, j["receivesPointer"], where + "/receivesPointer");
-        if (j.contains("pointerTo")) p.pointerTo = text(cx, j["pointerTo"], where + "/pointerTo");
-        if (j.contains("fine")) p.fine = flag(cx, j["fine"], where + "/fine");
-        if (j.contains("align")) {
-            const std::string a = text(cx, j["align"], where + "/align");
-            if (a == "left") p.align = TextAlign::Left;
-            else if (a == "center") p.align = TextAlign::Center;
-            else if (a == "right") p.align = TextAlign::Right;
-            else cx.fail(where + "/align", "expected \"left\", \"center\" or \"right\"");
-        }
-    } else if (kind == "Slider") {
-        keys(cx, j, where, {"min", "max", "value", "fillColor", "backColor", "fromRight", "draggable", "handles"});
-        auto& p = obj.addPart<Slider>();
-        if (j.contains("min")) p.minValue = num(cx, j["min"], where + "/min");
-        if (j.contains("max")) p.maxValue = num(cx, j["max"], where + "/max");
-        if (j.contains("value")) p.setValue(num(cx, j["value"], where + "/value"));
-        else p.setValue(p.minValue);
-        if (j.contains("fillColor")) p.fillColor = color(cx, j["fillColor"], where + "/fillColor");
-        if (j.contains("backColor")) p.backColor = color(cx, j["backColor"], where + "/backColor");
-        if (j.contains("fromRight")) p.fromRight = flag(cx, j["fromRight"], where + "/fromRight");
-        if (j.contains("draggable")) p.draggable = flag(cx, j["draggable"], where + "/draggable");
-        if (j.contains("handles")) {
-            if (!j["handles"].is_array()) cx.fail(where + "/handles", "expected a list of object names");
-            for (auto& h : j["handles"]) p.handles.push_back(text(cx, h, where + "/handles"));
-        }
-    } else if (kind == "Button") {
-        keys(cx, j, where, {"usable", "onClick"});
-        auto& p = obj.addPart<Button>();
-        if (j.contains("usable")) p.usable = flag(cx, j["usable"], where + "/usable");
-        if (j.contains("onClick")) {
-            if (!j["onClick"].is_array()) cx.fail(where + "/onClick", "expected a list of {object, component, operation}");
-            int i = 0;
-            for (auto& a : j["onClick"]) cx.clicks.push_back({&p, a, where + "/onClick/" + std::to_string(i++)});
-        }
-    } else if (kind == "Canvas") {
-        keys(cx, j, where, {"order", "overlay"});
-        auto& p = obj.addPart<Canvas>();
-        if (j.contains("order")) p.order = order(cx, j["order"], where + "/order");
-        if (j.contains("overlay")) p.overlay = flag(cx, j["overlay"], where + "/overlay");
-    } else if (kind == "CanvasScaler") {
-        keys(cx, j, where, {"reference", "match", "safeArea"});
-        auto& p = obj.addPart<CanvasScaler>();
-        if (j.contains("safeArea")) p.safeArea = vec2(cx, j["safeArea"], where + "/safeArea");
-        if (j.contains("reference")) p.referenceResolution = vec2(cx, j["reference"], where + "/reference");
-        if (j.contains("match")) p.match = num(cx, j["match"], where + "/match");
-    } else if (kind == "Camera") {
-        keys(cx, j, where, {"halfHeight", "background"});
-        auto& p = obj.addPart<Camera>();
-        if (j.contains("halfHeight")) p.halfHeight = num(cx, j["halfHeight"], where + "/halfHeight");
-        if (j.contains("background")) p.background = color(cx, j["background"], where + "/background");
-    } else if (kind == "TriggerArea") {
-        keys(cx, j, where, {"size", "offset"});
-        auto& p = obj.addPart<TriggerArea>();
-        if (j.contains("size")) p.size = vec2(cx, j["size"], where + "/size");
-        if (j.contains("offset")) p.offset = vec2(cx, j["offset"], where + "/offset");
-    } else if (kind == "AudioSource") {
-        keys(cx, j, where, {"clip", "volume", "pitch", "loop", "playOnStart"});
-        auto& p = obj.addPart<AudioSource>();
-        if (j.contains("clip") && !j["clip"].is_null()) p.clip = cx.services.assets().clip(text(cx, j["clip"], where + "/clip"));
-        if (j.contains("volume")) p.volume = num(cx, j["volume"], where + "/volume");
-        if (j.contains("pitch")) p.pitch = num(cx, j["pitch"], where + "/pitch");
-        if (j.contains("loop")) p.loop = flag(cx, j["loop"], where + "/loop");
-        if (j.contains("playOnStart")) p.playOnStart = flag(cx, j["playOnStart"], where + "/playOnStart");
-    } else if (kind == "Animator") {
-        keys(cx, j, where, {"controller", "speed"});
-        auto& p = obj.addPart<Animator>();
-        if (j.contains("controller") && !j["controller"].is_null()) {
-            try {
-                p.setController(cx.services.assets().controller(text(cx, j["controller"], where + "/controller")));
-            } catch (const ContentError& e) {
-                cx.fail(where + "/controller", e.what());
-            }
-        }
-        if (j.contains("speed")) p.speed = num(cx, j["speed"], where + "/speed");
-    } else if (const PartBuilder* build = cx.registry.partKind(kind)) {
+    for (const auto& b : kBuiltInParts) {
+        if (kind == b.kind) return b.build(cx, obj, j, where);
+    }
+    if (const PartBuilder* build = cx.registry.partKind(kind)) {
         PartReader reader(cx, j, where);
         (*build)(reader, obj);
-    } else {
-        std::string known = "SpriteRenderer, Image, Label, Slider, Button, Canvas, CanvasScaler, Camera, "
-                            "TriggerArea, AudioSource, Animator";
-        for (auto& [name, b] : cx.registry.partKinds()) known += ", " + name;
-        cx.fail(where, "unknown part \"" + kind + "\" (known: " + known + ")");
+        return;
     }
+    std::string known;
+    for (const auto& b : kBuiltInParts) known += (known.empty() ? "" : ", ") + std::string(b.kind);
+    for (auto& [name, b] : cx.registry.partKinds()) known += ", " + name;
+    cx.fail(where, "unknown part \"" + kind + "\" (known: " + known + ")");
 }
 
 void buildObject(Ctx& cx, const json& j, SceneObject* parent, const std::string& where) {

@@ -330,24 +330,11 @@ void Runtime::applyInputBefore(double before) {
     }
 }
 
-void Runtime::frame(double delta, const std::vector<InputEvent>& input, Presenter* presenter) {
-    if (busy_) throw std::logic_error("Runtime::frame() called from inside a frame");
-    std::lock_guard<std::mutex> lock(mixer_.lock());
-    if (!scene_) return;
-    BusyScope busy(*this, true);
-    // The game time this frame's delta starts at: where the game stands plus
-    // what a hitch left owed, so input during a long hitch lands inside it.
-    const double frameStart = time_.now();
-    const double deltaStart = frameStart + time_.backlog();
-    time_.beginFrame(delta);
-    sequences_.setNow(time_.now());
-    fitView();
-
-    // 1. Input becomes pointer state and pointer events. An event at the
-    // frame's start applies now; one that came later in the frame's delta
-    // waits for the fixed step it falls before (step 3), so a press during a
-    // hitch is judged where the notes were when it happened. Paused, nothing
-    // moves: every event applies now.
+// Input becomes pointer state and pointer events. An event at the frame's
+// start applies now; one that came later in the frame's delta waits for the
+// fixed step it falls before, so a press during a hitch is judged where the
+// notes were when it happened. Paused, nothing moves: every event applies now.
+void Runtime::takeInput(const std::vector<InputEvent>& input, double frameStart, double deltaStart, double delta) {
     const float scale = time_.timeScale();
     for (const InputEvent& e : input) {
         const bool later = scale > 0 && (e.at > 0 || !timedInput_.empty());
@@ -362,12 +349,13 @@ void Runtime::frame(double delta, const std::vector<InputEvent>& input, Presente
                                     [](double t, const auto& q) { return t < q.first; });
         timedInput_.insert(pos, {at, e});
     }
-    // 2. Set-up of behaviours created since the last frame.
-    runSetUps();
-    // 3. Fixed steps: the game time the frame takes (at the time scale the
-    // input has left) fills the accumulator; each 0.02 s runs one step. Every
-    // step owed runs (a frame takes at most GameTime::kMaxCatchUp), so after a
-    // hitch the notes are at once where the music and the battle clock are.
+}
+
+// Fixed steps: the game time the frame takes (at the time scale the input has
+// left) fills the accumulator; each 0.02 s runs one step. Every step owed runs
+// (a frame takes at most GameTime::kMaxCatchUp), so after a hitch the notes
+// are at once where the music and the battle clock are.
+bool Runtime::runFixedSteps(double delta) {
     time_.retakeFrame();
     time_.accumulator += time_.frameTaken();
     const double frameEnd = time_.now();
@@ -407,15 +395,40 @@ void Runtime::frame(double delta, const std::vector<InputEvent>& input, Presente
         mixer_.setClockAnchor(mixer_.framesRendered(), frameEnd);
     soundPosition_ = -1;
     sequences_.setNow(frameEnd);
-    // 4. Per-frame callbacks.
-    {
-        const auto& list = scene_->behaviours();
-        const std::size_t n = list.size();
-        for (std::size_t i = 0; i < n && i < list.size(); ++i) {
-            Behaviour* b = list[i].get();
-            if (b->setUpDone_ && b->live()) b->frame();
-        }
+    return soundFirst;
+}
+
+// Behaviours added during the walk wait for the next frame.
+void Runtime::runFrameCallbacks() {
+    const auto& list = scene_->behaviours();
+    const std::size_t n = list.size();
+    for (std::size_t i = 0; i < n && i < list.size(); ++i) {
+        Behaviour* b = list[i].get();
+        if (b->setUpDone_ && b->live()) b->frame();
     }
+}
+
+void Runtime::frame(double delta, const std::vector<InputEvent>& input, Presenter* presenter) {
+    if (busy_) throw std::logic_error("Runtime::frame() called from inside a frame");
+    std::lock_guard<std::mutex> lock(mixer_.lock());
+    if (!scene_) return;
+    BusyScope busy(*this, true);
+    // The game time this frame's delta starts at: where the game stands plus
+    // what a hitch left owed, so input during a long hitch lands inside it.
+    const double frameStart = time_.now();
+    const double deltaStart = frameStart + time_.backlog();
+    time_.beginFrame(delta);
+    sequences_.setNow(time_.now());
+    fitView();
+
+    // 1. Input (applied now, or queued for the fixed step it falls before).
+    takeInput(input, frameStart, deltaStart, delta);
+    // 2. Set-up of behaviours created since the last frame.
+    runSetUps();
+    // 3. Fixed steps, with the input that falls between them.
+    const bool soundFirst = runFixedSteps(delta);
+    // 4. Per-frame callbacks.
+    runFrameCallbacks();
     // 5. Timers and timed sequences due in game time.
     runTimersAndSequences(time_.now());
     // 6. Animation, and the slider handles that follow their values.

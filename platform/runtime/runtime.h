@@ -152,6 +152,10 @@ private:
     void runTimersAndSequences(double upTo);
     // The null device: advances the sound by `seconds`.
     void advanceSound(double seconds);
+    // The steps of a frame, in order.
+    void takeInput(const std::vector<InputEvent>& input, double frameStart, double deltaStart, double delta);
+    bool runFixedSteps(double delta);  // true when the frame's sound was played first
+    void runFrameCallbacks();
     void purgeRemoved();
     void applyQueuedChanges();
     friend class BusyScope;

@@ -103,9 +103,87 @@ void SettingsStore::load() {
     }
 }
 
-void SettingsStore::loadFiles() {
-    namespace fs = std::filesystem;
+namespace {
+
+// Keeps a file that could not be used whole aside, beside the store: the
+// words to add to its warning; `lost` when its bytes are held nowhere else.
+std::string keepUnusable(const std::string& file, const durable_file::ReadResult& read, bool& lost) {
     using durable_file::ReadResult;
+    std::string kept;
+    std::error_code ec;
+    const bool empty = read.status == ReadResult::ok && read.bytes.empty();
+    lost = false;
+    if (!empty && !std::filesystem::is_directory(file, ec)) {
+        const auto k = durable_file::keepAside(file, read.status == ReadResult::ok ? &read.bytes : nullptr);
+        if (!k.path.empty()) kept = (k.already ? "; it is already kept as " : "; it is kept as ") + k.path;
+        else kept = "; " + k.error, lost = true;
+    } else if (!empty) {
+        lost = true;
+    }
+    return kept;
+}
+
+}  // namespace
+
+SettingsStore::FileKind SettingsStore::examine(const std::string& file, const std::string& storeFile, Values& values) {
+    using durable_file::ReadResult;
+    const ReadResult read = durable_file::readWhole(file, kMaxFileBytes);
+    if (read.status == ReadResult::missing) return FileKind::missing;
+
+    settings_file::Contents c;
+    std::string why;
+    if (read.status == ReadResult::failed) {
+        why = read.error;
+    } else {
+        c = settings_file::parse(read.bytes);
+        if (!c.readable) why = c.whyUnreadable;
+        for (const auto& p : c.problems) warn(file + ":" + std::to_string(p.line) + ": " + p.what);
+        if (c.readable && c.problems.empty()) {
+            values = std::move(c.values);
+            return FileKind::clean;
+        }
+        if (c.readable && c.values.empty()) why = "no line of it can be used";
+    }
+
+    bool lost = false;
+    std::string kept = keepUnusable(file, read, lost);
+    // The store's own file, when nothing else holds what it holds, is never
+    // replaced: this run saves nothing, and says so here, once.
+    if (lost && file == storeFile) {
+        leftAlone_ = true;
+        kept += "; it is left untouched, and nothing this run changes is saved";
+    }
+    if (why.empty()) {
+        warn(file + ": " + std::to_string(c.problems.size()) + " damaged line(s), reported above; " +
+             std::to_string(c.values.size()) + " key(s) read from the good lines" + kept);
+        values = std::move(c.values);
+        return FileKind::damaged;
+    }
+    warn(file + ": cannot be used: " + why + kept);
+    return FileKind::unusable;
+}
+
+void SettingsStore::fallBackOnBackup(const std::string& path) {
+    values_.clear();
+    const std::string bak = path + ".bak";
+    switch (examine(bak, path, values_)) {
+        case FileKind::missing:
+            warn(path + ": no backup " + bak + " to fall back on; starting with empty settings");
+            break;
+        case FileKind::clean:
+            warn(path + ": using the backup " + bak + " instead");
+            break;
+        case FileKind::damaged:
+            warn(path + ": using the good lines of the backup " + bak + " instead");
+            break;
+        case FileKind::unusable:
+            values_.clear();
+            warn(path + ": the backup " + bak + " cannot be used either; starting with empty settings");
+            break;
+    }
+}
+
+void SettingsStore::loadFiles() {
     values_.clear();
     changes_.clear();
     leftAlone_ = false;
@@ -115,75 +193,9 @@ void SettingsStore::loadFiles() {
     for (const auto& gone : durable_file::removeLeftoverTemps(path))
         info("settings: removed " + gone + ", left by a save that never finished");
 
-    enum class Kind { missing, clean, damaged, unusable };
-    // Reads and checks one file, reports what is wrong with it and keeps a
-    // damaged or unusable one aside; the good values land in `values`.
-    auto examine = [this, &path](const std::string& file, settings_file::Values& values) {
-        const ReadResult read = durable_file::readWhole(file, kMaxFileBytes);
-        if (read.status == ReadResult::missing) return Kind::missing;
-
-        settings_file::Contents c;
-        std::string why;
-        if (read.status == ReadResult::failed) {
-            why = read.error;
-        } else {
-            c = settings_file::parse(read.bytes);
-            if (!c.readable) why = c.whyUnreadable;
-            for (const auto& p : c.problems) warn(file + ":" + std::to_string(p.line) + ": " + p.what);
-            if (c.readable && c.problems.empty()) {
-                values = std::move(c.values);
-                return Kind::clean;
-            }
-            if (c.readable && c.values.empty()) why = "no line of it can be used";
-        }
-
-        std::string kept;
-        std::error_code ec;
-        const bool empty = read.status == ReadResult::ok && read.bytes.empty();
-        bool lost = false;  // bytes that are neither read whole nor kept anywhere else
-        if (!empty && !fs::is_directory(file, ec)) {
-            const auto k = durable_file::keepAside(file, read.status == ReadResult::ok ? &read.bytes : nullptr);
-            if (!k.path.empty()) kept = (k.already ? "; it is already kept as " : "; it is kept as ") + k.path;
-            else kept = "; " + k.error, lost = true;
-        } else if (!empty) {
-            lost = true;
-        }
-        // The store's own file, when nothing else holds what it holds, is never
-        // replaced: this run saves nothing, and says so here, once.
-        if (lost && file == path) {
-            leftAlone_ = true;
-            kept += "; it is left untouched, and nothing this run changes is saved";
-        }
-        if (why.empty()) {
-            warn(file + ": " + std::to_string(c.problems.size()) + " damaged line(s), reported above; " +
-                 std::to_string(c.values.size()) + " key(s) read from the good lines" + kept);
-            values = std::move(c.values);
-            return Kind::damaged;
-        }
-        warn(file + ": cannot be used: " + why + kept);
-        return Kind::unusable;
-    };
-
-    const Kind main = examine(path, values_);
-    if (main == Kind::missing || main == Kind::clean || main == Kind::damaged) return;
-
-    values_.clear();
-    const std::string bak = path + ".bak";
-    switch (examine(bak, values_)) {
-        case Kind::missing:
-            warn(path + ": no backup " + bak + " to fall back on; starting with empty settings");
-            break;
-        case Kind::clean:
-            warn(path + ": using the backup " + bak + " instead");
-            break;
-        case Kind::damaged:
-            warn(path + ": using the good lines of the backup " + bak + " instead");
-            break;
-        case Kind::unusable:
-            values_.clear();
-            warn(path + ": the backup " + bak + " cannot be used either; starting with empty settings");
-            break;
-    }
+    const FileKind main = examine(path, path, values_);
+    if (main == FileKind::missing || main == FileKind::clean || main == FileKind::damaged) return;
+    fallBackOnBackup(path);
 }
 
 bool SettingsStore::save() {
@@ -201,8 +213,53 @@ bool SettingsStore::save() {
     return true;
 }
 
-bool SettingsStore::saveFile() {
+bool SettingsStore::readForMerge(const std::string& path, Values& merged, bool& keepOld) {
     using durable_file::ReadResult;
+    keepOld = false;
+    const ReadResult now = durable_file::readWhole(path, kMaxFileBytes);
+    if (now.status == ReadResult::ok) {
+        settings_file::Contents c = settings_file::parse(now.bytes);
+        if (c.readable && c.problems.empty()) {
+            merged = std::move(c.values);
+            keepOld = true;  // a clean file is the backup; a bad one never replaces a good backup
+        }
+    }
+    if (!keepOld && now.status != ReadResult::missing && !(now.status == ReadResult::ok && now.bytes.empty())) {
+        const auto k = durable_file::keepAside(path, now.status == ReadResult::ok ? &now.bytes : nullptr);
+        if (k.path.empty()) {
+            warn("settings: cannot save " + path + ": it cannot be used now" +
+                 (now.status == ReadResult::failed ? " (" + now.error + ")" : "") + " and " + k.error +
+                 "; it is left untouched and the changes are kept for the next save");
+            return false;
+        }
+        if (!k.already) warn("settings: " + path + " cannot be used now; it is kept as " + k.path + " and replaced");
+    }
+    if (!keepOld) merged = values_;
+    return true;
+}
+
+// Never a file the load would refuse as too large: this run's keys go in
+// whole, the others make room, and the whole store is kept beside it.
+bool SettingsStore::fitToLimit(const std::string& path, Values& merged, std::string& text) {
+    if (text.size() <= kMaxFileBytes) return true;
+    const settings_file::Fitted fit = settings_file::fitWithin(merged, changes_, kMaxFileBytes);
+    const std::string over = path + " would be " + std::to_string(fit.bytes) + " bytes, over the " +
+                             std::to_string(kMaxFileBytes) + " a settings file may hold";
+    if (!fit.fits) {
+        warn("settings: cannot save: " + over + " with the " + std::to_string(changes_.size()) +
+             " key(s) this run set alone; the previous file is left as it was");
+        return false;
+    }
+    const auto kept = durable_file::keepAside(path, &text, "too-large");
+    warn("settings: " + over + "; left out " + std::to_string(fit.leftOut.size()) +
+         " key(s) this run did not set, from " + settings_file::quoted(fit.leftOut.back()) + " on in byte order" +
+         (kept.path.empty() ? "; the whole store could not be kept aside: " + kept.error
+                            : "; the whole store is kept as " + kept.path));
+    text = settings_file::write(merged);
+    return true;
+}
+
+bool SettingsStore::saveFile() {
     if (path_.empty()) {  // in memory only
         commitChanges();
         return true;
@@ -230,51 +287,12 @@ bool SettingsStore::saveFile() {
     }
 
     // What the file holds now: another process may have saved since our load.
-    // A file that is missing or cannot be used now is replaced by this run's
-    // view of the store, as the load left it, once what it holds is kept aside.
     Values merged;
     bool keepOld = false;
-    const ReadResult now = durable_file::readWhole(path, kMaxFileBytes);
-    if (now.status == ReadResult::ok) {
-        settings_file::Contents c = settings_file::parse(now.bytes);
-        if (c.readable && c.problems.empty()) {
-            merged = std::move(c.values);
-            keepOld = true;  // a clean file is the backup; a bad one never replaces a good backup
-        }
-    }
-    if (!keepOld && now.status != ReadResult::missing && !(now.status == ReadResult::ok && now.bytes.empty())) {
-        const auto k = durable_file::keepAside(path, now.status == ReadResult::ok ? &now.bytes : nullptr);
-        if (k.path.empty()) {
-            warn("settings: cannot save " + path + ": it cannot be used now" +
-                 (now.status == ReadResult::failed ? " (" + now.error + ")" : "") + " and " + k.error +
-                 "; it is left untouched and the changes are kept for the next save");
-            return false;
-        }
-        if (!k.already) warn("settings: " + path + " cannot be used now; it is kept as " + k.path + " and replaced");
-    }
-    if (!keepOld) merged = values_;
+    if (!readForMerge(path, merged, keepOld)) return false;
     for (const auto& [k, v] : changes_) merged[k] = v;
-
-    // Never a file the load would refuse as too large: this run's keys go in
-    // whole, the others make room, and the whole store is kept beside it.
     std::string text = settings_file::write(merged);
-    if (text.size() > kMaxFileBytes) {
-        const settings_file::Fitted fit = settings_file::fitWithin(merged, changes_, kMaxFileBytes);
-        const std::string over = path + " would be " + std::to_string(fit.bytes) + " bytes, over the " +
-                                 std::to_string(kMaxFileBytes) + " a settings file may hold";
-        if (!fit.fits) {
-            warn("settings: cannot save: " + over + " with the " + std::to_string(changes_.size()) +
-                 " key(s) this run set alone; the previous file is left as it was");
-            return false;
-        }
-        const auto kept = durable_file::keepAside(path, &text, "too-large");
-        warn("settings: " + over + "; left out " + std::to_string(fit.leftOut.size()) +
-             " key(s) this run did not set, from " + settings_file::quoted(fit.leftOut.back()) +
-             " on in byte order" +
-             (kept.path.empty() ? "; the whole store could not be kept aside: " + kept.error
-                                : "; the whole store is kept as " + kept.path));
-        text = settings_file::write(merged);
-    }
+    if (!fitToLimit(path, merged, text)) return false;
 
     std::vector<std::string> warnings;
     const bool ok = durable_file::replace(path, text, keepOld, error, warnings);

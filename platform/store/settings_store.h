@@ -75,7 +75,21 @@ public:
 
 private:
     void loadFiles();
+    // What a read of one settings file (the store's or its backup) came to.
+    enum class FileKind { missing, clean, damaged, unusable };
+    // Reads and checks `file`, reports what is wrong with it and keeps a
+    // damaged or unusable one aside; the good values land in `values`.
+    FileKind examine(const std::string& file, const std::string& storeFile, Values& values);
+    void fallBackOnBackup(const std::string& storeFile);
     bool saveFile();
+    // What a save applies its keys on top of: the file as it is now if it is
+    // clean (`keepOld`: it becomes the backup), else this run's view of the
+    // store once the file is kept aside. False (said) when it cannot be kept.
+    bool readForMerge(const std::string& file, Values& merged, bool& keepOld);
+    // Fits `text` (the written `merged`) within the size a load takes, leaving
+    // out keys this run did not set; false (said) when this run's keys alone
+    // do not fit.
+    bool fitToLimit(const std::string& file, Values& merged, std::string& text);
     void commitChanges();
     bool acceptKey(const std::string& key) const;
     void warn(const std::string& line) const;

@@ -375,15 +375,11 @@ std::vector<std::int16_t> toPcm(const SoundOut& s) {
     return toPcm(s.audio, s.peakDb, s.channels() == 2 ? &s.right : nullptr);
 }
 
-SongResult renderSong(const Score& s) {
-    SongResult r;
-    r.report.title = s.title;
-    r.report.level = s.level;
-    r.report.availableSeconds = s.availableSeconds();
-    r.report.beatSeconds = s.beatSeconds;
+namespace {
 
-    // the notes' turns and lanes are checked before any rendering, the music's length after it
-    if (s.level > 0) checkNotes(s, s.availableSeconds());
+// The three buses a song's tracks mix from: music, then each side's voice
+// (only where a track asks for it), rendered side by side.
+void renderBuses(const Score& s, Stereo (&buses)[3]) {
     bool needs[2] = {false, false};
     for (const auto& t : s.tracks)
         for (const auto& p : t.parts) {
@@ -394,10 +390,73 @@ SongResult renderSong(const Score& s) {
     std::future<Stereo> voice[2];
     for (int sd = 0; sd < 2; ++sd)
         if (needs[sd]) voice[sd] = std::async(std::launch::async, [&s, sd] { return renderVoice(s, Side(sd)); });
-    Stereo buses[3];
     buses[0] = music.get();
     for (int sd = 0; sd < 2; ++sd)
         if (needs[sd]) buses[1 + sd] = voice[sd].get();
+}
+
+// One track: its parts' buses summed, looped or trimmed, checked to fit the
+// level and not to be silent.
+SoundOut mixTrack(const Score& s, const TrackPlan& t, const Stereo (&buses)[3], SongResult& r) {
+    SoundOut o;
+    o.name = t.file;
+    o.peakDb = t.peakDb;
+    Stereo sum;
+    for (const auto& p : t.parts) {
+        const Stereo& b = buses[p == "music" ? 0 : p == "opponent" ? 1 : 2];
+        const float gain = p == "music" ? 1.0f : static_cast<float>(s.mix.voice);
+        if (sum.size() < b.size()) sum.resize(b.size());
+        for (size_t i = 0; i < b.size(); ++i) {
+            sum.l[i] += b.l[i] * gain;
+            sum.r[i] += b.r[i] * gain;
+        }
+    }
+    // the buses carry no DC (each is high-passed where it is made)
+    if (s.loop) foldLoop(sum, s.seconds(s.musicBeats));
+    else trimTail(sum);
+    if (s.level > 0 && static_cast<double>(sum.size()) / kRate > s.availableSeconds() + 1e-9) {
+        std::ostringstream m;
+        m << o.name << " lasts " << double(sum.size()) / kRate << " s, past the end tick ("
+          << s.availableSeconds() << " s)";
+        throw std::runtime_error(s.path + ": /tracks: " + m.str());
+    }
+    if (sum.peak() <= 0) throw std::runtime_error(s.path + ": /tracks: " + o.name + " is silent");
+    if (r.sounds.empty()) sectionLevels(s, sum, o.peakDb, r.report);
+    o.audio = std::move(sum.l);
+    o.right = std::move(sum.r);
+    return o;
+}
+
+// The four lanes' clips, left, down, up, right.
+void addLaneClips(const Score& s, SongResult& r) {
+    static const char* suffix[4] = {"L", "D", "U", "R"};
+    for (int l = 0; l < 4; ++l) {
+        SoundOut o;
+        o.name = s.laneClips.prefix + suffix[l];
+        o.peakDb = -3.0;
+        Stereo clip = renderLaneClip(s, l);
+        blockDc(clip.l);
+        blockDc(clip.r);
+        trimTail(clip);
+        o.audio = std::move(clip.l);
+        o.right = std::move(clip.r);
+        r.sounds.push_back(std::move(o));
+    }
+}
+
+}  // namespace
+
+SongResult renderSong(const Score& s) {
+    SongResult r;
+    r.report.title = s.title;
+    r.report.level = s.level;
+    r.report.availableSeconds = s.availableSeconds();
+    r.report.beatSeconds = s.beatSeconds;
+
+    // the notes' turns and lanes are checked before any rendering, the music's length after it
+    if (s.level > 0) checkNotes(s, s.availableSeconds());
+    Stereo buses[3];
+    renderBuses(s, buses);
 
     if (s.loop) {
         foldLoop(buses[0], s.seconds(s.musicBeats));
@@ -408,49 +467,10 @@ SongResult renderSong(const Score& s) {
     if (s.level > 0) checkNotes(s, r.report.musicSeconds);
 
     for (const auto& t : s.tracks) {
-        SoundOut o;
-        o.name = t.file;
-        o.peakDb = t.peakDb;
-        Stereo sum;
-        for (const auto& p : t.parts) {
-            const Stereo& b = buses[p == "music" ? 0 : p == "opponent" ? 1 : 2];
-            const float gain = p == "music" ? 1.0f : static_cast<float>(s.mix.voice);
-            if (sum.size() < b.size()) sum.resize(b.size());
-            for (size_t i = 0; i < b.size(); ++i) {
-                sum.l[i] += b.l[i] * gain;
-                sum.r[i] += b.r[i] * gain;
-            }
-        }
-        // the buses carry no DC (each is high-passed where it is made)
-        if (s.loop) foldLoop(sum, s.seconds(s.musicBeats));
-        else trimTail(sum);
-        if (s.level > 0 && static_cast<double>(sum.size()) / kRate > s.availableSeconds() + 1e-9) {
-            std::ostringstream m;
-            m << o.name << " lasts " << double(sum.size()) / kRate << " s, past the end tick ("
-              << s.availableSeconds() << " s)";
-            throw std::runtime_error(s.path + ": /tracks: " + m.str());
-        }
-        if (sum.peak() <= 0) throw std::runtime_error(s.path + ": /tracks: " + o.name + " is silent");
-        if (r.sounds.empty()) sectionLevels(s, sum, o.peakDb, r.report);
-        o.audio = std::move(sum.l);
-        o.right = std::move(sum.r);
+        SoundOut o = mixTrack(s, t, buses, r);
         r.sounds.push_back(std::move(o));
     }
-    if (s.laneClips.enabled) {
-        static const char* suffix[4] = {"L", "D", "U", "R"};
-        for (int l = 0; l < 4; ++l) {
-            SoundOut o;
-            o.name = s.laneClips.prefix + suffix[l];
-            o.peakDb = -3.0;
-            Stereo clip = renderLaneClip(s, l);
-            blockDc(clip.l);
-            blockDc(clip.r);
-            trimTail(clip);
-            o.audio = std::move(clip.l);
-            o.right = std::move(clip.r);
-            r.sounds.push_back(std::move(o));
-        }
-    }
+    if (s.laneClips.enabled) addLaneClips(s, r);
     if (s.chart.enabled) {
         r.charts.push_back({"level" + std::to_string(s.level) + "_opponent", chartJson(s, Side::Opponent, r.report)});
         r.charts.push_back({"level" + std::to_string(s.level) + "_player", chartJson(s, Side::Player, r.report)});

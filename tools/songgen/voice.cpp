@@ -220,85 +220,90 @@ struct Contour {
     double scoop;
 };
 
-void render(Buffer& out, const VoiceProfile& v, const std::vector<Segment>& segs, double vowelOnset,
-            double vowelLength, const Contour& contour, double velocity, std::uint64_t seed) {
-    if (segs.empty()) return;
-    const double release = 0.05;
-    const double tStart = segs.front().t0, tEnd = segs.back().t1 + release;
-    const long s0 = std::max(0L, toSample(tStart)), s1 = toSample(tEnd);
-    if (s1 <= s0) return;
-    if (out.size() < static_cast<size_t>(s1) + 1) out.resize(static_cast<size_t>(s1) + 1, 0.0f);
+// The voice's sound source and filters, and the controls that steer them:
+// formants, loudness and pitch move once a block, the sound follows sample
+// by sample.
+struct VoiceSynth {
+    static constexpr int kBlock = 32;
 
-    Rng rng(seed);
+    const VoiceProfile& v;
+    Rng rng;
     Resonator r[5];
     Biquad fricFilter;
     OnePoleLp tilt;
-    tilt.set(v.tilt * 2.0);
-    Osc glottis(0.0), ring(0.0), vib(0.0);
+    Osc glottis{0.0}, ring{0.0}, vib{0.0};
     double jit = 0, jitTarget = 0;
     double dc = 0;
-    size_t seg = 0;
     // smoothed controls
     double voiceAmp = 0, aspAmp = 0, fricAmp = 0;
-    double cf[3] = {segs[0].f[0], segs[0].f[1], segs[0].f[2]};
-    const double vibDepth = v.vibratoDepth;
-    const int block = 32;
+    double cf[3];
     double fricHzSet = -1;
     double curHz = 0;
-    // The controls above move once a block; the sound follows them sample by
+    // The controls move once a block; the sound follows them sample by
     // sample with a 0.8 ms lag, so a consonant's burst rises instead of
     // switching on between two samples.
     const double glide = 1.0 - std::exp(-1.0 / (0.0008 * kRate));
     double voiceNow = 0, aspNow = 0, fricNow = 0;
-    for (long i = s0; i < s1; ++i) {
-        const double t = static_cast<double>(i) / kRate;
-        if ((i - s0) % block == 0) {
-            while (seg + 1 < segs.size() && t >= segs[seg].t1) ++seg;
-            const Segment& s = segs[seg];
-            const bool released = t >= segs.back().t1;
-            // formant targets: glide within diphthongs, move toward target in ~25 ms
-            const double u = std::clamp((t - s.t0) / std::max(1e-3, s.t1 - s.t0), 0.0, 1.0);
-            const double g = std::clamp((u - 0.55) / 0.45, 0.0, 1.0);
-            double tgt[3];
-            for (int k = 0; k < 3; ++k) tgt[k] = s.f[k] + (s.fe[k] - s.f[k]) * g;
-            const double follow = 1.0 - std::exp(-static_cast<double>(block) / (0.018 * kRate));
-            for (int k = 0; k < 3; ++k) cf[k] += (tgt[k] - cf[k]) * follow;
-            r[0].set(cf[0], 70 + cf[0] * 0.05);
-            r[1].set(cf[1], 90 + cf[1] * 0.03);
-            r[2].set(cf[2], 140 + cf[2] * 0.02);
-            r[3].set(3400 * v.formantScale, 250);
-            r[4].set(4300 * v.formantScale, 320);
-            if (s.fricHz > 0 && s.fricHz != fricHzSet) {
-                fricFilter.bandpass(s.fricHz, s.fricQ);
-                fricHzSet = s.fricHz;
-            }
-            const double ramp = 1.0 - std::exp(-static_cast<double>(block) / (0.006 * kRate));
-            double tv = released ? 0.0 : s.voice, ta = released ? 0.0 : s.asp;
-            double tfr = released ? 0.0 : s.fric;
-            if (s.burst) tfr *= std::exp(-(t - s.t0) / 0.006);
-            voiceAmp += (tv - voiceAmp) * ramp;
-            aspAmp += (ta - aspAmp) * ramp;
-            fricAmp += (tfr - fricAmp) * (s.burst ? 0.9 : ramp);
-            // pitch
-            double tv0 = t - vowelOnset;
-            double midi = contour.startMidi;
-            if (tv0 > 0 && vowelLength > 0)
-                midi += (contour.endMidi - contour.startMidi) * std::clamp(tv0 / vowelLength, 0.0, 1.0);
-            double offset;
-            if (contour.fromMidi >= 0)
-                offset = (contour.fromMidi - contour.startMidi) * std::exp(-std::max(0.0, tv0) / 0.03);
-            else
-                offset = -contour.scoop * std::exp(-std::max(0.0, tv0) / 0.035);
-            const double vibAmt = vibDepth * std::clamp((tv0 - v.vibratoDelay) / 0.2, 0.0, 1.0);
-            if (rng.uni() < 0.08) jitTarget = rng.bip() * v.jitter;
-            jit += (jitTarget - jit) * 0.05;
-            const double vibNow = vib.phase;
-            vib.advance(v.vibratoRate * block / kRate);
-            midi += offset + vibAmt * std::sin(kTwoPi * vibNow) + jit + v.transpose;
-            // a small fall as the note lets go
-            if (t > segs.back().t1 - 0.03) midi -= 0.6 * std::clamp((t - (segs.back().t1 - 0.03)) / 0.08, 0.0, 1.0);
-            curHz = midiToHz(midi);
+
+    VoiceSynth(const VoiceProfile& profile, std::uint64_t seed, const Segment& first)
+        : v(profile), rng(seed), cf{first.f[0], first.f[1], first.f[2]} {
+        tilt.set(v.tilt * 2.0);
+    }
+
+    // Formant targets: glide within diphthongs, move toward target in ~25 ms.
+    void steerFormants(const Segment& s, double t) {
+        const double u = std::clamp((t - s.t0) / std::max(1e-3, s.t1 - s.t0), 0.0, 1.0);
+        const double g = std::clamp((u - 0.55) / 0.45, 0.0, 1.0);
+        double tgt[3];
+        for (int k = 0; k < 3; ++k) tgt[k] = s.f[k] + (s.fe[k] - s.f[k]) * g;
+        const double follow = 1.0 - std::exp(-static_cast<double>(kBlock) / (0.018 * kRate));
+        for (int k = 0; k < 3; ++k) cf[k] += (tgt[k] - cf[k]) * follow;
+        r[0].set(cf[0], 70 + cf[0] * 0.05);
+        r[1].set(cf[1], 90 + cf[1] * 0.03);
+        r[2].set(cf[2], 140 + cf[2] * 0.02);
+        r[3].set(3400 * v.formantScale, 250);
+        r[4].set(4300 * v.formantScale, 320);
+        if (s.fricHz > 0 && s.fricHz != fricHzSet) {
+            fricFilter.bandpass(s.fricHz, s.fricQ);
+            fricHzSet = s.fricHz;
         }
+    }
+
+    void steerLoudness(const Segment& s, double t, bool released) {
+        const double ramp = 1.0 - std::exp(-static_cast<double>(kBlock) / (0.006 * kRate));
+        double tv = released ? 0.0 : s.voice, ta = released ? 0.0 : s.asp;
+        double tfr = released ? 0.0 : s.fric;
+        if (s.burst) tfr *= std::exp(-(t - s.t0) / 0.006);
+        voiceAmp += (tv - voiceAmp) * ramp;
+        aspAmp += (ta - aspAmp) * ramp;
+        fricAmp += (tfr - fricAmp) * (s.burst ? 0.9 : ramp);
+    }
+
+    // The contour's drift and slide or scoop, vibrato after its delay,
+    // jitter, and a small fall as the note lets go (at `end`).
+    void steerPitch(const Contour& contour, double t, double vowelOnset, double vowelLength, double end) {
+        double tv0 = t - vowelOnset;
+        double midi = contour.startMidi;
+        if (tv0 > 0 && vowelLength > 0)
+            midi += (contour.endMidi - contour.startMidi) * std::clamp(tv0 / vowelLength, 0.0, 1.0);
+        double offset;
+        if (contour.fromMidi >= 0)
+            offset = (contour.fromMidi - contour.startMidi) * std::exp(-std::max(0.0, tv0) / 0.03);
+        else
+            offset = -contour.scoop * std::exp(-std::max(0.0, tv0) / 0.035);
+        const double vibAmt = v.vibratoDepth * std::clamp((tv0 - v.vibratoDelay) / 0.2, 0.0, 1.0);
+        if (rng.uni() < 0.08) jitTarget = rng.bip() * v.jitter;
+        jit += (jitTarget - jit) * 0.05;
+        const double vibNow = vib.phase;
+        vib.advance(v.vibratoRate * kBlock / kRate);
+        midi += offset + vibAmt * std::sin(kTwoPi * vibNow) + jit + v.transpose;
+        if (t > end - 0.03) midi -= 0.6 * std::clamp((t - (end - 0.03)) / 0.08, 0.0, 1.0);
+        curHz = midiToHz(midi);
+    }
+
+    // One sample: buzz and breath through the formants, the fricative's
+    // noise beside them, then the profile's colour.
+    double sample() {
         voiceNow += (voiceAmp - voiceNow) * glide;
         aspNow += (aspAmp - aspNow) * glide;
         fricNow += (fricAmp - fricNow) * glide;
@@ -319,9 +324,33 @@ void render(Buffer& out, const VoiceProfile& v, const std::vector<Segment>& segs
         x -= dc;
         if (v.drive > 0) x = softClip(x * (1.0 + v.drive * 4.0)) / (1.0 + v.drive);
         if (v.ringHz > 0) x *= (1.0 - v.ringMix) + v.ringMix * ring.sine(v.ringHz);
+        return x;
+    }
+};
+
+void render(Buffer& out, const VoiceProfile& v, const std::vector<Segment>& segs, double vowelOnset,
+            double vowelLength, const Contour& contour, double velocity, std::uint64_t seed) {
+    if (segs.empty()) return;
+    const double release = 0.05;
+    const double tStart = segs.front().t0, end = segs.back().t1, tEnd = end + release;
+    const long s0 = std::max(0L, toSample(tStart)), s1 = toSample(tEnd);
+    if (s1 <= s0) return;
+    if (out.size() < static_cast<size_t>(s1) + 1) out.resize(static_cast<size_t>(s1) + 1, 0.0f);
+
+    VoiceSynth synth(v, seed, segs[0]);
+    size_t seg = 0;
+    for (long i = s0; i < s1; ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        if ((i - s0) % VoiceSynth::kBlock == 0) {
+            while (seg + 1 < segs.size() && t >= segs[seg].t1) ++seg;
+            synth.steerFormants(segs[seg], t);
+            synth.steerLoudness(segs[seg], t, t >= end);
+            synth.steerPitch(contour, t, vowelOnset, vowelLength, end);
+        }
+        const double x = synth.sample();
         // gentle final fade so nothing clicks
         double env = 1.0;
-        if (t > segs.back().t1) env = std::max(0.0, 1.0 - (t - segs.back().t1) / release);
+        if (t > end) env = std::max(0.0, 1.0 - (t - end) / release);
         if (t < tStart + 0.004) env *= (t - tStart) / 0.004;
         out[static_cast<size_t>(i)] += static_cast<float>(x * env * velocity * v.gain);
     }
