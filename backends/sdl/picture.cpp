@@ -227,10 +227,9 @@ bool Picture::coveredBy(std::size_t i, const SDL_Rect& area) {
     return sprites_.fetch(*p.sprite, p.key).opaque;  // drawn without blending
 }
 
-void Picture::draw() {
-    drawn_ = scaled_ = 0;
-    // Drawn at the window's own pixels (no logical size scaling them): what is
-    // drawn 1:1 is drawn unfiltered.
+// Drawn at the window's own pixels (no logical size scaling them): what is
+// drawn 1:1 is drawn unfiltered.
+bool Picture::chooseTarget() {
     float sx = 1, sy = 1;
     SDL_RenderGetScale(renderer_, &sx, &sy);
     int lw = 0, lh = 0;
@@ -248,8 +247,12 @@ void Picture::draw() {
             s->format->Gmask == 0xFF00 && s->format->Bmask == 0xFF && s->w >= width_ && s->h >= height_)
             target_ = s;
     }
-    // Where every sprite goes and the texture it needs; what is missing is
-    // rasterised first, all at once.
+    return unscaled;
+}
+
+// Where every sprite goes and the texture it needs; what is missing is
+// rasterised first, all at once.
+void Picture::placeSprites() {
     placed_.assign(shots_.size(), Placed{});
     std::vector<std::pair<const Sprite*, SpriteTextures::Key>> planned;
     for (std::size_t i = 0; i < shots_.size(); ++i) {
@@ -268,53 +271,67 @@ void Picture::draw() {
         planned.emplace_back(s.sprite, placed_[i].key);
     }
     sprites_.prepare(planned);
+}
 
-    // The window black (a banner's band, the bars of a scaled picture), the
-    // view in the camera's background. Each is skipped where it would be
-    // drawn over at once: the software renderer fills every pixel each time.
+// The window black (a banner's band, the bars of a scaled picture), the view
+// in the camera's background. Each is skipped where it would be drawn over at
+// once: the software renderer fills every pixel each time. The game draws only
+// in its view (the clip this leaves).
+void Picture::clearView(bool unscaled) {
     const SDL_Rect viewRect{0, viewTop_, width_, viewH_};
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     if (!unscaled || viewTop_ > 0 || viewH_ < height_) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
     }
-    // The game draws only in its view; the overlay (the ads) over the whole window.
     SDL_RenderSetClipRect(renderer_, &viewRect);
     clip_ = viewRect;
     if (!coveredBy(firstDrawn(), viewRect)) {
         SDL_SetRenderDrawColor(renderer_, byte(background_.r), byte(background_.g), byte(background_.b), 255);
         SDL_RenderFillRect(renderer_, &viewRect);
     }
+}
+
+void Picture::drawShot(std::size_t i) {
+    const Shot& s = shots_[i];
+    const float aw = std::fabs(s.w), ah = std::fabs(s.h);
+    const SDL_FRect dst{s.cx - aw * 0.5f, s.cy - ah * 0.5f, aw, ah};
+    if (aw <= 0 || ah <= 0 || offScreen(dst, width_, height_)) return;
+    switch (s.kind) {
+        case DrawItem::SpriteQuad:
+        case DrawItem::ImageQuad:
+            if (s.sprite) drawSprite(placed_[i], s.color);
+            else drawRect(dst, s.color);  // an image without a sprite is a plain rectangle
+            break;
+        case DrawItem::Bar: {
+            drawRect(dst, {s.back.r, s.back.g, s.back.b, s.back.a * s.color.a});
+            const float fw = aw * s.fraction;
+            if (fw > 0) {
+                const SDL_FRect fill{s.fromRight ? dst.x + aw - fw : dst.x, dst.y, fw, ah};
+                drawRect(fill, {s.fill.r, s.fill.g, s.fill.b, s.fill.a * s.color.a});
+            }
+            break;
+        }
+        case DrawItem::Text:
+            drawText(s.text, s.cx, s.cy, s.text.align, aw, s.color.a);
+            break;
+    }
+}
+
+void Picture::draw() {
+    drawn_ = scaled_ = 0;
+    const bool unscaled = chooseTarget();
+    placeSprites();
+    clearView(unscaled);
+    // The overlay (the ads) draws over the whole window.
     bool clipped = true;
     for (std::size_t i = 0; i < shots_.size(); ++i) {
-        const Shot& s = shots_[i];
-        if (clipped && s.overlay) {
+        if (clipped && shots_[i].overlay) {
             SDL_RenderSetClipRect(renderer_, nullptr);
             clip_ = {0, 0, width_, height_};
             clipped = false;
         }
-        const float aw = std::fabs(s.w), ah = std::fabs(s.h);
-        const SDL_FRect dst{s.cx - aw * 0.5f, s.cy - ah * 0.5f, aw, ah};
-        if (aw <= 0 || ah <= 0 || offScreen(dst, width_, height_)) continue;
-        switch (s.kind) {
-            case DrawItem::SpriteQuad:
-            case DrawItem::ImageQuad:
-                if (s.sprite) drawSprite(placed_[i], s.color);
-                else drawRect(dst, s.color);  // an image without a sprite is a plain rectangle
-                break;
-            case DrawItem::Bar: {
-                drawRect(dst, {s.back.r, s.back.g, s.back.b, s.back.a * s.color.a});
-                const float fw = aw * s.fraction;
-                if (fw > 0) {
-                    const SDL_FRect fill{s.fromRight ? dst.x + aw - fw : dst.x, dst.y, fw, ah};
-                    drawRect(fill, {s.fill.r, s.fill.g, s.fill.b, s.fill.a * s.color.a});
-                }
-                break;
-            }
-            case DrawItem::Text:
-                drawText(s.text, s.cx, s.cy, s.text.align, aw, s.color.a);
-                break;
-        }
+        drawShot(i);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     sprites_.endFrame();

@@ -69,6 +69,13 @@ private:
     // The first shot drawn (shots_.size() if none), and whether it hides all of `area`.
     std::size_t firstDrawn() const;
     bool coveredBy(std::size_t shot, const SDL_Rect& area);
+    // The steps of draw(): whether the picture is drawn at the window's own
+    // pixels (and where straight into them), where each sprite goes, the
+    // window and view cleared, each shot drawn.
+    bool chooseTarget();
+    void placeSprites();
+    void clearView(bool unscaled);
+    void drawShot(std::size_t i);
     void drawSprite(const Sprite* sprite, const SDL_FRect& dst, unsigned long long id);
     void drawRect(const SDL_FRect& r, Color c);
     void drawText(const TextStyle& style, float x, float y, TextAlign align, float boxW, float alpha);

@@ -34,6 +34,72 @@ void CanvasPicture::rect(float x, float y, float w, float h, Color c) {
     ++drawn_;
 }
 
+void CanvasPicture::drawSprite(const DrawItem& d, int sw, int sh) {
+    const float aw = std::fabs(d.w), ah = std::fabs(d.h);
+    float x = d.cx - aw * 0.5f, y = d.cy - ah * 0.5f, w = aw, h = ah;
+    if (!d.sprite) {  // an image without a sprite is a plain rectangle
+        if (!offScreen(x, y, w, h, sw, sh)) rect(x, y, w, h, d.color);
+        return;
+    }
+    const auto* img = d.kind == DrawItem::ImageQuad && d.object ? d.object->part<Image>() : nullptr;
+    if (img && img->preserveAspect && d.sprite->width > 0 && d.sprite->height > 0) {
+        const float k = std::min(aw / d.sprite->width, ah / d.sprite->height);
+        w = d.sprite->width * k;
+        h = d.sprite->height * k;
+        x = d.cx - w * 0.5f;
+        y = d.cy - h * 0.5f;
+    }
+    if (offScreen(x, y, w, h, sw, sh)) return;
+    const float flip = static_cast<float>((d.w < 0 ? 1 : 0) | (d.h < 0 ? 2 : 0));
+    commands_.insert(commands_.end(), {static_cast<float>(SpriteCmd), static_cast<float>(spriteId(*d.sprite)), x, y, w, h,
+                                       d.color.r, d.color.g, d.color.b, d.color.a, flip, overlay_});
+    ++drawn_;
+}
+
+void CanvasPicture::drawBar(const DrawItem& d, int sw, int sh) {
+    const float w = std::fabs(d.w), h = std::fabs(d.h);
+    const float x = d.cx - w * 0.5f, y = d.cy - h * 0.5f;
+    if (!d.slider || offScreen(x, y, w, h, sw, sh)) return;
+    const Slider& s = *d.slider;
+    rect(x, y, w, h, {s.backColor.r, s.backColor.g, s.backColor.b, s.backColor.a * d.color.a});
+    const float fw = w * s.fraction();
+    if (fw > 0)
+        rect(s.fromRight ? x + w - fw : x, y, fw, h, {s.fillColor.r, s.fillColor.g, s.fillColor.b, s.fillColor.a * d.color.a});
+}
+
+void CanvasPicture::drawText(const DrawItem& d) {
+    if (!d.label || d.label->text.empty()) return;
+    const Label& l = *d.label;
+    const float px = l.fontSize * std::fabs(d.unitPixels);
+    if (px < 1) return;
+    TextStyle t;
+    t.text = l.text;
+    t.px = static_cast<int>(std::lround(px));
+    t.color = {byte(d.color.r), byte(d.color.g), byte(d.color.b), 255};
+    t.outline = l.outline;
+    if (l.outline.a > 0) {
+        // The outline width is in pixels of the label's space (the canvas
+        // at its scale factor), whatever the scale of the label's object.
+        const float objectScale = d.object ? std::fabs(d.object->worldScale().y) : 1.0f;
+        const float spacePixels = objectScale > 0 ? std::fabs(d.unitPixels) / objectScale : std::fabs(d.unitPixels);
+        t.outlinePx = std::clamp(static_cast<int>(std::lround(l.outlineWidth * spacePixels)), 1, std::max(1, t.px / 4));
+    }
+    t.bold = l.bold;
+    t.align = l.align;
+    t.wrap = static_cast<int>(d.wrapWidth);  // 0: lines kept whole
+    const auto& r = texts_.get(t);
+    if (!r.id) return;
+    const float aw = std::fabs(d.w);
+    float tx = d.cx - static_cast<float>(r.w) * 0.5f;
+    if (l.align == TextAlign::Left) tx = d.cx - aw * 0.5f;
+    else if (l.align == TextAlign::Right) tx = d.cx + aw * 0.5f - static_cast<float>(r.w);
+    const float ty = d.cy - static_cast<float>(r.h) * 0.5f;
+    // Whole pixels: the text is drawn 1:1, as rendered.
+    commands_.insert(commands_.end(), {static_cast<float>(TextCmd), static_cast<float>(r.id), std::round(tx), std::round(ty),
+                                       static_cast<float>(r.w), static_cast<float>(r.h), 1, 1, 1, d.color.a, 0, overlay_});
+    ++drawn_;
+}
+
 void CanvasPicture::present(Runtime& rt) {
     // The draw list is in window pixels: the game's view (the window less a
     // banner's band) placed in it, the ads over the whole window.
@@ -46,72 +112,18 @@ void CanvasPicture::present(Runtime& rt) {
     for (const DrawItem& d : list_) {
         if (d.color.a <= 0) continue;
         overlay_ = d.overlay != DrawItem::Overlay::None ? 1.0f : 0.0f;
-        const float aw = std::fabs(d.w), ah = std::fabs(d.h);
-        if (aw <= 0 || ah <= 0) continue;
-        float x = d.cx - aw * 0.5f, y = d.cy - ah * 0.5f, w = aw, h = ah;
+        if (std::fabs(d.w) <= 0 || std::fabs(d.h) <= 0) continue;
         switch (d.kind) {
             case DrawItem::SpriteQuad:
-            case DrawItem::ImageQuad: {
-                if (!d.sprite) {  // an image without a sprite is a plain rectangle
-                    if (!offScreen(x, y, w, h, sw, sh)) rect(x, y, w, h, d.color);
-                    break;
-                }
-                const auto* img = d.kind == DrawItem::ImageQuad && d.object ? d.object->part<Image>() : nullptr;
-                if (img && img->preserveAspect && d.sprite->width > 0 && d.sprite->height > 0) {
-                    const float k = std::min(aw / d.sprite->width, ah / d.sprite->height);
-                    w = d.sprite->width * k;
-                    h = d.sprite->height * k;
-                    x = d.cx - w * 0.5f;
-                    y = d.cy - h * 0.5f;
-                }
-                if (offScreen(x, y, w, h, sw, sh)) break;
-                const float flip = static_cast<float>((d.w < 0 ? 1 : 0) | (d.h < 0 ? 2 : 0));
-                commands_.insert(commands_.end(), {static_cast<float>(SpriteCmd), static_cast<float>(spriteId(*d.sprite)), x, y, w, h,
-                                                   d.color.r, d.color.g, d.color.b, d.color.a, flip, overlay_});
-                ++drawn_;
+            case DrawItem::ImageQuad:
+                drawSprite(d, sw, sh);
                 break;
-            }
-            case DrawItem::Bar: {
-                if (!d.slider || offScreen(x, y, w, h, sw, sh)) break;
-                const Slider& s = *d.slider;
-                rect(x, y, w, h, {s.backColor.r, s.backColor.g, s.backColor.b, s.backColor.a * d.color.a});
-                const float fw = w * s.fraction();
-                if (fw > 0)
-                    rect(s.fromRight ? x + w - fw : x, y, fw, h, {s.fillColor.r, s.fillColor.g, s.fillColor.b, s.fillColor.a * d.color.a});
+            case DrawItem::Bar:
+                drawBar(d, sw, sh);
                 break;
-            }
-            case DrawItem::Text: {
-                if (!d.label || d.label->text.empty()) break;
-                const Label& l = *d.label;
-                const float px = l.fontSize * std::fabs(d.unitPixels);
-                if (px < 1) break;
-                TextStyle t;
-                t.text = l.text;
-                t.px = static_cast<int>(std::lround(px));
-                t.color = {byte(d.color.r), byte(d.color.g), byte(d.color.b), 255};
-                t.outline = l.outline;
-                if (l.outline.a > 0) {
-                    // The outline width is in pixels of the label's space (the canvas
-                    // at its scale factor), whatever the scale of the label's object.
-                    const float objectScale = d.object ? std::fabs(d.object->worldScale().y) : 1.0f;
-                    const float spacePixels = objectScale > 0 ? std::fabs(d.unitPixels) / objectScale : std::fabs(d.unitPixels);
-                    t.outlinePx = std::clamp(static_cast<int>(std::lround(l.outlineWidth * spacePixels)), 1, std::max(1, t.px / 4));
-                }
-                t.bold = l.bold;
-                t.align = l.align;
-                t.wrap = static_cast<int>(d.wrapWidth);  // 0: lines kept whole
-                const auto& r = texts_.get(t);
-                if (!r.id) break;
-                float tx = d.cx - static_cast<float>(r.w) * 0.5f;
-                if (l.align == TextAlign::Left) tx = d.cx - aw * 0.5f;
-                else if (l.align == TextAlign::Right) tx = d.cx + aw * 0.5f - static_cast<float>(r.w);
-                const float ty = d.cy - static_cast<float>(r.h) * 0.5f;
-                // Whole pixels: the text is drawn 1:1, as rendered.
-                commands_.insert(commands_.end(), {static_cast<float>(TextCmd), static_cast<float>(r.id), std::round(tx), std::round(ty),
-                                                   static_cast<float>(r.w), static_cast<float>(r.h), 1, 1, 1, d.color.a, 0, overlay_});
-                ++drawn_;
+            case DrawItem::Text:
+                drawText(d);
                 break;
-            }
         }
     }
     qw_draw(commands_.data(), static_cast<int>(commands_.size() / kCommandFloats), view.background.r, view.background.g,

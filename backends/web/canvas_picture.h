@@ -30,6 +30,10 @@ public:
 private:
     int spriteId(const Sprite& s);
     void rect(float x, float y, float w, float h, Color c);
+    // The commands of one item of each kind, `sw` by `sh` the window.
+    void drawSprite(const DrawItem& d, int sw, int sh);
+    void drawBar(const DrawItem& d, int sw, int sh);
+    void drawText(const DrawItem& d);
 
     CanvasText texts_;
     std::vector<DrawItem> list_;
