@@ -39,12 +39,4 @@ void GameTime::take() {
     now_ += taken;
 }
 
-void GameTime::steerToward(double reference, double fraction, double snapAbove) {
-    const double error = reference - now_;
-    double next = now_;
-    if (std::fabs(error) > snapAbove) next = reference;
-    else next = now_ + error * fraction;
-    if (next > now_) now_ = next;  // never backwards
-}
-
 }  // namespace quorest

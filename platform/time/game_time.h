@@ -51,8 +51,6 @@ public:
     double backlog() const { return backlog_; }
     // Scaled time dropped so far because the backlog was full, seconds.
     double dropped() const { return dropped_; }
-    // Nudges game time toward a reference clock (the audio device). Never backwards.
-    void steerToward(double reference, double fraction, double snapAbove);
     void countFixedStep() { ++fixedSteps_; }
 
     // The game time the last fixed step stands for: the notes stand where
