@@ -18,6 +18,7 @@ void LaneBacking::frame() { follow(); }
 void LaneBacking::follow() {
     object().localPosition = Side->localPosition;
     object().localScale = Side->localScale;
+    object().drawn = Side->drawn;
 }
 
 void registerLaneBacking(ComponentRegistry& registry) {

@@ -3,8 +3,8 @@
 // over whatever the stage shows behind them. It stands before the heads-up
 // display in the canvas's drawing order (the side's group, with its targets
 // and notes, comes after the display), so it follows its side's group: every
-// step and frame it takes the group's place and scale, including the screen
-// fitting's and the defeat's zero scale.
+// step and frame it takes the group's place, scale and whether it is drawn
+// (the screen fitting moves the group; the defeat screen leaves it out).
 #include "platform/scene/behaviour.h"
 
 namespace quorest {
