@@ -229,12 +229,14 @@ TEST(OptionsPanel, HoldsEveryPressWhileOpenAndATapOutsideClosesIt) {
     ASSERT_EQ(rt.scene().name(), "menu");
     EXPECT_FALSE(object(*g, "CV_TuyChon").hidden());
 
-    tapNow(*g, "Option_3a");
-    ASSERT_EQ(component<game::TuyChon>(*g, "TextCaiDat").DangBanPhim, 3);
+    // A tap where START stands, under the panel (on what the panel shows
+    // there), starts nothing; the layout chosen after it is the one stored.
     tapNow(*g, "ManChonGem");
     for (int i = 0; i < 100; ++i) g->frame();
     ASSERT_EQ(rt.scene().name(), "menu");
     ASSERT_FALSE(object(*g, "CV_TuyChon").hidden());
+    tapNow(*g, "Option_3a");
+    ASSERT_EQ(component<game::TuyChon>(*g, "TextCaiDat").DangBanPhim, 3);
     EXPECT_FALSE(rt.store().hasKey("CaiDatDangPhim"));
     // The view's left edge, beside the panel: on the dim.
     g->frontend().queue({InputEvent::FingerDown, 1, {4, 540}, ""});
