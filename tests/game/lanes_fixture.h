@@ -43,6 +43,7 @@ public:
             Khen_s[k] = Nghin_C_s[k] = Tram_C_s[k] = Chuc_C_s[k] = DV_C_s[k] = popup;
     }
     void setUp() override {
+        CDK = &findComponent<game::ChinhDoKho>("Menu_2");
         match.Level = store().hasKey("Level2") ? store().getInt("Level2") : 1;
         sound.Vol_3 = store().hasKey("AmLuongGiong") ? store().getFloat("AmLuongGiong") : 0.5f;
         score.Diem_Player = score.Diem_Enemy = 500;
@@ -83,7 +84,7 @@ inline const ComponentRegistry& lanesRegistry() {
             .field("LoiKhen_Hay", &FixtureLight::LoiKhen_Hay)
             .field("LoiKhen_Dinh", &FixtureLight::LoiKhen_Dinh)
             .field("LoiKhen_Miss", &FixtureLight::LoiKhen_Miss)
-            .looksUp({"Inform_Text", "Body", "DJtable", "Player", "Popup"});
+            .looksUp({"Inform_Text", "Body", "DJtable", "Player", "Popup", "Menu_2"});
         r.add<FixtureRise>("FixtureRise").field("rise", &FixtureRise::rise);
         return r;
     }();
