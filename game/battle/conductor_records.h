@@ -187,11 +187,25 @@ struct BattleSound {
 struct BattleResult {
     int SoSaoLV = 0, SoDiemLV = 0, SoMissLV = 0, SoCXacLV = 0;  // stars, score, misses, accuracy
     int HAT = 0;                   // recorded difficulty
-    bool spectatorPlayed = false;  // the game played the player's side at some moment of this song
+    // The easiest and the hardest difficulty (1..6) of the song's moments with
+    // notes in play; 0 before the first. Spectator play (6) is the easiest.
+    int easiestPlayed = 0, hardestPlayed = 0;
     int lEVELao = 0;               // recorded next level
     int SAO_LV1 = 0, SAO_LV2 = 0, SAO_LV3 = 0;
     float DiemPLAYER_LV1 = 0, DiemPLAYER_LV2 = 0, DiemPLAYER_LV3 = 0;
     float DiemENEMY_LV1 = 0, DiemENEMY_LV2 = 0, DiemENEMY_LV3 = 0;
+
+    static constexpr int kSpectator = 6;
+    // Spectator play first, then 1 "Extreme Easy" up to 5 "Extreme Hard".
+    static constexpr int easeRank(int difficulty) { return difficulty == kSpectator ? 0 : difficulty; }
+    // The song is played at `difficulty` at this moment (a number outside 1..6 counts for nothing).
+    void playedAt(int difficulty) {
+        if (difficulty < 1 || difficulty > kSpectator) return;
+        if (easiestPlayed == 0 || easeRank(difficulty) < easeRank(easiestPlayed)) easiestPlayed = difficulty;
+        if (hardestPlayed == 0 || easeRank(difficulty) > easeRank(hardestPlayed)) hardestPlayed = difficulty;
+    }
+    // More than one difficulty was played.
+    bool mixed() const { return easiestPlayed != hardestPlayed; }
 };
 
 // The frame time and rate shown in the corner.

@@ -221,6 +221,7 @@ public:
     int missRange() const override { return match.DoKho; }
     bool running() const override { return clock.BatDauGame; }
     bool defeated() const override { return defeat.VS_Chet_1; }
+    bool notesInPlay() const override { return clock.BatDauGame && clock.MiniMap_Scale && !defeat.VS_Chet_1; }
     int clockTicks() const override { return clock.ticks(); }
     float musicVolume() const override { return sound.Vol_1; }
     const AudioSource& songSource() const override { return *sound.AudioMusic; }
@@ -234,7 +235,6 @@ public:
     void setMissRange(int range) override { match.DoKho = range; }
     void setCaption(std::string text) override;
     void showCaption() override { caption.show(); }
-    void spectatorPlays() override;
     void startBattle() override { clock.BatDauGame = true; }
     void pauseSounds() override;
     void resumeSounds() override;

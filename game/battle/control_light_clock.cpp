@@ -6,6 +6,7 @@
 #include "game/state/timing_settings.h"
 #include "game/lanes/opponent_lanes.h"
 #include "game/lanes/player_lanes.h"
+#include "game/menus/chinh_do_kho.h"
 #include "platform/anim/animation.h"
 #include "platform/audio/audio_source.h"
 #include "platform/assets/assets.h"
@@ -123,6 +124,8 @@ void ControlLight::turnCues() {
 // ---- Fixed step ----
 
 void ControlLight::fixedStep() {
+    // What the song records is the difficulty its notes were played at.
+    if (notesInPlay()) result.playedAt(CDK->DoHard);
     defeat.PER_X = PlayerTF->localScale.x;  // 1
     defeat.PER_Y = PlayerTF->localScale.y;
     softBreath();                    // 2

@@ -115,9 +115,14 @@ void ControlLight::recordResult() {
     clock.BatDauGame = false;
     match.Level = n + 1;
     result.lEVELao = n + 1;
-    // A song the game played for the player, even in part, records as
-    // spectator play: no stars, so nothing opens and no high score counts it.
-    const bool watched = CDK->DoHard == kSpectatorDifficulty || result.spectatorPlayed;
+    // A song records the easiest difficulty it was played at, this moment's
+    // included (a song that never reached its notes: the panel's). Spectator
+    // play at any moment makes it spectator play: no stars, so nothing opens
+    // and no high score counts it. A song played at more than one difficulty
+    // keeps its stars but is no high score (the results screen reads the mark).
+    result.playedAt(CDK->DoHard);
+    const int played = result.easiestPlayed != 0 ? result.easiestPlayed : CDK->DoHard;
+    const bool watched = played == kSpectatorDifficulty;
     const int recordedStars = watched ? 4 : stars.SoStar;
     if (levels_.find(n)) {
         const float player = std::trunc(score.Diem_Player);
@@ -135,7 +140,7 @@ void ControlLight::recordResult() {
         s.setFloat(keys::playerScoreKey(n), player);
         s.setInt(keys::levelStarsKey(n), recordedStars);
     }
-    result.HAT = watched ? kSpectatorDifficulty : CDK->DoHard;
+    result.HAT = played;
     if (score.Miss == 0) score.CXac = 100;
     result.SoCXacLV = score.CXac;
     s.setInt(keys::kLevel, result.lEVELao);
@@ -148,6 +153,7 @@ void ControlLight::recordResult() {
     if (watched) stars.SoStar = 4;
     result.SoSaoLV = stars.SoStar;
     s.setInt(keys::kStars, result.SoSaoLV);
+    s.setInt(keys::kDifficultyChanged, result.mixed() ? 1 : 0);
     // One save for the whole result: a crash can then leave only the previous
     // result or this one, never this level's keys beside the last song's summary.
     s.save();

@@ -1,11 +1,15 @@
 // The operations the lanes, buttons, difficulty panel and companions ask of
 // the conductor (game/conductor/conductor.h).
 #include "game/battle/control_light.h"
+#include "game/menus/chinh_do_kho.h"
 #include "platform/audio/audio_source.h"
 
 namespace quorest::game {
 
 void ControlLight::playerHits() {
+    // A hit of the spectator player's is spectator play, even on a note the
+    // defeat stopped in its target.
+    if (CDK->DoHard == kSpectatorDifficulty) result.playedAt(kSpectatorDifficulty);
     score.playerHit();
     // The player's vocal track comes back. A number past the table (the
     // recording raises it by one in the song's last step) keeps the last level's.
@@ -53,10 +57,6 @@ void ControlLight::opponentMisses(float pitch) {
 void ControlLight::setCaption(std::string text) {
     caption.set(std::move(text));
     caption.show();
-}
-
-void ControlLight::spectatorPlays() {
-    if (clock.BatDauGame) result.spectatorPlayed = true;
 }
 
 void ControlLight::pauseSounds() {

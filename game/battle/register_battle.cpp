@@ -132,7 +132,7 @@ void internalFields(ConductorTable& t) {
         .field("SoStar", &C::stars, &StarsRecord::SoStar).field("CXac", &C::score, &ScoreRecord::CXac)
         .field("DemTG_VSChet", &C::defeat, &DefeatRecord::DemTG_VSChet).field("PER_X", &C::defeat, &DefeatRecord::PER_X).field("PER_Y", &C::defeat, &DefeatRecord::PER_Y)
         .field("SoSaoLV", &C::result, &BattleResult::SoSaoLV).field("SoDiemLV", &C::result, &BattleResult::SoDiemLV).field("SoMissLV", &C::result, &BattleResult::SoMissLV)
-        .field("SoCXacLV", &C::result, &BattleResult::SoCXacLV).field("HAT", &C::result, &BattleResult::HAT).field("spectatorPlayed", &C::result, &BattleResult::spectatorPlayed).field("lEVELao", &C::result, &BattleResult::lEVELao)
+        .field("SoCXacLV", &C::result, &BattleResult::SoCXacLV).field("HAT", &C::result, &BattleResult::HAT).field("easiestPlayed", &C::result, &BattleResult::easiestPlayed).field("hardestPlayed", &C::result, &BattleResult::hardestPlayed).field("lEVELao", &C::result, &BattleResult::lEVELao)
         .field("SAO_LV1", &C::result, &BattleResult::SAO_LV1).field("SAO_LV2", &C::result, &BattleResult::SAO_LV2).field("SAO_LV3", &C::result, &BattleResult::SAO_LV3)
         .field("DiemPLAYER_LV1", &C::result, &BattleResult::DiemPLAYER_LV1).field("DiemPLAYER_LV2", &C::result, &BattleResult::DiemPLAYER_LV2)
         .field("DiemPLAYER_LV3", &C::result, &BattleResult::DiemPLAYER_LV3)

@@ -30,6 +30,9 @@ public:
     virtual bool running() const = 0;
     // The player is defeated (the defeat screen shows or is coming).
     virtual bool defeated() const = 0;
+    // Notes are in play: the song runs, its carriers rising (not before the
+    // song's start, nor on the defeat screen).
+    virtual bool notesInPlay() const = 0;
     // Ticks of the battle clock since it started.
     virtual int clockTicks() const = 0;
     virtual float musicVolume() const = 0;
@@ -62,9 +65,6 @@ public:
     virtual void setCaption(std::string text) = 0;
     // The caption's label shows its text.
     virtual void showCaption() = 0;
-    // The game plays the player's side now: the song records as spectator play
-    // if the battle runs.
-    virtual void spectatorPlays() = 0;
 
     // ---- The dialogue and the pause panel ----
     // The dialogue is over: the battle clock starts.

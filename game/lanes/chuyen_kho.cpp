@@ -44,7 +44,6 @@ void ChuyenKho_R::setUp() {
 void ChuyenKho_R::fixedStep() {
     // Spectator play: the game presses the four buttons itself, so every note is hit.
     if (CDK->DoHard != kSpectatorDifficulty) return;
-    CT_L->spectatorPlays();
     btn_D->OnPointerDown1();
     btn_L->OnPointerDown1();
     btn_R->OnPointerDown1();

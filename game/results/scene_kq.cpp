@@ -71,8 +71,10 @@ void SceneKQ::setUp() {
 
     readResult();
 
-    // A song the game played itself (stars 4) is no score of the player's.
-    const int played = SoSaoLV == kSpectatorStars ? 0 : SoDiem;
+    // A song the game played itself (stars 4), or one played at more than one
+    // difficulty, is no high score: neither compares with a song played whole.
+    const bool counts = SoSaoLV != kSpectatorStars && store().getInt(keys::kDifficultyChanged) != 1;
+    const int played = counts ? SoDiem : 0;
     if (store().hasKey(keys::kHighScore)) {
         diemcao = store().getInt(keys::kHighScore);
         HS = true;

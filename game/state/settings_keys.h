@@ -23,6 +23,10 @@ inline constexpr char kAccuracy[] = "SoCXac";
 inline constexpr char kScore[] = "SoDiem";
 inline constexpr char kMisses[] = "SoMiss";
 inline constexpr char kStars[] = "SoSaoLV";
+// 1 when the last song was played at more than one difficulty (switched in
+// the pause panel while its notes were in play), else 0 (int). Such a song
+// records the easiest of them and counts for no high score.
+inline constexpr char kDifficultyChanged[] = "DoiDoKho";
 // Audio offset in milliseconds, -400..400 (int): how late this device's sound
 // reaches the player; notes come as much later against the music.
 inline constexpr char kAudioOffset[] = "AudioOffsetMs";

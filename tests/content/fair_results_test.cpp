@@ -33,6 +33,35 @@ std::unique_ptr<headless::HeadlessGame> level2(int difficulty, const std::string
 
 game::ControlLight& light(headless::HeadlessGame& g) { return component<game::ControlLight>(g, "Light"); }
 
+// Four fingers resting on the four buttons from `at` seconds: a held button
+// presses on every fixed step, so every note is hit (not a phone: no
+// two-finger guard).
+std::string restingFingers(double at = 0.5) {
+    std::string s;
+    const char* keys[] = {"Key_Left", "Key_Down", "Key_Up", "Key_Right"};
+    for (int i = 0; i < 4; ++i) s += std::to_string(at) + "s down " + std::to_string(i + 1) + " " + keys[i] + "\n";
+    return s;
+}
+
+// The pause panel's difficulty arrow pressed `times` times at `at` seconds, then closed and continued.
+std::string switchDifficulty(double at, const char* arrow, int times) {
+    std::string s = std::to_string(at) + "s tap Pausebutt\n" + std::to_string(at + 0.05) + "s tap Menu_2\n";
+    for (int i = 0; i < times; ++i) s += std::to_string(at + 0.1 + 0.05 * i) + "s tap " + arrow + "\n";
+    const double after = at + 0.1 + 0.05 * times;
+    return s + std::to_string(after) + "s tap DoKho_Exit\n" + std::to_string(after + 0.05) + "s tap Menu_1\n";
+}
+
+// Plays `script` at `difficulty` to the results screen's set-up, with a high
+// score of `highScore` stored before; the store as the results screen left it.
+SettingsStore::Values playToResults(int difficulty, const std::string& script, int highScore) {
+    auto g = level2(difficulty, script, {{game::keys::kHighScore, std::int32_t{highScore}}});
+    EXPECT_TRUE(g->runUntilScene("results", 60 * 50 * 5));
+    g->runFrames(2);
+    return g->runtime().store().values();
+}
+
+int intIn(const SettingsStore::Values& v, const char* key) { return std::get<std::int32_t>(v.at(key)); }
+
 }  // namespace
 
 // Every note passes: twelve misses bring the player's share under 10 and the
@@ -56,4 +85,42 @@ TEST(FairDefeat, LettingEveryNotePassRecordsTheTwelveMissesOfTheDefeat) {
     EXPECT_EQ(s.getFloat("DiemEnemyLv2"), 4700.0f);
     EXPECT_EQ(s.getFloat("DiemPlayerLv2"), 500.0f);
     std::printf("idle level 2 at 5: SoMiss %d, DiemEnemyLv2 %.0f\n", s.getInt("SoMiss"), s.getFloat("DiemEnemyLv2"));
+}
+
+// Every note hit by resting fingers; the difficulty switched to 1 in the pause
+// panel at 10 s and back to 5 at 110 s. The opponent's misses of the easy
+// stretch score for the player, above a perfect song at 5: the song records
+// difficulty 1, played at more than one, and its score is no high score. A
+// whole song at 1 scores more still and is one.
+TEST(FairResults, ADifficultySwitchRecordsTheEasiestAndRaisesNoHighScore) {
+    const int perfectAt5 = 80300 - 500;  // 228 notes hit
+    const auto mixed = playToResults(
+        5, restingFingers() + switchDifficulty(10, "DoKho_L", 4) + switchDifficulty(110, "DoKho_R", 4), perfectAt5);
+    EXPECT_EQ(intIn(mixed, "DoKho"), 1);
+    EXPECT_EQ(intIn(mixed, "DoiDoKho"), 1);
+    EXPECT_EQ(intIn(mixed, "SoMiss"), 0);
+    EXPECT_GT(intIn(mixed, "SoDiem") - 500, perfectAt5);
+    EXPECT_EQ(intIn(mixed, "DiemCao"), perfectAt5);
+    const auto whole = playToResults(1, restingFingers(), perfectAt5);
+    EXPECT_EQ(intIn(whole, "DoKho"), 1);
+    EXPECT_EQ(intIn(whole, "DoiDoKho"), 0);
+    EXPECT_GT(intIn(whole, "SoDiem"), intIn(mixed, "SoDiem"));
+    EXPECT_EQ(intIn(whole, "DiemCao"), intIn(whole, "SoDiem") - 500);
+    std::printf("5 -> 1 -> 5: DoKho %d, SoDiem %d, SoSaoLV %d, DiemCao %d; whole song at 1: SoDiem %d, DiemCao %d\n",
+                intIn(mixed, "DoKho"), intIn(mixed, "SoDiem"), intIn(mixed, "SoSaoLV"), intIn(mixed, "DiemCao"),
+                intIn(whole, "SoDiem"), intIn(whole, "DiemCao"));
+}
+
+// Started in spectator mode and switched to 5 at 1.5 s, in the countdown,
+// before any note moves; then every note hit (the fingers land once the
+// buttons show): the song is the player's, at 5,
+// with its stars.
+TEST(FairResults, ASwitchFromSpectatorModeInTheCountdownRecordsTheSongAsPlayed) {
+    const auto r = playToResults(6, switchDifficulty(1.5, "DoKho_L", 1) + restingFingers(3), 0);
+    EXPECT_EQ(intIn(r, "DoKho"), 5);
+    EXPECT_EQ(intIn(r, "DoiDoKho"), 0);
+    EXPECT_EQ(intIn(r, "SoMiss"), 0);
+    EXPECT_EQ(intIn(r, "SoSaoLV"), 3);
+    EXPECT_EQ(intIn(r, "SoSaoLv2"), 3);
+    EXPECT_EQ(intIn(r, "DiemCao"), intIn(r, "SoDiem") - 500);
 }

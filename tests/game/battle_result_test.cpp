@@ -75,38 +75,57 @@ TEST(BattleResult, SpectatorModeStoresFourStars) {
     EXPECT_EQ(intOf(r, "DoKho"), 6);
 }
 
-// Spectator play at any moment of the song makes the whole song spectator
-// play; a switch made and undone while paused, with no step between, does not.
-TEST(BattleResult, SpectatorPlayAtAnyMomentRecordsTheSongAsSpectatorPlay) {
+// A song records the easiest difficulty its notes were played at: spectator
+// play at any moment of the song makes it spectator play (stars 4); another
+// switch records the easiest and marks the song as played at more than one.
+// Switches before the song's notes move (the countdown), or made and undone
+// while paused, with no step between, count for nothing; a switch left in
+// place at a give-up counts.
+TEST(BattleResult, RecordsTheEasiestDifficultyTheNotesWerePlayedAt) {
     struct Case {
         const char* what;
         int start;
-        std::vector<int> switches;  // difficulties set one after another, a few steps each
+        bool inSong;                // the switches come once the song runs (else in the countdown)
+        std::vector<int> switches;  // difficulties set one after another, a few frames each
         bool paused;                // the switches happen with the game paused
-        int stars, doKho;
+        int stars, doKho, changed;
     };
     const Case cases[] = {
-        {"6 for a moment, then back to 5", 5, {6, 5}, false, 4, 6},
-        {"6 all along, 5 before the end", 6, {5}, false, 4, 6},
-        {"6 and back while paused", 5, {6, 5}, true, 1, 5},
-        {"never 6", 5, {}, false, 1, 5},
+        {"never switched", 5, true, {}, false, 1, 5, 0},
+        {"6 for a moment of the song, then back to 5", 5, true, {6, 5}, false, 4, 6, 1},
+        {"6 all along, 5 before the end", 6, true, {5}, false, 4, 6, 1},
+        {"6 and back while paused", 5, true, {6, 5}, true, 1, 5, 0},
+        {"6 in the countdown, 5 before the song", 6, false, {5}, false, 1, 5, 0},
+        {"5, then 1 and back to 5 in the song", 5, true, {1, 5}, false, 1, 1, 1},
+        {"1 from the countdown on", 5, false, {1}, false, 1, 1, 0},
+        {"5, then 2 while paused before giving up", 5, true, {2}, true, 1, 2, 1},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         Battle b(2, k.start);
+        auto& c = b.c();
         b.g->runSteps(3);
+        if (k.inSong) {
+            ASSERT_TRUE(b.runUntil([&] { return c.clock.MiniMap_Scale; }));
+            b.g->runSteps(3);
+        }
         if (k.paused) b.time().setTimeScale(0);
         for (int d : k.switches) {
             b.cdk().DoHard = d;
             b.cdk().ChinhMucDo();
             b.g->runFrames(5);
         }
-        b.time().setTimeScale(1);
-        b.g->runSteps(3);
+        if (!k.paused) {
+            ASSERT_TRUE(b.runUntil([&] { return c.clock.MiniMap_Scale; }));
+            b.g->runSteps(3);
+            c.score.Diem_Player = c.score.Diem_Enemy;  // one star, whatever the opponent missed
+            b.g->runSteps(2);                          // the bar, then the stars, follow
+        }
         const Recorded r = giveUp(b);
         EXPECT_EQ(intOf(r, "SoSaoLV"), k.stars);
         EXPECT_EQ(intOf(r, "SoSaoLv2"), k.stars);
         EXPECT_EQ(intOf(r, "DoKho"), k.doKho);
+        EXPECT_EQ(intOf(r, "DoiDoKho"), k.changed);
     }
 }
 
