@@ -31,7 +31,8 @@ int accuracyPercent(const LevelFacts* level, int miss, bool& ok) {
     const float share = static_cast<float>(miss) / -n;
     const float percent = share * 100.0f;
     const float accuracy = percent + 100.0f;
-    return static_cast<int>(accuracy);
+    // Strict presses can miss more often than the song has notes: 0 at the least.
+    return accuracy > 0 ? static_cast<int>(accuracy) : 0;
 }
 
 float ControlLight::healthValue() const { return ThanhMau->value(); }

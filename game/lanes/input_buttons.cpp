@@ -90,10 +90,12 @@ Color releasedColour(const B& b) {
     return c;
 }
 
-// Exactly one finger on the screen, or spectator mode, or not a handheld device.
+// Exactly one finger on the screen, or spectator mode, or not a handheld
+// device, or strict presses: a resting finger then presses nothing, so two
+// thumbs may play (one holding a button, the other tapping).
 template <class B>
 bool guardPasses(const B& b) {
-    return b.pointers().touchCount() == 1 || spectator(b) || b.ARR_D_1->LoaiThietBi == 1;
+    return b.pointers().touchCount() == 1 || spectator(b) || b.ARR_D_1->LoaiThietBi == 1 || b.Strict;
 }
 
 // Pointer events can reach a button in the frame its scene starts, before its
@@ -107,14 +109,22 @@ bool paused(const B& b) { return b.time().timeScale() == 0; }
 
 // `sinceStep`: seconds from the last fixed step to the press (a finger or key
 // between two steps); the press routine run by a step presses at the step.
-// `byKey`: a key or a game controller's button, which the guard lets through:
-// it counts fingers, and on a phone with a pad or a keyboard none are down.
+// `byPlayer`: a finger, the mouse, a key or a controller's button went down
+// on the button (not a held press, not the spectator player). `byKey`: a key
+// or a game controller's button, which the guard lets through: it counts
+// fingers, and on a phone with a pad or a keyboard none are down.
 template <class B>
-void press(B& b, double sinceStep = 0, bool byKey = false) {
+void press(B& b, double sinceStep = 0, bool byPlayer = false, bool byKey = false) {
     if (!bound(b) || paused(b) || !(byKey || guardPasses(b))) return;
     b.MuiTen->color = pressedColour(b);
     auto& lane = Btn<B>::lane(b);
-    if (!lane.ChoPhepDo) return;
+    if (!lane.ChoPhepDo) {
+        // Strict presses: while the notes are in play, a press that meets no
+        // note of its lane in the target (none there, or one already hit) is
+        // a miss, so pressing at random costs what a missed note costs.
+        if (byPlayer && b.Strict && !spectator(b) && b.CT_L->notesInPlay()) countPlayerMiss(*b.ARR_D_1, b);
+        return;
+    }
 
     Conductor& c = *b.CT_L;
     Arrow_DOWN_2& s = *b.ARR_D_1;
@@ -300,7 +310,7 @@ void registerButton(ComponentRegistry& registry, const char* name) {
     void B::fixedStep() { stepButton(*this); }                                    \
     void B::pointerEnter(const PointerEvent& e) { pointerEnters(*this, e); }      \
     void B::pointerLeave(const PointerEvent&) { pointerLeaves(*this); }           \
-    void B::pointerDown(const PointerEvent& e) { press(*this, time().inputSinceStep(), e.kind == PointerKind::Key); } \
+    void B::pointerDown(const PointerEvent& e) { press(*this, time().inputSinceStep(), true, e.kind == PointerKind::Key); } \
     void B::pointerUp(const PointerEvent&) { if (bound(*this)) MuiTen->color = releasedColour(*this); } \
     void B::OnPointerDown1() { press(*this); }                                    \
     void B::SetPhim() { setPhim(*this); }

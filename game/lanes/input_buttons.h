@@ -5,8 +5,9 @@
 // pose, lit target, +350 points, vocal track back, a pop-up slot, the combo,
 // ChayNao. A pointer that entered the button while held keeps pressing it on
 // every fixed step (trangthai) until it leaves. With strict presses on, only
-// a finger landing or a key going down presses, and each hit shows its
-// early/late mark (TimingMark).
+// a finger landing or a key going down presses, each hit shows its
+// early/late mark (TimingMark), a press that meets no note while the notes
+// are in play is a miss, and two fingers on a phone block nothing.
 //
 // Every fixed step the button also places itself for its layout (SetPhim),
 // or hides itself in spectator mode (difficulty 6).

@@ -57,18 +57,7 @@ template <class L>
 void noteLeaves(L& l, SceneObject& other) {
     if (l.inTarget == &other) l.inTarget = nullptr;
     if (!hasTag(other, Ply<L>::kTag) || !l.ChoPhepDo) return;
-    Conductor& c = *l.CT_L;
-    Arrow_DOWN_2& s = Ply<L>::state(l);
-
-    // The miss voice plays at most once per cooldown.
-    if (!s.Miss) {
-        c.playMissVoice(l.random().between(1.0f, 1.7f));
-        s.Miss = true;
-        s.SoDemMiss = 0;
-    }
-    c.playerMisses();
-    if (!isDefeatPose(s.VS_Status)) s.VS_Status = kPoseMiss;
-    s.BienDem = 0;
+    countPlayerMiss(Ply<L>::state(l), l);
     l.ChoPhepDo = false;
 }
 
@@ -99,6 +88,19 @@ void registerLane(ComponentRegistry& registry, const char* name) {
 }
 
 }  // namespace
+
+void countPlayerMiss(Arrow_DOWN_2& s, Behaviour& by) {
+    Conductor& c = *s.CT_L;
+    // The miss voice plays at most once per cooldown.
+    if (!s.Miss) {
+        c.playMissVoice(by.random().between(1.0f, 1.7f));
+        s.Miss = true;
+        s.SoDemMiss = 0;
+    }
+    c.playerMisses();
+    if (!isDefeatPose(s.VS_Status)) s.VS_Status = kPoseMiss;
+    s.BienDem = 0;
+}
 
 void Arrow_LEFT_2::created() { bind(*this); }
 void Arrow_LEFT_2::fixedStep() { litTimer(*this); }

@@ -114,6 +114,12 @@ public:
     void contactExit(SceneObject& other) override;
 };
 
+// A miss of the player's, from a note that left its target unhit or from a
+// strict press that met no note: the miss voice (at most once per cooldown,
+// its pitch drawn by `by`), the conductor's miss (pop-up, combo, points,
+// count, vocal track) and the miss pose (a defeat pose stays).
+void countPlayerMiss(Arrow_DOWN_2& state, Behaviour& by);
+
 void registerPlayerLanes(ComponentRegistry& registry);
 
 }  // namespace quorest::game

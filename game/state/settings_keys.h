@@ -31,7 +31,8 @@ inline constexpr char kDifficultyChanged[] = "DoiDoKho";
 // reaches the player; notes come as much later against the music.
 inline constexpr char kAudioOffset[] = "AudioOffsetMs";
 // Strict presses, 0 or 1 (int): a press hits only as a finger lands or a key
-// goes down, and every hit shows how early or late it was.
+// goes down, every hit shows how early or late it was, and a press that meets
+// no note is a miss.
 inline constexpr char kStrictPresses[] = "StrictPresses";
 // The menu's hand hint is done when this holds 2.
 inline constexpr char kHandHintDone[] = "y";

@@ -124,3 +124,37 @@ TEST(FairResults, ASwitchFromSpectatorModeInTheCountdownRecordsTheSongAsPlayed) 
     EXPECT_EQ(intIn(r, "SoSaoLv2"), 3);
     EXPECT_EQ(intIn(r, "DiemCao"), intIn(r, "SoDiem") - 500);
 }
+
+// All four buttons pressed together every 150 ms from the countdown to the
+// song's end, by four fingers landing and lifting 30 ms later. By the game's
+// rules a press that meets no note costs nothing, and this wins the song;
+// with strict presses each such press is a miss, and mashing loses.
+TEST(StrictMash, MashingEveryButtonEvery150MsDoesNotWinWithStrictPresses) {
+    std::string mash;
+    const char* keys[] = {"Key_Left", "Key_Down", "Key_Up", "Key_Right"};
+    for (double t = 0.5; t < 135; t += 0.15)
+        for (int i = 0; i < 4; ++i) {
+            mash += std::to_string(t) + "s down " + std::to_string(i + 1) + " " + keys[i] + "\n";
+            mash += std::to_string(t + 0.03) + "s up " + std::to_string(i + 1) + "\n";
+        }
+    for (const bool strict : {false, true}) {
+        SCOPED_TRACE(strict ? "strict presses" : "the game's rules");
+        auto g = level2(5, mash, {{game::keys::kStrictPresses, std::int32_t{strict ? 1 : 0}}});
+        auto& c = light(*g);
+        const bool ended = g->runUntilScene("results", 60 * 50 * 3);
+        const SettingsStore& s = g->runtime().store();
+        if (!strict) {
+            ASSERT_TRUE(ended);
+            EXPECT_EQ(s.getInt("SoSaoLV"), 3);
+            EXPECT_EQ(s.getInt("SoMiss"), 0);
+            std::printf("mashing, the game's rules: SoDiem %d, SoMiss %d, SoSaoLV %d\n", s.getInt("SoDiem"),
+                        s.getInt("SoMiss"), s.getInt("SoSaoLV"));
+            continue;
+        }
+        EXPECT_FALSE(ended && s.getInt("SoSaoLV") == 3);
+        EXPECT_FALSE(ended);
+        EXPECT_TRUE(c.defeat.VS_Chet_1);
+        std::printf("mashing, strict presses: defeated at %d:%02d with %d misses\n", c.clock.Phut, c.clock.Giay,
+                    c.score.Miss);
+    }
+}

@@ -21,8 +21,9 @@ TEST_P(BattleAccuracy, SinglePrecisionArithmetic) {
 }
 
 // 27 misses on level 1: 27 / -50 x 100 + 100 lies just below 46 in floats.
+// More misses than notes (strict presses miss without a note) read 0, not below.
 INSTANTIATE_TEST_SUITE_P(Cases, BattleAccuracy,
-                         ::testing::Values(AccuracyCase{1, 3, 94}, AccuracyCase{1, 27, 45}, AccuracyCase{1, 60, -20},
+                         ::testing::Values(AccuracyCase{1, 3, 94}, AccuracyCase{1, 27, 45}, AccuracyCase{1, 60, 0},
                                            AccuracyCase{2, 3, 98}, AccuracyCase{3, 1, 99}));
 
 TEST(BattleHud, AccuracyLabelThroughTheLoop) {
@@ -41,7 +42,7 @@ TEST(BattleHud, AccuracyLabelThroughTheLoop) {
     EXPECT_EQ(b.text("Miss_text"), "Misses: 27");
     c.score.Miss = 60;
     b.g->runSteps(1);
-    EXPECT_EQ(b.text("DoChinhXac_text"), "Accuracy: -20 %");
+    EXPECT_EQ(b.text("DoChinhXac_text"), "Accuracy: 0 %");
 }
 
 TEST(BattleHud, AnotherLevelLeavesTheAccuracyLabel) {

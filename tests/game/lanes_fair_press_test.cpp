@@ -116,6 +116,73 @@ TEST(StrictPress, OnlyALandingFingerPresses) {
     }
 }
 
+// Strict presses: while the notes are in play, a press that meets no note of
+// its lane (none in the target, or one already hit) is a miss with a missed
+// note's effects; before the song's notes move it costs nothing, and by the
+// game's rules it never does.
+TEST(StrictPress, APressThatMeetsNoNoteIsAMiss) {
+    struct Case {
+        const char* what;
+        bool strict, inPlay, spent;
+        bool miss;
+    };
+    for (const Case c : {Case{"strict, no note", true, true, false, true},
+                         Case{"strict, the note already hit", true, true, true, true},
+                         Case{"strict, before the song", true, false, false, false},
+                         Case{"the game's rules, no note", false, true, false, false},
+                         Case{"the game's rules, the note already hit", false, true, true, false}}) {
+        SCOPED_TRACE(c.what);
+        LanesGame t({.level = 2, .difficulty = 5, .strict = c.strict});
+        auto& light = t.light();
+        light.clock.BatDauGame = light.clock.MiniMap_Scale = c.inPlay;
+        if (c.spent) {
+            bringTheUpNote(t);
+            t.game().tap("Key_Up");
+            t.game().runFrames(2);
+            ASSERT_EQ(light.score.Diem_Player, 850.0f);
+        }
+        light.score.TongPhimBam_0 = 5;
+        const float enemy = light.score.Diem_Enemy;
+        t.game().tap("Key_Up");
+        t.game().runFrames(2);
+        EXPECT_EQ(light.score.Miss, c.miss ? 1 : 0);
+        EXPECT_EQ(light.score.Diem_Enemy, enemy + (c.miss ? 350 : 0));
+        EXPECT_EQ(light.score.TongPhimBam_0, c.miss ? 0 : 5);
+        EXPECT_EQ(t.player().VS_Status == 5, c.miss);
+        EXPECT_EQ(t.player().Miss, c.miss);  // the miss voice played and cools down
+        EXPECT_EQ(light.sound.Audio_Miss_Player->isPlaying(), c.miss);
+        EXPECT_EQ(light.popups.Chay_Status.ends_with("b"), c.miss);
+        EXPECT_EQ(light.sound.Audio_Lirabel_1->volume == 0, c.miss);
+    }
+}
+
+// Two thumbs on a phone: one rests on Up (it landed on an up note), the other
+// taps Left, then Down, on their notes. The two-finger guard drops both taps,
+// and both notes pass as misses; strict presses lift it, and all three hit.
+TEST(StrictPress, TwoThumbsOnAPhoneBothCount) {
+    for (const bool strict : {false, true}) {
+        SCOPED_TRACE(strict ? "strict presses" : "the game's rules");
+        LanesGame t({.level = 2, .difficulty = 5, .handheld = true, .strict = strict});
+        auto& light = t.light();
+        light.clock.BatDauGame = light.clock.MiniMap_Scale = true;
+        bringTheUpNote(t);
+        t.game().fingerDown(1, "Key_Up");
+        t.game().frame();
+        ASSERT_EQ(light.score.Diem_Player, 850.0f);
+        for (const auto& [i, key, target] : {std::tuple{1, "Key_Left", "Arrow_Lr"}, std::tuple{2, "Key_Down", "Arrow_Dr"}}) {
+            t.stepUntilInside(t.note(kPly, i), target);
+            t.step(2);
+            t.game().fingerDown(2, key);
+            t.game().frame();
+            t.game().fingerUp(2);
+            t.game().frame();
+            t.stepUntilOutside(t.note(kPly, i), target);
+        }
+        EXPECT_EQ(light.score.Diem_Player, strict ? 1550.0f : 850.0f);
+        EXPECT_EQ(light.score.Miss, strict ? 0 : 2);
+    }
+}
+
 // Over the real battle: with strict presses every hit shows its error in
 // milliseconds, early at the first step in the target, and ten steps later
 // 200 ms later; without them no mark shows.
