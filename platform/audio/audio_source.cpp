@@ -73,7 +73,7 @@ void AudioSource::play() {
     playing_clip_ = clip;
     // Started for a moment the game is replaying after a hitch: as far in as it has played since.
     if (playing_ && mixer_ && mixer_->startLateness > 0)
-        advance(static_cast<int>(mixer_->startLateness * AudioClip::kRate + 0.5));
+        advance(static_cast<int>(std::lround(mixer_->startLateness * AudioClip::kRate)));
 }
 
 void AudioSource::pause() {

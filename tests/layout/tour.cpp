@@ -43,7 +43,7 @@ void walkDialogue(TourDriver& d, const std::string& name) {
 
 }  // namespace
 
-void TourDriver::runSeconds(double s) { runFrames(static_cast<int>(s * fps + 0.5)); }
+void TourDriver::runSeconds(double s) { runFrames(static_cast<int>(std::lround(s * fps))); }
 
 void TourDriver::runFrames(int n) {
     for (int i = 0; i < n; ++i) frame();
@@ -96,7 +96,7 @@ void tourBattle(TourDriver& d, int level) {
         }
         return;
     }
-    const int every = static_cast<int>(d.battleEvery * d.fps + 0.5);
+    const int every = static_cast<int>(std::lround(d.battleEvery * d.fps));
     for (int i = 0; i < 20000 && inBattle(d); ++i) {
         d.frame();
         if (i % every == 0 && inBattle(d)) {

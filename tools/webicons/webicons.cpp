@@ -16,6 +16,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -56,7 +57,7 @@ bool plain(const std::string& svg, const std::string& file, int size) {
 
 // The icon at `share` of the side, centred on a full square of `bg`.
 bool onSquare(const std::string& svg, const std::string& file, int size, double share, SDL_Color bg) {
-    const int inner = static_cast<int>(size * share + 0.5);
+    const int inner = static_cast<int>(std::lround(size * share));
     SDL_Surface* icon = rasterise(svg, inner);
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
     bool ok = icon && out;
