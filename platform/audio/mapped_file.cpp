@@ -19,11 +19,13 @@ void MappedFile::release(const unsigned char* from, std::size_t bytes) const {
     if (!data || from < data || from >= data + size) return;
     bytes = std::min(bytes, static_cast<std::size_t>(data + size - from));
     static const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    const auto begin = (reinterpret_cast<std::uintptr_t>(from) + page - 1) / page * page;
-    const auto end = (reinterpret_cast<std::uintptr_t>(from) + bytes) / page * page;
+    const auto at = reinterpret_cast<std::uintptr_t>(from);
+    const auto begin = (at + page - 1) / page * page;
+    const auto end = (at + bytes) / page * page;
     // The mapping is private and never written: its pages are the file's, and
-    // dropping them loses nothing.
-    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
+    // dropping them loses nothing. The first whole page is reached from `from`
+    // itself, inside the mapping.
+    if (end > begin) madvise(const_cast<unsigned char*>(from) + (begin - at), end - begin, MADV_DONTNEED);
 #else
     (void)from;
     (void)bytes;
