@@ -15,7 +15,7 @@ const AnimParamId kChayParam = animParamId("Chay");
 }  // namespace
 
 std::string comboText(int combo) {
-    const std::string n = std::to_string(combo);
+    std::string n = std::to_string(combo);
     if (combo <= 9) return "000" + n;
     if (combo <= 99) return "00" + n;
     if (combo <= 999) return "0" + n;

@@ -195,7 +195,7 @@ using PartBuilder = std::function<void(PartReader& reader, SceneObject& obj)>;
 class ComponentRegistry {
 public:
     template <class T>
-    TypeBuilder<T> add(std::string name) {
+    TypeBuilder<T> add(const std::string& name) {
         auto& t = types_[name];
         t = ComponentType{};
         t.name = name;

@@ -19,7 +19,7 @@ const ComponentRegistry& registry() { return test::probeRegistry(); }
 std::vector<std::string> roots() { return {test::sourceDir() + "/tests/e2e/fixtures", test::contentDir()}; }
 
 std::string writeFile(const std::string& name, const std::string& text) {
-    const std::string f = test::tempDir("record") + "/" + name;
+    std::string f = test::tempDir("record") + "/" + name;
     std::ofstream(f) << text;
     return f;
 }

@@ -44,7 +44,7 @@ inline void writeTone(const std::string& file, double seconds) {
 // written once per test run.
 inline const std::string& fixtureContentRoot() {
     static const std::string root = [] {
-        const std::string dir = tempDir("battle-content");
+        std::string dir = tempDir("battle-content");
         for (const auto& lv : levelTable().all())
             for (const std::string* clip : {&lv.musicClip, &lv.bodyClip, &lv.djtableClip})
                 if (!clip->empty())

@@ -160,7 +160,7 @@ public:
     }
 
     // One frame with raw input events (mouse down/up without the runner's click).
-    void input(std::vector<InputEvent> events) {
+    void input(const std::vector<InputEvent>& events) {
         g_->runtime().frame(1.0 / 60.0, events);
     }
     Vec2 point(const std::string& objectName) {

@@ -163,7 +163,7 @@ TEST(OptionsPanel, FingerDragOnTheMusicSliderAndTheLayoutRowAreStoredOnClose) {
     ASSERT_TRUE(span);
     const Vec2 knob = *g->screenPointOf("Knob_vol_1");
     const float target = span->left + 0.2f * (span->right - span->left);
-    auto step = [&](std::vector<InputEvent> events) { g->runtime().frame(1.0 / kFps, events); };
+    auto step = [&](const std::vector<InputEvent>& events) { g->runtime().frame(1.0 / kFps, events); };
     step({{InputEvent::FingerDown, 1, knob, ""}});
     EXPECT_FLOAT_EQ(tc.Volume_1->value(), 0.5f);  // taking the knob does not move it
     for (int i = 1; i <= 4; ++i)

@@ -32,7 +32,7 @@ using Sets = std::vector<std::pair<std::string, SettingsStore::Value>>;
 // look only at which clip a source holds, not at its sound.
 inline const std::string& shortMusicRoot() {
     static const std::string root = [] {
-        const std::string dir = tempDir("menus-music");
+        std::string dir = tempDir("menus-music");
         AudioClip clip;
         clip.samples.assign(AudioClip::kRate, 0.0f);
         for (std::size_t i = 0; i < clip.samples.size(); ++i) clip.samples[i] = (i / 48) % 2 ? 0.1f : -0.1f;

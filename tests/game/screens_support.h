@@ -26,7 +26,7 @@ constexpr double kFrameSamples = AudioClip::kRate / kFps;  // 960
 
 // A temporary content root holding a quiet tone of `seconds` under each path.
 inline std::string toneRoot(const std::vector<std::string>& paths, double seconds) {
-    const std::string root = tempDir("screens-tones");
+    std::string root = tempDir("screens-tones");
     AudioClip clip;
     clip.channels = 1;
     clip.samples.assign(static_cast<std::size_t>(seconds * AudioClip::kRate), 0.0f);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "platform/runtime/runtime.h"
 #include "platform/loader/scene_loader.h"
@@ -35,11 +37,12 @@ struct MidFrameCase {
 };
 
 const MidFrameCase kPlaces[] = {
-    {"set-up", [](Recorder& a, std::function<void()> ask) { a.onSetUp = ask; }},
-    {"fixed step", [](Recorder& a, std::function<void()> ask) { a.onFixedStep = ask; }},
-    {"frame callback", [](Recorder& a, std::function<void()> ask) { a.onFrame = ask; }},
-    {"timer", [](Recorder& a, std::function<void()> ask) { a.onSetUp = [&a, ask] { a.repeat(0, 10, ask); }; }},
-    {"timed sequence", [](Recorder& a, std::function<void()> ask) { a.onSetUp = [&a, ask] { a.start(callAfter(0, ask)); }; }},
+    {"set-up", [](Recorder& a, std::function<void()> ask) { a.onSetUp = std::move(ask); }},
+    {"fixed step", [](Recorder& a, std::function<void()> ask) { a.onFixedStep = std::move(ask); }},
+    {"frame callback", [](Recorder& a, std::function<void()> ask) { a.onFrame = std::move(ask); }},
+    {"timer", [](Recorder& a, std::function<void()> ask) { a.onSetUp = [&a, ask = std::move(ask)] { a.repeat(0, 10, ask); }; }},
+    {"timed sequence",
+     [](Recorder& a, std::function<void()> ask) { a.onSetUp = [&a, ask = std::move(ask)] { a.start(callAfter(0, ask)); }; }},
 };
 
 class MidFrameSceneStart : public ::testing::TestWithParam<MidFrameCase> {};

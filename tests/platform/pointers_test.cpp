@@ -106,7 +106,7 @@ float value(headless::HeadlessGame& g, const char* name) {
     return g.runtime().scene().find(name)->part<Slider>()->value();
 }
 
-void input(headless::HeadlessGame& g, std::vector<InputEvent> events) {
+void input(headless::HeadlessGame& g, const std::vector<InputEvent>& events) {
     g.runtime().frame(1.0 / 60, events);
 }
 
