@@ -198,6 +198,7 @@ int main(int argc, char** argv) {
     const double n = static_cast<double>(centres.size());
     const double slope = (n * sxy - sx * sy) / (n * sxx - sx * sx);
     std::vector<double> dev;
+    dev.reserve(centres.size());
     for (auto& [t, c] : centres) dev.push_back(std::fabs(c - sy / n));
     std::sort(dev.begin(), dev.end());
     const double deviceSeconds = static_cast<double>(handedEnd - handedStart) / 48000.0;

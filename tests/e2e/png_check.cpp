@@ -79,6 +79,7 @@ int main(int argc, char** argv) {
     }
     SDL_FreeSurface(s);
     std::vector<std::pair<long, unsigned>> top;
+    top.reserve(counts.size());
     for (auto& [c, n] : counts) top.emplace_back(n, c);
     std::sort(top.rbegin(), top.rend());
     std::printf("%s: %ld pixels, %zu colours; most common:", argv[1], total, counts.size());

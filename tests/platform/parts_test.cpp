@@ -46,6 +46,7 @@ TEST(Slider, ValueStaysInRange) {
 TEST(Random, ASeedGivesTheSameDrawsEverywhere) {
     Random r(42);
     std::vector<int> below;
+    below.reserve(10);
     for (int i = 0; i < 10; ++i) below.push_back(r.below(100));
     EXPECT_EQ(below, (std::vector<int>{6, 24, 50, 62, 81, 28, 36, 44, 50, 57}));
     Random q(7);

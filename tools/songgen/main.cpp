@@ -50,6 +50,7 @@ int generateAll(const fs::path& scores, const fs::path& outDir, const std::strin
     if (files.empty()) throw std::runtime_error(scores.string() + ": no scores (*.json)");
 
     std::vector<Score> parsed;
+    parsed.reserve(files.size());
     for (const auto& f : files) parsed.push_back(loadScore(f.string()));
     std::set<int> levels;
     for (const auto& s : parsed)
@@ -57,10 +58,12 @@ int generateAll(const fs::path& scores, const fs::path& outDir, const std::strin
             throw std::runtime_error(s.path + ": a second score for level " + std::to_string(s.level));
 
     std::vector<std::future<SongResult>> songs;
+    songs.reserve(parsed.size());
     for (const auto& s : parsed) songs.push_back(std::async(std::launch::async, [&s] { return renderSong(s); }));
     auto effects = std::async(std::launch::async, [] { return renderEffects(); });
 
     std::vector<SongResult> results;
+    results.reserve(songs.size());
     for (auto& f : songs) results.push_back(f.get());
     std::vector<SoundOut> sounds = effects.get();
     for (auto& r : results)

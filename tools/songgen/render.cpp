@@ -60,6 +60,7 @@ std::future<Buffer> renderTonalPart(const Score& s, const std::vector<ToneEvent>
         std::vector<Buffer> bufs(distinct.size());
         const int workers = 3;
         std::vector<std::future<void>> jobs;
+        jobs.reserve(workers);
         for (int w = 0; w < workers; ++w)
             jobs.push_back(std::async(std::launch::async, [&, w] {
                 for (size_t i = static_cast<size_t>(w); i < distinct.size(); i += workers) render(bufs[i], distinct[i], i);
