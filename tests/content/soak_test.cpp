@@ -273,7 +273,7 @@ TEST_P(SoakLevel, EveryDifficultyWithRandomTaps) {
     Tally tally;
     const int n = rounds();
     for (int round = 0; round < n; ++round) {
-        const auto seed = static_cast<std::uint64_t>(level * 1000 + round + 1);
+        const auto seed = static_cast<std::uint64_t>(level) * 1000 + round + 1;
         SCOPED_TRACE("round " + std::to_string(round) + " (seed " + std::to_string(seed) + ")");
         Session s(seed, "battle");
         for (int difficulty = 1; difficulty <= 6; ++difficulty) {
@@ -303,7 +303,7 @@ TEST_P(SoakFlow, TitleMenuBattleResults) {
     const int n = rounds();
     constexpr int kGamesPerSession = 3;
     for (int round = 0; round < n; ++round) {
-        const auto seed = static_cast<std::uint64_t>(100 * (GetParam() + 1) + round);
+        const auto seed = 100 * (static_cast<std::uint64_t>(GetParam()) + 1) + round;
         SCOPED_TRACE("round " + std::to_string(round) + " (seed " + std::to_string(seed) + ")");
         Session s(seed, "");
         ASSERT_EQ(s.scene(), "title");

@@ -33,7 +33,7 @@ TEST_P(Blend, IsTheRoundedOverOfEveryPixel) {
     }
     // Whole runs of transparent and of opaque pixels, as real art has.
     for (int x = 0; x < w && x < 8; ++x) src[static_cast<std::size_t>(x)] &= 0x00FFFFFFu;
-    for (int x = 0; x < w && x < 8; ++x) src[static_cast<std::size_t>(w + x)] |= 0xFF000000u;
+    for (int x = 0; x < w && x < 8; ++x) src[static_cast<std::size_t>(w) + x] |= 0xFF000000u;
     was = dst;
     blendOver(src.data(), w * 4, dst.data(), w * 4, w, h, fade);
     for (std::size_t i = 0; i < src.size(); ++i) {

@@ -64,7 +64,7 @@ TEST(PlayedAudio, PagesPlayedAreHandedBackAndReadAgainTheSame) {
     ASSERT_EQ(clip.frames(), kFrames);
     // What the file holds, read through the mapping: every page of it now resident.
     const std::vector<std::int16_t> held(clip.pcm.data(), clip.pcm.data() + clip.pcm.size());
-    const long long fileBytes = static_cast<long long>(held.size() * sizeof(std::int16_t));
+    const long long fileBytes = static_cast<long long>(held.size()) * static_cast<long long>(sizeof(std::int16_t));
     EXPECT_GT(residentBytes(clip.pcm.data()), fileBytes * 9 / 10);
     // (the first 5 ms after a start fade in, so they are left out)
     auto matches = [&](const std::vector<float>& out, long long fromFrame) {
