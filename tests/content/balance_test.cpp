@@ -5,6 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
 
 #include "tests/support/paths.h"
 #include "tools/balance/play.h"
@@ -84,4 +88,45 @@ TEST(BalancePlayers, PlansHitTheAskedShareAndQuickNotesGoFirst) {
     // even at 50 %: every other note
     const auto even = planHits(times, 0.5, Model::Even);
     for (std::size_t i = 0; i < even.size(); ++i) EXPECT_EQ(even[i], i % 2 == 1) << i;
+}
+
+// The tool reads a chart as the game does: each bad chart refused with one
+// message naming the file and what is wrong.
+TEST(BalancePlayers, ABadChartIsRefusedNamingTheFile) {
+    const std::string deep = std::string(200, '[') + std::string(200, ']');
+    const struct {
+        const char* name;
+        std::string text;
+        std::string message;
+    } cases[] = {
+        {"key twice", R"({"notes": [{"t": 1.0, "t": 2.0}]})", "line 1: the key \"t\" appears twice in one object"},
+        {"too deep", R"({"notes": )" + deep + "}", "line 1: lists and objects nested deeper than 128 levels"},
+        {"not JSON", "{\"notes\": [", "parse error"},
+        {"no notes", R"({"lanes": []})", "key 'notes' not found"},
+        {"a time that is no number", R"({"notes": [{"t": "soon"}]})", "type must be number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = quorest::test::tempDir("balance-charts");
+        std::filesystem::create_directories(dir + "/charts");
+        const std::string chart = dir + "/charts/level1_player.json";
+        std::ofstream(chart) << c.text;
+        try {
+            playerNoteTimes(dir, 1);
+            ADD_FAILURE() << "accepted";
+        } catch (const std::runtime_error& e) {
+            const std::string what = e.what();
+            EXPECT_EQ(what.rfind(chart + ": ", 0), 0u) << what;
+            EXPECT_NE(what.find(c.message), std::string::npos) << what;
+        }
+    }
+    // Not a file at all.
+    const std::string dir = quorest::test::tempDir("balance-charts");
+    std::filesystem::create_directories(dir + "/charts/level1_player.json");
+    try {
+        playerNoteTimes(dir, 1);
+        ADD_FAILURE() << "a folder accepted";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), dir + "/charts/level1_player.json: cannot read the chart: is a folder");
+    }
 }

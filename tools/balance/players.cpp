@@ -2,21 +2,27 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <numeric>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/base/file_read.h"
+#include "platform/base/json_checks.h"
+
 namespace quorest::balance {
 
+// Read as the game reads a chart: bounded, a regular file, no key twice and
+// no nesting past the limit before the parse.
 std::vector<double> playerNoteTimes(const std::string& generatedDir, int level) {
     const std::string path = generatedDir + "/charts/level" + std::to_string(level) + "_player.json";
-    std::ifstream in(path);
-    if (!in) throw std::runtime_error(path + ": cannot read the chart");
+    std::string error;
+    const auto text = readWholeFile(path, error);
+    if (!text) throw std::runtime_error(path + ": cannot read the chart: " + error);
+    if (const auto p = json_checks::scan(*text)) throw std::runtime_error(path + ": " + json_checks::describe(*p));
     std::vector<double> times;
     try {
-        const auto chart = nlohmann::json::parse(in);
+        const auto chart = nlohmann::json::parse(*text);
         for (const auto& n : chart.at("notes")) times.push_back(n.at("t").get<double>());
     } catch (const nlohmann::json::exception& e) {
         throw std::runtime_error(path + ": " + e.what());

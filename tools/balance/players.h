@@ -8,7 +8,8 @@ namespace quorest::balance {
 
 // Times (seconds into the song) of a level's player notes, sorted, read from
 // the generated chart charts/level<N>_player.json under `generatedDir`.
-// Throws std::runtime_error when the chart is missing or unreadable.
+// Throws std::runtime_error naming the chart when it is missing, not a file,
+// too large, holds a key twice, nests too deep or is no chart.
 std::vector<double> playerNoteTimes(const std::string& generatedDir, int level);
 
 // How a player who hits `share` (0..1) of the notes picks the ones missed.
