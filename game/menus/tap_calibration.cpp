@@ -35,6 +35,7 @@ TapMeasure measureTaps(const std::vector<double>& clicks, const std::vector<doub
     if (errors.empty()) return m;
     const double mid = median(errors);
     std::vector<double> distances;
+    distances.reserve(errors.size());
     for (double e : errors) distances.push_back(std::fabs(e - mid));
     m.medianMs = static_cast<int>(std::lround(mid * 1000));
     m.spreadMs = static_cast<int>(std::lround(median(distances) * 1000));

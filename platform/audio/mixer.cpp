@@ -1,6 +1,7 @@
 #include "platform/audio/mixer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/audio/audio_source.h"
 
@@ -34,7 +35,7 @@ void Mixer::stampStarts() {
         s->startPending_ = false;
         if (!s->isPlaying()) continue;
         const double rate = s->pitch > 0 ? s->pitch : 1.0;
-        s->startFrame_ = rendered_ - static_cast<long long>(s->pos_ / rate + 0.5);
+        s->startFrame_ = rendered_ - std::llround(s->pos_ / rate);
     }
 }
 

@@ -390,7 +390,7 @@ bool Runtime::runFixedSteps(double delta) {
     // reported; without one, the sound this frame starts is heard from its
     // end (and a hitch's sound, played on first, before it).
     if (soundPosition_ >= 0)
-        mixer_.setClockAnchor(static_cast<long long>(soundPosition_ * AudioClip::kRate + 0.5), frameEnd);
+        mixer_.setClockAnchor(std::llround(soundPosition_ * AudioClip::kRate), frameEnd);
     else
         mixer_.setClockAnchor(mixer_.framesRendered(), frameEnd);
     soundPosition_ = -1;

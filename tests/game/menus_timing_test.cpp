@@ -190,6 +190,7 @@ struct MeasureCase {
 TEST(TapMeasure, CountsOneTapPerClickToTheNearest) {
     using V = game::TapMeasure::Verdict;
     std::vector<double> clicks;
+    clicks.reserve(10);
     for (int i = 0; i < 10; ++i) clicks.push_back(1.0 + i);
     auto each = [&](auto f) {
         std::vector<double> t;
