@@ -50,34 +50,34 @@ h.run('stores', async (env) => {
   assert.strictEqual(s.store.SoSaoLv1, 4);
 
   // A full quota: the result is shown, the notice says the progress is not
-  // saved, nothing stored changes; once space returns the result is stored.
-  // Run on asking (QUOREST_WEB_QUOTA=1): on a clean main the quota override
-  // did not make the save fail (three writes went through, no notice), so the
-  // check cannot hold until that is understood.
+  // saved, nothing stored changes; once space returns the result is stored,
+  // once. The page's store refuses its saves as a full quota does on asking
+  // (Chromium's quota override lets IndexedDB's writes through).
   const page = fresh;
-  if (process.env.QUOREST_WEB_QUOTA === '1') {
-    await put(page, [['/store/settings', { text: 'quorest-settings 1\nint SoSaoLv3 2\n' }]]);
-    const cdp = await page.createCDPSession();
-    const origin = env.base.replace(/\/$/, '');
-    await h.open(env, { page, query: LEVEL1 });
-    await cdp.send('Storage.overrideQuotaForOrigin', { origin, quotaSize: 1 });
-    const r = await toResults(page);
-    assert.strictEqual(r.store.SoSaoLv1, 4, 'the results screen has the result');
-    await page.waitForFunction(() => !document.getElementById('store-notice').hidden, { timeout: 20000, polling: 100 });
-    const said = await page.evaluate(() => document.getElementById('store-notice').textContent);
-    assert.match(said, /not saved/);
-    assert.ok(await page.evaluate(() => QW.store.pending() > 0), 'the keys wait in the page');
-    assert.strictEqual(key((await h.storedFiles(page))['/store/settings'], 'SoSaoLv1'), undefined, 'nothing half-written');
-    await cdp.send('Storage.overrideQuotaForOrigin', { origin });  // space again
-    await page.waitForFunction(() => QW.store.pending() === 0 && document.getElementById('store-notice').hidden,
-                               { timeout: 30000, polling: 100 }).catch(async (e) => {
-      throw new Error(e.message + '; the store: ' + JSON.stringify(await page.evaluate(() =>
-        [QW.store.writes(), QW.store.pending(), QW.store.failures()])) + '\n' + page.logs.join('\n'));
-    });
-    const after = (await h.storedFiles(page))['/store/settings'];
-    assert.strictEqual(key(after, 'SoSaoLv1'), '4', 'the result is stored once space returns: ' + after);
-    assert.strictEqual(key(after, 'SoSaoLv3'), '2', 'and what was stored stays: ' + after);
-  }
+  await put(page, [['/store/settings', { text: 'quorest-settings 1\nint SoSaoLv3 2\n' }]]);
+  await h.open(env, { page, query: LEVEL1 });
+  await page.evaluate(() => QW.store.simulateFullQuota(true));
+  const r = await toResults(page);
+  assert.strictEqual(r.store.SoSaoLv1, 4, 'the results screen has the result');
+  await page.waitForFunction(() => !document.getElementById('store-notice').hidden, { timeout: 20000, polling: 100 });
+  const said = await page.evaluate(() => document.getElementById('store-notice').textContent);
+  assert.match(said, /not saved/);
+  assert.ok(await page.evaluate(() => QW.store.pending() > 0 && QW.store.failures() > 0), 'the keys wait in the page');
+  assert.ok(page.logs.some((l) => /could not be kept: QuotaExceededError/.test(l)), page.logs.join('\n'));
+  const full = (await h.storedFiles(page))['/store/settings'];
+  assert.strictEqual(full, 'quorest-settings 1\nint SoSaoLv3 2\n', 'nothing half-written: ' + full);
+  const writesBefore = await page.evaluate(() => QW.store.writes());
+  await page.evaluate(() => QW.store.simulateFullQuota(false));  // space again
+  await page.waitForFunction(() => QW.store.pending() === 0 && document.getElementById('store-notice').hidden,
+                             { timeout: 30000, polling: 100 }).catch(async (e) => {
+    throw new Error(e.message + '; the store: ' + JSON.stringify(await page.evaluate(() =>
+      [QW.store.writes(), QW.store.pending(), QW.store.failures()])) + '\n' + page.logs.join('\n'));
+  });
+  assert.strictEqual(await page.evaluate(() => QW.store.writes()), writesBefore + 1, 'one save once space returns');
+  const after = (await h.storedFiles(page))['/store/settings'];
+  assert.strictEqual(after.match(/^int SoSaoLv1 /mg).length, 1, after);
+  assert.strictEqual(key(after, 'SoSaoLv1'), '4', 'the result is stored once space returns: ' + after);
+  assert.strictEqual(key(after, 'SoSaoLv3'), '2', 'and what was stored stays: ' + after);
 
   // Damaged entries: a number for the file, names that are no file of the
   // folder. Each is kept aside, and the game starts and plays.

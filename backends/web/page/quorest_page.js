@@ -485,6 +485,10 @@ var QW = (function () {
     const DB = 'quorest', FILES = 'files', SETTINGS = 'settings', HEADER = 'quorest-settings 1';
     const MAX_BYTES = 4 * 1024 * 1024;  // the store's own limit for its file
     let db = null, folder = '/store', writes = 0, failures = 0, retry = null;
+    // For the browser tests: while set, each save's transaction is aborted
+    // after its writes, as a full quota aborts it (no browser fills a quota
+    // on asking: Chromium's quota override leaves IndexedDB's writes through).
+    let fullQuota = false;
     let pending = new Map();  // key -> "type key value" line not yet in the browser's storage
     const channel = window.BroadcastChannel ? new BroadcastChannel('quorest-store') : null;
     function open() {
@@ -608,6 +612,7 @@ var QW = (function () {
         merged = text(now);
         os.put(encode(merged), path);
         for (const o of others) os.put(o[1].buffer.slice(o[1].byteOffset, o[1].byteOffset + o[1].byteLength), o[0]);
+        if (fullQuota) tx.abort();
       };
       tx.oncomplete = () => {
         writes++;
@@ -617,7 +622,14 @@ var QW = (function () {
         if (channel) channel.postMessage({ saved: true });
         if (pending.size) write();
       };
-      tx.onabort = tx.onerror = (e) => { if (e && e.preventDefault) e.preventDefault(); failed(tx.error); };
+      // An abort also fails each write still in the transaction: one failure a save.
+      let refused = false;
+      tx.onabort = tx.onerror = (e) => {
+        if (e && e.preventDefault) e.preventDefault();
+        if (refused) return;
+        refused = true;
+        failed(tx.error || (fullQuota ? new DOMException('the quota is full', 'QuotaExceededError') : 'aborted'));
+      };
     }
     // Refused (a full quota): the keys wait here; tried again every few seconds.
     function failed(error) {
@@ -642,7 +654,7 @@ var QW = (function () {
     }
     let refreshes = 0;
     return { load, persist, writes: () => writes, pending: () => pending.size, failures: () => failures,
-             refreshes: () => refreshes };
+             refreshes: () => refreshes, simulateFullQuota: (on) => { fullQuota = !!on; } };
   })();
 
   // ---- songs: the long sounds, served as Ogg Opus and decoded here --------
