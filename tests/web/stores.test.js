@@ -56,6 +56,10 @@ h.run('stores', async (env) => {
   const page = fresh;
   await put(page, [['/store/settings', { text: 'quorest-settings 1\nint SoSaoLv3 2\n' }]]);
   await h.open(env, { page, query: LEVEL1 });
+  // The keys set at the start are saved first; then the quota is full.
+  await page.waitForFunction(() => QW.store.writes() > 0 && QW.store.pending() === 0, { polling: 100 });
+  const before = (await h.storedFiles(page))['/store/settings'];
+  assert.strictEqual(key(before, 'SoSaoLv3'), '2', before);
   await page.evaluate(() => QW.store.simulateFullQuota(true));
   const r = await toResults(page);
   assert.strictEqual(r.store.SoSaoLv1, 4, 'the results screen has the result');
@@ -65,7 +69,7 @@ h.run('stores', async (env) => {
   assert.ok(await page.evaluate(() => QW.store.pending() > 0 && QW.store.failures() > 0), 'the keys wait in the page');
   assert.ok(page.logs.some((l) => /could not be kept: QuotaExceededError/.test(l)), page.logs.join('\n'));
   const full = (await h.storedFiles(page))['/store/settings'];
-  assert.strictEqual(full, 'quorest-settings 1\nint SoSaoLv3 2\n', 'nothing half-written: ' + full);
+  assert.strictEqual(full, before, 'nothing half-written');
   const writesBefore = await page.evaluate(() => QW.store.writes());
   await page.evaluate(() => QW.store.simulateFullQuota(false));  // space again
   await page.waitForFunction(() => QW.store.pending() === 0 && document.getElementById('store-notice').hidden,
