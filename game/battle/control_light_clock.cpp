@@ -70,6 +70,12 @@ void ControlLight::songStart() {
     carriers.start(cfg->opponentStart - cfg->rise * lateSteps, cfg->playerStart - cfg->rise * lateSteps);
     opponentCarrier()->localPosition = {battle::kOpponentCarrierX, carriers.CV_Arrow_Y_1, battle::kCarrierZ};
     playerCarrier()->localPosition = {battle::kPlayerCarrierX, carriers.CV_Arrow_Y_2, battle::kCarrierZ};
+    // The visual offset: where the picture reaches the player that many
+    // milliseconds late, the notes are drawn as many steps' rise lower
+    // (later on their way); they are judged where they are.
+    const float drawnLateSteps = static_cast<float>(storedVisualOffset(store())) / 1000.0f / 0.02f;
+    opponentCarrier()->drawOffset = {0, -cfg->rise * drawnLateSteps, 0};
+    playerCarrier()->drawOffset = {0, -cfg->rise * drawnLateSteps, 0};
     ThongBao_Text->sprite = nullptr;
     // Music first, then the vocal tracks.
     playClip(sound.AudioMusic, songClip(cfg->musicClip));

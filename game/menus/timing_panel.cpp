@@ -27,9 +27,14 @@ std::string signedMs(int ms) { return (ms > 0 ? "+" : "") + std::to_string(ms) +
 void TimingPanel::setUp() {
     offsetSlider_ = &findPart<Slider>("Slider_Offset");
     offsetText_ = &findPart<Label>("Offset_Value");
+    visualSlider_ = &findPart<Slider>("Slider_Visual");
+    visualText_ = &findPart<Label>("Visual_Value");
     strictText_ = &findPart<Label>("Strict_Toggle");
     tapText_ = &findPart<Label>("Calib_Tap");
     tapArea_ = &find("Calib_Tap");
+    controls_ = &find("Timing_Controls");
+    resultPanel_ = &find("Calib_Result");
+    resultText_ = &findPart<Label>("Calib_Text");
     keepButton_ = &find("Calib_Keep");
     retryButton_ = &find("Calib_Retry");
     click_ = &ownPart<AudioSource>();
@@ -39,6 +44,10 @@ void TimingPanel::setUp() {
     offsetSlider_->setMax(static_cast<float>(kAudioOffsetMax));
     offsetSlider_->setMin(static_cast<float>(kAudioOffsetMin));
     offsetSlider_->setValue(static_cast<float>(offsetMs));
+    visualMs = storedVisualOffset(store());
+    visualSlider_->setMax(static_cast<float>(kVisualOffsetMax));
+    visualSlider_->setMin(static_cast<float>(kVisualOffsetMin));
+    visualSlider_->setValue(static_cast<float>(visualMs));
     object().localScale = kHidden;
     showCalibration(false, false);
     refreshLabels();
@@ -46,6 +55,7 @@ void TimingPanel::setUp() {
 
 void TimingPanel::fixedStep() {
     offsetMs = static_cast<int>(std::lround(offsetSlider_->value()));
+    visualMs = static_cast<int>(std::lround(visualSlider_->value()));
     if (phase == Phase::Listening) {
         // A click's time is where the mixer started it: known once the
         // mixer has reached it (the frame's end, or the device's next buffer).
@@ -66,13 +76,18 @@ void TimingPanel::fixedStep() {
 
 void TimingPanel::refreshLabels() {
     offsetText_->text = signedMs(offsetMs);
-    strictText_->text = std::string("Strict presses: ") + (strict ? "On" : "Off");
+    visualText_->text = signedMs(visualMs);
+    strictText_->text = std::string("Strict: ") + (strict ? "On" : "Off");
     if (phase == Phase::Listening)
         tapText_->text = "Tap here on each click\n" + std::to_string(clicksPlayed) + " / " + std::to_string(kClicks);
 }
 
 void TimingPanel::showCalibration(bool listening, bool result) {
-    tapArea_->localScale = listening || result ? kShown : kHidden;
+    // While a calibration shows, it takes the panel: its own controls rest hidden.
+    controls_->localScale = listening || result ? kHidden : Vec3{1, 1, 1};
+    tapArea_->localScale = listening ? kShown : kHidden;
+    resultPanel_->localScale = result ? kShown : kHidden;
+    resultText_->object().localScale = result ? kShown : kHidden;
     keepButton_->localScale = result ? kShown : kHidden;
     retryButton_->localScale = result ? kShown : kHidden;
 }
@@ -119,14 +134,14 @@ void TimingPanel::finishCalibration() {
     const std::string of = std::to_string(m.answered) + " of " + std::to_string(kClicks) + " clicks";
     switch (m.verdict) {
         case TapMeasure::Verdict::Measured:
-            tapText_->text = "Your taps came " + signedMs(medianMs) + " after the clicks\n(give or take " +
+            resultText_->text = "Your taps came " + signedMs(medianMs) + " after the clicks\n(give or take " +
                              std::to_string(spreadMs) + " ms, " + of + "). Keep it as the offset?";
             break;
         case TapMeasure::Verdict::TooFew:
-            tapText_->text = "Only " + of + " had one tap near them.\nTry again: tap once on each click.";
+            resultText_->text = "Only " + of + " had one tap near them.\nTry again: tap once on each click.";
             break;
         case TapMeasure::Verdict::TooScattered:
-            tapText_->text = "Your taps spread " + std::to_string(spreadMs) +
+            resultText_->text = "Your taps spread " + std::to_string(spreadMs) +
                              " ms either way: too uneven to measure.\nTry again: tap steadily on each click.";
             break;
     }
@@ -152,8 +167,10 @@ void TimingPanel::keep() {
 
 void TimingPanel::done() {
     offsetMs = static_cast<int>(std::lround(offsetSlider_->value()));
+    visualMs = static_cast<int>(std::lround(visualSlider_->value()));
     SettingsStore& st = store();
     st.setInt(keys::kAudioOffset, offsetMs);
+    st.setInt(keys::kVisualOffset, visualMs);
     st.setInt(keys::kStrictPresses, strict ? 1 : 0);
     st.save();
     stopCalibration();
@@ -180,12 +197,13 @@ void TimingControl::pointerClick(const PointerEvent&) {
 void registerTimingPanel(ComponentRegistry& registry) {
     registry.add<TimingPanel>("TimingPanel")
         .field("offsetMs", &TimingPanel::offsetMs)
+        .field("visualMs", &TimingPanel::visualMs)
         .field("strict", &TimingPanel::strict)
         .field("clicksPlayed", &TimingPanel::clicksPlayed)
         .field("medianMs", &TimingPanel::medianMs)
         .field("spreadMs", &TimingPanel::spreadMs)
         .field("answered", &TimingPanel::answered)
-        .looksUp({"Slider_Offset", "Offset_Value", "Strict_Toggle", "Calib_Tap", "Calib_Keep", "Calib_Retry", "Bg_image"});
+        .looksUp({"Slider_Offset", "Offset_Value", "Slider_Visual", "Visual_Value", "Strict_Toggle", "Calib_Tap", "Timing_Controls", "Calib_Result", "Calib_Text", "Calib_Keep", "Calib_Retry", "Bg_image"});
     registry.add<TimingControl>("TimingControl").field("role", &TimingControl::role).looksUp({"CV_Timing"});
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 // The timing panel of the options, "CV_Timing", opened by the options panel's
-// "Timing" button: the audio offset slider, the strict-presses toggle, and
+// "Timing" button: the audio offset slider (judging and drawing together), the
+// visual offset slider (only where notes are drawn), the strict-presses toggle, and
 // the calibration, in which the player taps along with 12 clicks a second
 // apart; each click's time is where the mixer started its sound, each tap's
 // the moment it landed, and the median error with its spread is shown before
 // it is kept (or refused, when too few clicks were answered or the taps were
-// too uneven). "Done" stores the offset and strict presses and closes the panel.
+// too uneven). "Done" stores the offsets and strict presses and closes the panel.
 //
 // TimingPanel holds the panel's state; each of its controls carries a
 // TimingControl naming its role, which passes presses on to the panel.
@@ -36,7 +37,8 @@ public:
 
     enum class Phase { Idle, Listening, Result };
 
-    int offsetMs = 0;       // the offset the slider shows
+    int offsetMs = 0;       // the audio offset the slider shows, ms
+    int visualMs = 0;       // the visual offset its slider shows, ms
     bool strict = false;    // strict presses
     Phase phase = Phase::Idle;
     int clicksPlayed = 0;
@@ -65,9 +67,14 @@ private:
 
     Slider* offsetSlider_ = nullptr;
     Label* offsetText_ = nullptr;
+    Slider* visualSlider_ = nullptr;
+    Label* visualText_ = nullptr;
     Label* strictText_ = nullptr;
     Label* tapText_ = nullptr;
     SceneObject* tapArea_ = nullptr;
+    SceneObject* controls_ = nullptr;     // the panel's own controls
+    SceneObject* resultPanel_ = nullptr;  // a calibration's result, with Keep and Retry
+    Label* resultText_ = nullptr;
     SceneObject* keepButton_ = nullptr;
     SceneObject* retryButton_ = nullptr;
     AudioSource* click_ = nullptr;

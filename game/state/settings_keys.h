@@ -30,6 +30,10 @@ inline constexpr char kDifficultyChanged[] = "DoiDoKho";
 // Audio offset in milliseconds, -400..400 (int): how late this device's sound
 // reaches the player; notes come as much later against the music.
 inline constexpr char kAudioOffset[] = "AudioOffsetMs";
+// Visual offset in milliseconds, -300..300 (int): how late this device's
+// picture reaches the player; notes are drawn as much later on their way,
+// and judged where they were.
+inline constexpr char kVisualOffset[] = "VisualOffsetMs";
 // Strict presses, 0 or 1 (int): a press hits only as a finger lands or a key
 // goes down, every hit shows how early or late it was, and a press that meets
 // no note is a miss.

@@ -1,6 +1,6 @@
 #pragma once
-// The player's timing settings as the game uses them: the audio offset,
-// clamped to its range, and strict presses.
+// The player's timing settings as the game uses them: the audio and visual
+// offsets, clamped to their ranges, and strict presses.
 #include <algorithm>
 
 #include "game/state/settings_keys.h"
@@ -13,6 +13,13 @@ inline constexpr int kAudioOffsetMin = -400, kAudioOffsetMax = 400;
 // Milliseconds; 0 when absent, a stored value outside the range taken at its nearest end.
 inline int storedAudioOffset(const SettingsStore& s) {
     return std::clamp(s.getInt(keys::kAudioOffset), kAudioOffsetMin, kAudioOffsetMax);
+}
+
+inline constexpr int kVisualOffsetMin = -300, kVisualOffsetMax = 300;
+
+// Milliseconds; 0 when absent, a stored value outside the range taken at its nearest end.
+inline int storedVisualOffset(const SettingsStore& s) {
+    return std::clamp(s.getInt(keys::kVisualOffset), kVisualOffsetMin, kVisualOffsetMax);
 }
 
 inline bool strictPresses(const SettingsStore& s) { return s.getInt(keys::kStrictPresses) == 1; }

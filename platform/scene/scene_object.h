@@ -68,6 +68,10 @@ public:
     // corner button stays in its corner on every screen shape. Only drawing
     // and pointers follow it; the game's positions stay as they are.
     Vec2 anchor{0, 0};
+    // Drawing only: this object (with its children) is drawn this far from
+    // its place, in its parent's units; its contacts keep the place. A
+    // player's visual offset moves the notes' picture so.
+    Vec3 drawOffset{0, 0, 0};
 
     Vec3 worldPosition() const;
     Vec3 worldScale() const;

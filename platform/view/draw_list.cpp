@@ -118,6 +118,10 @@ struct Placement {
 // Anchored objects (and their children) stand off a point of the visible canvas.
 Vec3 anchoredPosition(const SceneObject& o, const SceneObject& root, const Space& sp, const ViewInfo& v) {
     Vec3 pos = o.worldPosition();
+    // A drawing offset (its own or an ancestor's) moves the picture only.
+    for (const SceneObject* a = &o; a; a = a->parent())
+        if (a->drawOffset.x != 0 || a->drawOffset.y != 0)
+            pos = pos + a->drawOffset.scaled(a->parent() ? a->parent()->worldScale() : Vec3{1, 1, 1});
     if (!sp.canvas) return pos;
     const float halfW = static_cast<float>(v.screenW) * 0.5f / sp.scale;
     const float halfH = static_cast<float>(v.screenH) * 0.5f / sp.scale;

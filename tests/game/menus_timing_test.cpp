@@ -124,7 +124,7 @@ TEST(Calibration, RefusesScatteredTapsAndTooFewWithoutAnOffsetToKeep) {
         tapAlong(*g, p, "finger", c.late);
         ASSERT_EQ(p.phase, TimingPanel::Phase::Result) << c.name;
         EXPECT_FALSE(p.measured) << c.name;
-        const std::string shown = object(*g, "Calib_Tap").part<Label>()->text;
+        const std::string shown = object(*g, "Calib_Text").part<Label>()->text;
         EXPECT_NE(shown.find(c.says), std::string::npos) << c.name << ": " << shown;
         EXPECT_NE(shown.find("Try again"), std::string::npos) << shown;
         EXPECT_TRUE(object(*g, "Calib_Keep").hidden()) << c.name;
@@ -147,34 +147,38 @@ TEST(Calibration, ShowsTheResultWithItsSpreadThenKeepsIt) {
         EXPECT_NEAR(p.medianMs, 70, 2) << how;
         EXPECT_NEAR(p.spreadMs, 10, 2) << how;
         // Shown before it is kept: the slider has not moved yet.
-        const std::string shown = object(*g, "Calib_Tap").part<Label>()->text;
+        const std::string shown = object(*g, "Calib_Text").part<Label>()->text;
         EXPECT_NE(shown.find("+" + std::to_string(p.medianMs) + " ms"), std::string::npos) << shown;
         EXPECT_NE(shown.find("give or take " + std::to_string(p.spreadMs) + " ms"), std::string::npos) << shown;
         EXPECT_EQ(p.offsetMs, 0);
         EXPECT_FALSE(object(*g, "Calib_Keep").hidden());
         tapNow(*g, "Calib_Keep");
         EXPECT_EQ(p.offsetMs, p.medianMs) << how;
-        EXPECT_TRUE(object(*g, "Calib_Tap").hidden());
+        EXPECT_TRUE(object(*g, "Calib_Result").hidden());
+        EXPECT_FALSE(object(*g, "Timing_Done").hidden());
         tapNow(*g, "Timing_Done");
         EXPECT_EQ(g->runtime().store().getInt(game::keys::kAudioOffset), p.medianMs) << how;
         EXPECT_TRUE(object(*g, "CV_Timing").hidden());
     }
 }
 
-TEST(TimingPanel, SliderAndStrictToggleAreStoredByDone) {
+TEST(TimingPanel, SlidersAndStrictToggleAreStoredByDone) {
     auto g = open("menu", options({{game::keys::kAudioOffset, std::int32_t{-120}}}));
     TimingPanel& p = openTimingPanel(*g);
     EXPECT_EQ(p.offsetMs, -120);
     EXPECT_EQ(object(*g, "Offset_Value").part<Label>()->text, "-120 ms");
-    EXPECT_EQ(object(*g, "Strict_Toggle").part<Label>()->text, "Strict presses: Off");
+    EXPECT_EQ(object(*g, "Strict_Toggle").part<Label>()->text, "Strict: Off");
     tapNow(*g, "Strict_Toggle");
-    EXPECT_EQ(object(*g, "Strict_Toggle").part<Label>()->text, "Strict presses: On");
+    EXPECT_EQ(object(*g, "Strict_Toggle").part<Label>()->text, "Strict: On");
     object(*g, "Slider_Offset").part<Slider>()->setValue(45);
+    object(*g, "Slider_Visual").part<Slider>()->setValue(-30);
     g->frame();
     EXPECT_EQ(object(*g, "Offset_Value").part<Label>()->text, "+45 ms");
+    EXPECT_EQ(object(*g, "Visual_Value").part<Label>()->text, "-30 ms");
     EXPECT_FALSE(g->runtime().store().hasKey(game::keys::kStrictPresses));  // nothing stored before Done
     tapNow(*g, "Timing_Done");
     EXPECT_EQ(g->runtime().store().getInt(game::keys::kAudioOffset), 45);
+    EXPECT_EQ(g->runtime().store().getInt(game::keys::kVisualOffset), -30);
     EXPECT_EQ(g->runtime().store().getInt(game::keys::kStrictPresses), 1);
 }
 

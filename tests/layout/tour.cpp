@@ -6,6 +6,7 @@
 #include "game/battle/control_light.h"
 #include "game/companions/show_text.h"
 #include "game/menus/click_zo.h"
+#include "game/menus/timing_panel.h"
 #include "platform/ads/local_ad_service.h"
 #include "platform/runtime/runtime.h"
 
@@ -77,6 +78,18 @@ void tourMenu(TourDriver& d) {
     d.tap("TextCaiDat");
     d.runFrames(5);
     d.look("menu-options");
+    // The timing panel: its sliders and buttons, then a calibration left
+    // unanswered, whose refusal shows with its retry.
+    d.tap("Nut_Timing");
+    d.runFrames(5);
+    d.look("menu-timing");
+    d.tap("Calib_Start");
+    d.runSeconds(2);
+    d.look("menu-timing-calibrating");
+    auto& timing = component<game::TimingPanel>(d, "CV_Timing");
+    for (int i = 0; i < 30 * d.fps && timing.phase != game::TimingPanel::Phase::Result; ++i) d.frame();
+    d.runFrames(2);
+    d.look("menu-timing-refused");
 }
 
 void tourBattle(TourDriver& d, int level) {
