@@ -201,7 +201,8 @@ function quorestGlPicture(canvas, source, evenOnCpu) {
   }
   // The scratch canvas at w x h plus its gutter, cleared.
   function scratchFor(w, h) {
-    w = Math.min(w, MAX_SIDE - 2);
+    // No larger than a texture of its own can hold (with the white corner).
+    w = Math.min(w, MAX_SIDE - 2 - WHITE);
     h = Math.min(h, MAX_SIDE - 2);
     if (scratch.width !== w + 2 || scratch.height !== h + 2) {
       scratch.width = w + 2;
