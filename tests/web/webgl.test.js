@@ -3,7 +3,8 @@
 // with Canvas 2D, frame for frame the same game. Their pictures match within
 // a tolerance (the WebGL path draws steady sprites 1:1 at whole pixels, the
 // canvas path scales its bucket pictures), in a few draw calls a frame, the
-// atlases within their bound; the same notes are hit in both.
+// atlases within their bound; the same notes are hit in both. A lost
+// WebGL context, once given back, draws the battle again.
 'use strict';
 const assert = require('assert');
 const fs = require('fs');
@@ -89,6 +90,19 @@ async function play(env, renderer) {
   await h.step(page, 30);
   const out = { start, pictures, state: await h.state(page), calls: await page.evaluate(() => QW.timing.calls.slice(-120)),
                 info: await page.evaluate(() => QW.pictureInfo()) };
+  if (renderer === 'webgl') {
+    // The browser takes the context away and gives it back (as a phone may
+    // under memory pressure): the atlases are made again and the battle shows.
+    await page.evaluate(() => new Promise((resolve) => {
+      const lose = Module.canvas.getContext('webgl2').getExtension('WEBGL_lose_context');
+      Module.canvas.addEventListener('webglcontextlost', () => setTimeout(() => lose.restoreContext(), 50), { once: true });
+      Module.canvas.addEventListener('webglcontextrestored', () => setTimeout(resolve, 50), { once: true });
+      lose.loseContext();
+    }));
+    await h.step(page, 2);
+    out.restored = await frameAndPixels(page);
+    out.restoredInfo = await page.evaluate(() => QW.pictureInfo());
+  }
   fs.mkdirSync(h.SHOTS, { recursive: true });
   await page.screenshot({ path: path.join(h.SHOTS, 'battle-' + renderer + '.png') });
   await page.close();
@@ -110,5 +124,8 @@ h.run('webgl', async (env) => {
   }
   assert.ok(Math.max(...gl.calls) <= 40 && Math.min(...gl.calls) >= 1, 'a few draw calls a frame: ' + gl.calls);
   assert.ok(gl.info.texels <= 2 * gl.info.bound && !gl.info.lost, 'the atlases within their bound: ' + JSON.stringify(gl.info));
+  const restored = compare(gl.restored, canvas.pictures[canvas.pictures.length - 1]);
+  assert.ok(!gl.restoredInfo.lost && gl.restoredInfo.textures > 0 && restored.blocksApart < 0.25,
+            'the picture is back after the context came back: ' + JSON.stringify({ restored, info: gl.restoredInfo }));
   console.log('# ' + JSON.stringify({ shots, webglCalls: gl.calls.slice(-3), canvasCalls: canvas.calls.slice(-3), atlases: gl.info }));
 });
