@@ -50,12 +50,37 @@ TEST(Loader, BadFilesAreNamedWithPlaceAndFault) {
         {"{ \"objects\": [ { \"name\": \"S\", \"behaviours\": { \"Seeker\": { \"target\": \"Partner\" } } } ] }",
          "component Seeker on \"S\" looks up \"Partner\", which the scene lacks"},
         {"[1, 2]", "expected an object"},
+        // Each value at the edge of its bounds, and names the file may not use.
+        {"{ \"objects\": [ { \"name\": \"A\", \"parts\": { \"SpriteRenderer\": { \"order\": 2147483648 } } } ] }",
+         "/order: expected an order from -2147483648 to 2147483647"},
+        {"{ \"objects\": [ { \"name\": \"A\", \"position\": [1] } ] }", "/position: expected [x, y] or [x, y, z]"},
+        {"{ \"objects\": [ { \"name\": \"A\", \"position\": [1e39, 0] } ] }", "/position/0: the number is too large"},
+        {"{ \"objects\": [ { \"name\": \"A\", \"size\": [1, 2, 3] } ] }", "/size: expected [width, height]"},
+        {"{ \"objects\": [ { \"name\": \"A\", \"parts\": { \"Image\": { \"color\": [1, 1, 1, 1, 1] } } } ] }",
+         "/color: expected [r, g, b] or [r, g, b, a]"},
+        {"{ \"objects\": [ { \"name\": \"A\", \"parts\": { \"Label\": { \"outline\": [256, 0, 0, 255] } } } ] }",
+         "/outline: channels must be whole numbers 0..255"},
+        {"{ \"objects\": [ { \"name\": \"A\", \"behaviours\": { \"Recorder\": { \"fixedSteps\": 3 } } } ] }",
+         "component Recorder has no scene-settable field \"fixedSteps\""},
+        {"{ \"objects\": [], \"extra\": 1 }", "/extra: unknown scene field \"extra\""},
     };
     for (auto& c : cases) {
         const std::string err = loadError(c.body);
         EXPECT_NE(err.find("bad.json"), std::string::npos) << err;
         EXPECT_NE(err.find(c.expect), std::string::npos) << "body: " << c.body << "\nerror: " << err;
     }
+}
+
+// Objects nest 32 deep, and no deeper.
+TEST(Loader, ObjectsNestAtMostThirtyTwoDeep) {
+    const auto nested = [](int levels) {
+        std::string s = "{ \"name\": \"L" + std::to_string(levels) + "\" }";
+        for (int i = levels - 1; i >= 1; --i)
+            s = "{ \"name\": \"L" + std::to_string(i) + "\", \"children\": [" + s + "] }";
+        return "{ \"objects\": [" + s + "] }";
+    };
+    EXPECT_EQ(loadError(nested(32)), "");
+    EXPECT_NE(loadError(nested(33)).find("objects nested deeper than 32 levels"), std::string::npos);
 }
 
 TEST(Loader, MissingArtAndSoundOnlyWarn) {

@@ -169,3 +169,29 @@ TEST(Mixer, SourcesPauseAndResumeAtTheirPlaceAndPitchChangesRate) {
     a.resume();  // a stopped source stays silent
     EXPECT_FALSE(a.isPlaying());
 }
+
+TEST(Mixer, ALoopWrapsAndKeepsItsStartTheMasterVolumeScalesAndPitchZeroHolds) {
+    AudioClip clip;
+    clip.samples.assign(4800, 0.25f);  // 0.1 s
+    Mixer m;
+    AudioSource looped, held;
+    m.add(&looped);
+    m.add(&held);
+    looped.clip = &clip;
+    looped.loop = true;
+    held.clip = &clip;
+    held.pitch = 0;
+    looped.play();
+    held.play();
+    std::vector<float> buf(2 * 12000);
+    m.render(buf.data(), 12000);  // 2.5 times the clip
+    EXPECT_TRUE(looped.isPlaying());
+    EXPECT_NEAR(looped.position(), 0.05, 1e-6);
+    EXPECT_TRUE(held.isPlaying());
+    EXPECT_NEAR(held.position(), 0.0, 1e-9);
+    held.stop();
+    m.masterVolume = 0.5f;
+    m.render(buf.data(), 4800);
+    EXPECT_NEAR(buf[2 * 1000], 0.125f, 1e-4f);  // the loop's 0.25 at half volume
+    EXPECT_DOUBLE_EQ(looped.startedAt(), m.gameTimeOf(0)) << "a loop's wraps are no new start";
+}

@@ -193,3 +193,49 @@ TEST(Pointers, AnElementCanPassItsPointersToAnotherObject) {
     EXPECT_EQ(events, (std::vector<std::string>{"Tick:pointerEnter(held)", "Tick:pointerDown", "Tick:pointerUp",
                                                 "Tick:pointerClick", "Tick:pointerLeave"}));
 }
+
+// A pointer's repeated or stray events: a finger put down again without its
+// lift, a key's auto-repeat, a key bound to an object that is hidden.
+namespace {
+
+std::vector<std::string> pointerEvents() {
+    std::vector<std::string> events;
+    for (auto& l : journal())
+        if (l.find(":pointer") != std::string::npos) events.push_back(l);
+    return events;
+}
+
+}  // namespace
+
+TEST(Pointers, AFingerDownAgainWithoutItsLiftIsLiftedFirst) {
+    auto g = startFixture("pointers.json");
+    g->frame();
+    g->fingerDown(1, "Left");
+    g->frame();
+    journal().clear();
+    g->fingerDown(1, "Right");
+    g->frame();
+    EXPECT_EQ(pointerEvents(), (std::vector<std::string>{"Left:pointerUp", "Left:pointerClick", "Left:pointerLeave",
+                                                         "Right:pointerEnter(held)", "Right:pointerDown"}));
+    EXPECT_EQ(g->runtime().pointers().touchCount(), 1);
+}
+
+TEST(Pointers, AKeysRepeatPressesOnceAndAHiddenObjectsKeyReachesNothing) {
+    auto g = startFixture("pointers.json");
+    g->frame();
+    journal().clear();
+    g->keyDown("Right");
+    g->frame();
+    g->keyDown("Right");  // the key held: its repeat
+    g->frame();
+    g->keyUp("Right");
+    g->frame();
+    EXPECT_EQ(pointerEvents(), (std::vector<std::string>{"Right:pointerEnter(held)", "Right:pointerDown",
+                                                         "Right:pointerUp", "Right:pointerClick", "Right:pointerLeave"}));
+    journal().clear();
+    g->keyDown("Hidden");
+    g->frame();
+    g->keyUp("Hidden");
+    g->frame();
+    EXPECT_EQ(pointerEvents(), std::vector<std::string>{});
+}

@@ -393,17 +393,23 @@ TEST_F(StoreTest, UnreadableFileGivesWayToTheBackup) {
 }
 
 TEST_F(StoreTest, UnreadableFileWithoutUsableBackupGivesAnEmptyStore) {
-    for (const std::string bak : {"", "absent", "garbage\n"}) {
+    for (const std::string bak : {"", "absent", "garbage\n", "a folder"}) {
         SCOPED_TRACE("backup: " + bak);
         fs::remove_all(dir);
         fs::create_directories(dir);
         log = Log();
         log.echo = false;
         writeFile(file, "not settings at all\n");
-        if (bak != "absent") writeFile(file + ".bak", bak);
+        if (bak == "a folder") fs::create_directories(file + ".bak");
+        else if (bak != "absent") writeFile(file + ".bak", bak);
         SettingsStore s = open();
         EXPECT_TRUE(s.values().empty());
         EXPECT_TRUE(anyLineHas(log, file, "starting with empty settings")) << allLines(log);
+        // The store's own file is kept aside, so this run saves (a backup
+        // that cannot be kept aside does not stop it).
+        s.setInt("Level2", 3);
+        EXPECT_TRUE(s.save()) << allLines(log);
+        EXPECT_EQ(open().getInt("Level2"), 3);
     }
 }
 
