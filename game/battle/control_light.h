@@ -45,6 +45,7 @@ class MainMenu;
 class ChinhDoKho;
 class Arrow_DOWN_1;
 class Arrow_DOWN_2;
+class TimingMark;
 
 class ControlLight : public Conductor {
 public:
@@ -315,6 +316,9 @@ private:
     float healthValue() const;
 
     bool recorded_ = false;  // this battle's result is recorded
+    TimingMark* timingMark_ = nullptr;  // the strict presses' mark, with the song's errors
+    // With strict presses, the song's timing (hits, mean error, spread) joins the result.
+    void recordTiming(SettingsStore& s) const;
     LevelTable levels_;
     SceneObject* opponentCarrier_ = nullptr;  // the level's carriers, found at set-up
     SceneObject* playerCarrier_ = nullptr;

@@ -5,9 +5,11 @@
 
 #include "game/battle/control_light.h"
 #include "game/lanes/player_lanes.h"
+#include "game/lanes/timing_mark.h"
 #include "game/menus/chinh_do_kho.h"
 #include "game/state/main_menu.h"
 #include "game/state/settings_keys.h"
+#include "game/state/timing_settings.h"
 #include "platform/audio/audio_source.h"
 #include "platform/base/random.h"
 #include "platform/store/settings_store.h"
@@ -154,10 +156,23 @@ void ControlLight::recordResult() {
     result.SoSaoLV = stars.SoStar;
     s.setInt(keys::kStars, result.SoSaoLV);
     s.setInt(keys::kDifficultyChanged, result.mixed() ? 1 : 0);
+    recordTiming(s);
     // One save for the whole result: a crash can then leave only the previous
     // result or this one, never this level's keys beside the last song's summary.
     s.save();
     MMM->ShowKQ();
+}
+
+void ControlLight::recordTiming(SettingsStore& s) const {
+    if (!strictPresses(s)) {
+        // Without strict presses nothing is measured: an earlier song's timing is let go.
+        if (s.hasKey(keys::kTimingHits)) s.setInt(keys::kTimingHits, 0);
+        return;
+    }
+    const SongTiming t = timingMark_ ? songTiming(timingMark_->songErrorsMs) : SongTiming{};
+    s.setInt(keys::kTimingHits, t.hits);
+    s.setInt(keys::kTimingMeanMs, t.meanMs);
+    s.setInt(keys::kTimingSpreadMs, t.spreadMs);
 }
 
 }  // namespace quorest::game

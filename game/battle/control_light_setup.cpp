@@ -8,6 +8,7 @@
 #include "game/battle/control_light.h"
 #include "game/lanes/opponent_lanes.h"
 #include "game/lanes/player_lanes.h"
+#include "game/lanes/timing_mark.h"
 #include "game/menus/chinh_do_kho.h"
 #include "game/state/main_menu.h"
 #include "game/state/settings_keys.h"
@@ -15,6 +16,7 @@
 #include "platform/anim/animation.h"
 #include "platform/audio/audio_source.h"
 #include "platform/assets/assets.h"
+#include "platform/scene/scene.h"
 #include "platform/store/settings_store.h"
 #include "platform/time/game_time.h"
 #include "platform/view/parts.h"
@@ -83,6 +85,8 @@ void ControlLight::bindPartners() {
     MMM = &findComponent<MainMenu>("MainMenuController");
     match.PlayerSTR = "VS";
     CDK = &findComponent<ChinhDoKho>("Menu_2");
+    // The strict presses' early/late mark, which also keeps the song's errors (optional).
+    if (SceneObject* mark = object().scene().find("TimingMark")) timingMark_ = mark->behaviour<TimingMark>();
 }
 
 // Set-up step 2: volumes.

@@ -30,7 +30,22 @@ void TimingMark::fixedStep() {
     if (--shownFor == 0) object().localScale = kHidden;
 }
 
+SongTiming songTiming(const std::vector<int>& errorsMs) {
+    SongTiming t;
+    t.hits = static_cast<int>(errorsMs.size());
+    if (errorsMs.empty()) return t;
+    double sum = 0;
+    for (int e : errorsMs) sum += e;
+    const double mean = sum / t.hits;
+    double squares = 0;
+    for (int e : errorsMs) squares += (e - mean) * (e - mean);
+    t.meanMs = static_cast<int>(std::lround(mean));
+    t.spreadMs = static_cast<int>(std::lround(std::sqrt(squares / t.hits)));
+    return t;
+}
+
 void TimingMark::show(int errorMs, const SceneObject& target) {
+    songErrorsMs.push_back(errorMs);
     if (errorMs < 0) {
         Text->text = "EARLY " + std::to_string(-errorMs) + " ms";
         Text->color = kEarly;

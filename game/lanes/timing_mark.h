@@ -2,6 +2,8 @@
 // The timing mark of strict presses: on every hit, a small label over the hit
 // target says how early or late the press came, in milliseconds, for half a
 // second. It lives on "TimingMark", a label among the player's targets.
+#include <vector>
+
 #include "platform/scene/behaviour.h"
 
 namespace quorest {
@@ -11,12 +13,21 @@ class ComponentRegistry;
 
 namespace quorest::game {
 
+// The song's hits with strict presses, for the results and the timing panel.
+struct SongTiming {
+    int hits = 0;
+    int meanMs = 0;    // mean error, ms; negative: early
+    int spreadMs = 0;  // standard deviation of the errors, ms
+};
+SongTiming songTiming(const std::vector<int>& errorsMs);
+
 class TimingMark : public Behaviour {
 public:
     static constexpr int kShownSteps = 25;
 
     Label* Text = nullptr;  // the mark's label
     int shownFor = 0;       // fixed steps left to show it
+    std::vector<int> songErrorsMs;  // every hit's error in this song, ms
 
     void setUp() override;
     void fixedStep() override;

@@ -30,6 +30,7 @@ void TimingPanel::setUp() {
     visualSlider_ = &findPart<Slider>("Slider_Visual");
     visualText_ = &findPart<Label>("Visual_Value");
     strictText_ = &findPart<Label>("Strict_Toggle");
+    applyText_ = &findPart<Label>("Timing_Apply");
     tapText_ = &findPart<Label>("Calib_Tap");
     tapArea_ = &find("Calib_Tap");
     controls_ = &find("Timing_Controls");
@@ -41,6 +42,9 @@ void TimingPanel::setUp() {
     music_ = &findPart<AudioSource>("Bg_image");
     offsetMs = storedAudioOffset(store());
     strict = strictPresses(store());
+    songMeanMs = store().getInt(keys::kTimingMeanMs);
+    songOffer = store().getInt(keys::kTimingHits) >= kEnoughSongHits;
+    songApplied = false;
     offsetSlider_->setMax(static_cast<float>(kAudioOffsetMax));
     offsetSlider_->setMin(static_cast<float>(kAudioOffsetMin));
     offsetSlider_->setValue(static_cast<float>(offsetMs));
@@ -78,6 +82,7 @@ void TimingPanel::refreshLabels() {
     offsetText_->text = signedMs(offsetMs);
     visualText_->text = signedMs(visualMs);
     strictText_->text = std::string("Strict: ") + (strict ? "On" : "Off");
+    applyText_->text = songApplied ? "Applied" : songOffer ? "Song: " + signedMs(songMeanMs) : "Song: none";
     if (phase == Phase::Listening)
         tapText_->text = "Tap here on each click\n" + std::to_string(clicksPlayed) + " / " + std::to_string(kClicks);
 }
@@ -165,12 +170,27 @@ void TimingPanel::keep() {
     refreshLabels();
 }
 
+void TimingPanel::applySong() {
+    // Presses that came late on average by the mean: the sound reaches the
+    // player that much later than the offset allows for.
+    if (phase != Phase::Idle || !songOffer || songApplied) return;
+    offsetMs = std::clamp(offsetMs + songMeanMs, kAudioOffsetMin, kAudioOffsetMax);
+    offsetSlider_->setValue(static_cast<float>(offsetMs));
+    songApplied = true;
+    refreshLabels();
+}
+
 void TimingPanel::done() {
     offsetMs = static_cast<int>(std::lround(offsetSlider_->value()));
     visualMs = static_cast<int>(std::lround(visualSlider_->value()));
     SettingsStore& st = store();
     st.setInt(keys::kAudioOffset, offsetMs);
     st.setInt(keys::kVisualOffset, visualMs);
+    // An applied song's timing is used up: it is not offered again.
+    if (songApplied) {
+        st.setInt(keys::kTimingHits, 0);
+        songOffer = songApplied = false;
+    }
     st.setInt(keys::kStrictPresses, strict ? 1 : 0);
     st.save();
     stopCalibration();
@@ -191,6 +211,7 @@ void TimingControl::pointerClick(const PointerEvent&) {
     else if (role == "strict") panel_->toggleStrict();
     else if (role == "calibrate" || role == "retry") panel_->startCalibration();
     else if (role == "keep") panel_->keep();
+    else if (role == "apply") panel_->applySong();
     else if (role == "done") panel_->done();
 }
 
@@ -203,7 +224,7 @@ void registerTimingPanel(ComponentRegistry& registry) {
         .field("medianMs", &TimingPanel::medianMs)
         .field("spreadMs", &TimingPanel::spreadMs)
         .field("answered", &TimingPanel::answered)
-        .looksUp({"Slider_Offset", "Offset_Value", "Slider_Visual", "Visual_Value", "Strict_Toggle", "Calib_Tap", "Timing_Controls", "Calib_Result", "Calib_Text", "Calib_Keep", "Calib_Retry", "Bg_image"});
+        .looksUp({"Slider_Offset", "Offset_Value", "Slider_Visual", "Visual_Value", "Strict_Toggle", "Timing_Apply", "Calib_Tap", "Timing_Controls", "Calib_Result", "Calib_Text", "Calib_Keep", "Calib_Retry", "Bg_image"});
     registry.add<TimingControl>("TimingControl").field("role", &TimingControl::role).looksUp({"CV_Timing"});
 }
 

@@ -47,6 +47,12 @@ public:
     int spreadMs = 0;       // its spread, ms
     int answered = 0;       // clicks answered by one tap
     bool measured = false;  // the last calibration gave a result to keep
+    // The last song's mean error with strict presses, offered as a change of
+    // the audio offset once it rests on enough hits; taken at most once.
+    static constexpr int kEnoughSongHits = 8;
+    int songMeanMs = 0;
+    bool songOffer = false;
+    bool songApplied = false;
     std::vector<double> clickTimes, tapTimes;  // game seconds
 
     void setUp() override;
@@ -57,6 +63,7 @@ public:
     void startCalibration();
     void tap();
     void keep();
+    void applySong();
     void done();
 
 private:
@@ -70,6 +77,7 @@ private:
     Slider* visualSlider_ = nullptr;
     Label* visualText_ = nullptr;
     Label* strictText_ = nullptr;
+    Label* applyText_ = nullptr;
     Label* tapText_ = nullptr;
     SceneObject* tapArea_ = nullptr;
     SceneObject* controls_ = nullptr;     // the panel's own controls
@@ -83,8 +91,8 @@ private:
     bool clickPending_ = false;  // a click played whose start the mixer has not reached
 };
 
-// One control of the timing panel: "open", "strict", "calibrate", "tap",
-// "keep", "retry" or "done". The tap area takes the press as it lands (a
+// One control of the timing panel: "open", "strict", "calibrate", "apply",
+// "tap", "keep", "retry" or "done". The tap area takes the press as it lands (a
 // finger, the mouse button or a key going down); the others take clicks.
 class TimingControl : public Behaviour {
 public:

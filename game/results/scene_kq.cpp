@@ -7,10 +7,12 @@
 #include "game/state/main_menu.h"
 #include "game/state/settings_keys.h"
 #include "game/state/stored_settings.h"
+#include "game/state/timing_settings.h"
 #include "platform/anim/animation.h"
 #include "platform/audio/audio_source.h"
 #include "platform/assets/assets.h"
 #include "platform/loader/registry.h"
+#include "platform/scene/scene.h"
 #include "platform/store/settings_store.h"
 #include "platform/time/game_time.h"
 #include "platform/view/parts.h"
@@ -114,6 +116,17 @@ void SceneKQ::setUp() {
     Star_Audio->clip = StarAudio;
     Star_Audio->play();
     Text_4->text = "<size=100%><color=#FFFF00>HIGH SCORE:</color><size=80%>" + std::to_string(diemcaoS);
+    if (Text_Timing) Text_Timing->text = timingLine(store());
+}
+
+std::string SceneKQ::timingLine(const SettingsStore& s) {
+    // Only a song played with strict presses measured its hits.
+    const int hits = s.getInt(keys::kTimingHits);
+    if (!strictPresses(s) || hits <= 0) return "";
+    const int mean = s.getInt(keys::kTimingMeanMs);
+    const std::string when = mean < 0 ? std::to_string(-mean) + " ms early" : mean > 0 ? std::to_string(mean) + " ms late" : "on time";
+    return "<size=100%><color=#FFFF00>TIMING:</color><size=80%> " + when + "\n<size=80%>spread " +
+           std::to_string(s.getInt(keys::kTimingSpreadMs)) + " ms, " + std::to_string(hits) + " hits";
 }
 
 void SceneKQ::bindObjects() {
@@ -127,6 +140,7 @@ void SceneKQ::bindObjects() {
     Text_2 = &findPart<Label>("Text_2");
     Text_3 = &findPart<Label>("Text_3");
     Text_4 = &findPart<Label>("Text_4");
+    if (SceneObject* t = object().scene().find("Text_Timing")) Text_Timing = t->part<Label>();
     Star_Ani = &findPart<Animator>("Star");
     STARR = &findPart<SpriteRenderer>("Star");
     Star_Audio = &findPart<AudioSource>("KQ_1");

@@ -37,6 +37,7 @@ public:
     Label* Text_2 = nullptr;               // difficulty
     Label* Text_3 = nullptr;               // heading of the star rating
     Label* Text_4 = nullptr;               // high score
+    Label* Text_Timing = nullptr;          // the song's timing with strict presses, under the rest (optional)
     Animator* Star_Ani = nullptr;          // on "Star"; integer "Status" = SoSaoLV
     const Sprite* SAO1 = nullptr;          // one-, two-, three-star pictures (scene data)
     const Sprite* SAO2 = nullptr;
@@ -64,6 +65,9 @@ public:
 
     void created() override;
     void setUp() override;
+    // The results' timing line: the last song's mean error and spread with
+    // strict presses, "" without them or without hits.
+    static std::string timingLine(const SettingsStore& s);
     void screenChanged() override { fitScreen(); }
     void fixedStep() override;
     void frame() override;

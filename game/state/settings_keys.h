@@ -38,6 +38,12 @@ inline constexpr char kVisualOffset[] = "VisualOffsetMs";
 // goes down, every hit shows how early or late it was, and a press that meets
 // no note is a miss.
 inline constexpr char kStrictPresses[] = "StrictPresses";
+// The last song's timing with strict presses (ints): how many hits it
+// measured, their mean error (ms, negative: early) and its spread (the
+// standard deviation, ms). 0 hits: nothing to show or to offer.
+inline constexpr char kTimingHits[] = "TimingHits";
+inline constexpr char kTimingMeanMs[] = "TimingMeanMs";
+inline constexpr char kTimingSpreadMs[] = "TimingSpreadMs";
 // The menu's hand hint is done when this holds 2.
 inline constexpr char kHandHintDone[] = "y";
 

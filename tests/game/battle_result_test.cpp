@@ -2,6 +2,9 @@
 // the results scene; whole songs played by the spectator player.
 #include "tests/game/battle_fixture.h"
 
+#include "game/lanes/timing_mark.h"
+#include "game/state/settings_keys.h"
+
 #include "platform/store/settings_store.h"
 
 using namespace quorest;
@@ -203,3 +206,24 @@ TEST_P(BattleSpectatorSong, RunsToItsEndWithEveryPlayerNoteHit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, BattleSpectatorSong, ::testing::Values(1, 2, 3));
+
+// With strict presses the song's hits, their mean error and spread join the
+// result; without, nothing is written but an earlier song's timing is let go.
+TEST(BattleResult, RecordsTheSongsTimingWithStrictPresses) {
+    for (int strict : {1, 0}) {
+        auto o = battleOptions(2, 5);
+        o.sets.emplace_back(game::keys::kStrictPresses, std::int32_t{strict});
+        o.sets.emplace_back(game::keys::kTimingHits, std::int32_t{9});
+        Battle b(o);
+        auto& mark = component<game::TimingMark>(*b.g, "TimingMark");
+        for (int e : {-20, 10, 40}) mark.show(e, b.obj("Arrow_Ur"));
+        b.c().ThuaTran();
+        SettingsStore& s = b.store();
+        EXPECT_EQ(s.getInt(game::keys::kTimingHits), strict ? 3 : 0) << strict;
+        EXPECT_EQ(s.hasKey(game::keys::kTimingMeanMs), strict == 1);
+        if (strict) {
+            EXPECT_EQ(s.getInt(game::keys::kTimingMeanMs), 10);
+            EXPECT_EQ(s.getInt(game::keys::kTimingSpreadMs), 24);
+        }
+    }
+}

@@ -6,6 +6,7 @@
 #include <functional>
 #include <regex>
 
+#include "game/lanes/timing_mark.h"
 #include "game/menus/tap_calibration.h"
 #include "game/menus/timing_panel.h"
 #include "game/state/settings_keys.h"
@@ -180,6 +181,44 @@ TEST(TimingPanel, SlidersAndStrictToggleAreStoredByDone) {
     EXPECT_EQ(g->runtime().store().getInt(game::keys::kAudioOffset), 45);
     EXPECT_EQ(g->runtime().store().getInt(game::keys::kVisualOffset), -30);
     EXPECT_EQ(g->runtime().store().getInt(game::keys::kStrictPresses), 1);
+}
+
+// The last strict song's mean error is offered as a change of the audio
+// offset: applied once on the slider, stored by Done, then not offered again.
+TEST(TimingPanel, OffersTheLastSongsMeanAsTheOffset) {
+    auto g = open("menu", options({{game::keys::kAudioOffset, std::int32_t{10}},
+                                   {game::keys::kTimingHits, std::int32_t{40}},
+                                   {game::keys::kTimingMeanMs, std::int32_t{35}}}));
+    TimingPanel& p = openTimingPanel(*g);
+    EXPECT_EQ(object(*g, "Timing_Apply").part<Label>()->text, "Song: +35 ms");
+    tapNow(*g, "Timing_Apply");
+    EXPECT_EQ(p.offsetMs, 45);
+    EXPECT_EQ(object(*g, "Offset_Value").part<Label>()->text, "+45 ms");
+    EXPECT_EQ(object(*g, "Timing_Apply").part<Label>()->text, "Applied");
+    tapNow(*g, "Timing_Apply");  // once only
+    EXPECT_EQ(p.offsetMs, 45);
+    tapNow(*g, "Timing_Done");
+    EXPECT_EQ(g->runtime().store().getInt(game::keys::kAudioOffset), 45);
+    EXPECT_EQ(g->runtime().store().getInt(game::keys::kTimingHits), 0);
+    tapNow(*g, "Nut_Timing");
+    EXPECT_EQ(object(*g, "Timing_Apply").part<Label>()->text, "Song: none");
+    tapNow(*g, "Timing_Apply");
+    EXPECT_EQ(p.offsetMs, 45);
+    // Too few hits to go by: nothing offered.
+    auto few = open("menu", options({{game::keys::kTimingHits, std::int32_t{TimingPanel::kEnoughSongHits - 1}},
+                                     {game::keys::kTimingMeanMs, std::int32_t{35}}}));
+    openTimingPanel(*few);
+    EXPECT_EQ(object(*few, "Timing_Apply").part<Label>()->text, "Song: none");
+}
+
+TEST(SongTiming, MeanAndSpreadOfTheHits) {
+    EXPECT_EQ(game::songTiming({}).hits, 0);
+    const game::SongTiming t = game::songTiming({-20, 10, 40});
+    EXPECT_EQ(t.hits, 3);
+    EXPECT_EQ(t.meanMs, 10);
+    EXPECT_EQ(t.spreadMs, 24);  // sqrt((900 + 0 + 900) / 3)
+    EXPECT_EQ(game::songTiming({-7, -7}).meanMs, -7);
+    EXPECT_EQ(game::songTiming({-7, -7}).spreadMs, 0);
 }
 
 struct MeasureCase {

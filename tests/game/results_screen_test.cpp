@@ -59,6 +59,41 @@ TEST(ResultsScreen, ShowsTheStoredResultInItsFourLabels) {
     EXPECT_TRUE(s.game->runtime().screen().neverSleep());
 }
 
+// With strict presses the song's timing stands under the rest, which reads
+// as without it; without strict presses, or without hits, the line is empty.
+TEST(ResultsScreen, TimingLineUnderTheTextsWithStrictPresses) {
+    const Sets result{I("Level2", 2), I("SoDiem", 1550), I("SoMiss", 3), I("SoCXac", 92), I("SoSaoLV", 2), I("DoKho", 5),
+                      I("TimingHits", 57), I("TimingSpreadMs", 18)};
+    struct Case {
+        int strict, mean;
+        const char* line;
+    };
+    const std::vector<Case> cases{
+        {1, -12, "<size=100%><color=#FFFF00>TIMING:</color><size=80%> 12 ms early\n<size=80%>spread 18 ms, 57 hits"},
+        {1, 23, "<size=100%><color=#FFFF00>TIMING:</color><size=80%> 23 ms late\n<size=80%>spread 18 ms, 57 hits"},
+        {1, 0, "<size=100%><color=#FFFF00>TIMING:</color><size=80%> on time\n<size=80%>spread 18 ms, 57 hits"},
+        {0, 23, ""},
+    };
+    Screen plain(result);
+    plain.game->runFrames(200);
+    for (const Case& c : cases) {
+        Sets sets = result;
+        sets.push_back(I("StrictPresses", c.strict));
+        sets.push_back(I("TimingMeanMs", c.mean));
+        Screen s(sets);
+        s.game->runFrames(200);
+        EXPECT_EQ(object(*s.game, "Text_Timing").part<Label>()->text, c.line);
+        for (const char* text : {"Text_1", "Text_2", "Text_3", "Text_4"})
+            EXPECT_EQ(object(*s.game, text).part<Label>()->text, object(*plain.game, text).part<Label>()->text) << text;
+    }
+    Sets none = result;
+    none.push_back(I("StrictPresses", 1));
+    none[6] = I("TimingHits", 0);
+    Screen s(none);
+    s.game->frame();
+    EXPECT_EQ(object(*s.game, "Text_Timing").part<Label>()->text, "");
+}
+
 struct ShownCase {
     Sets sets;
     int level;
