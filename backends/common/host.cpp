@@ -3,9 +3,12 @@
 #include <cstdio>
 #include <ctime>
 #include <mutex>
+#include <stdexcept>
 
+#include "backends/common/key_file.h"
 #include "backends/common/run_start.h"
 #include "backends/common/snapshot.h"
+#include "platform/base/file_read.h"
 
 namespace quorest::common {
 
@@ -19,6 +22,18 @@ double threadCpu() {
 #else
     return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
 #endif
+}
+
+// The actions the player may rebind, from the bindings file (every frontend
+// shows them in the options, the headless runner too). A damaged file stops
+// the start with its place, as the frontends' own reading of it does.
+void loadKeyActions(Runtime& rt) {
+    const auto file = rt.assets().resolve("input.json");
+    if (!file) return;
+    std::string error;
+    const auto text = readWholeFile(*file, error);
+    if (!text) throw std::runtime_error(*file + ": cannot read the key bindings: " + error);
+    rt.keyActions().define(readKeyActions(*text, *file));
 }
 
 }  // namespace
@@ -63,6 +78,7 @@ Host::Host(const ComponentRegistry& registry, HostConfig config, Frontend& front
     rt_ = std::make_unique<Runtime>(registry, cfg);
     rt_->screen().setDpi(config_.dpi > 0 ? config_.dpi : frontend_.dpi());
     seedStore(rt_->store(), config_.sets);
+    loadKeyActions(*rt_);
     frontend_.attach(*rt_);
 }
 

@@ -56,6 +56,7 @@ json encodeKind(const InputEvent& e) {
         case InputEvent::FocusMove: return json::array({"focus-move", focusStepName(e.step)});
         case InputEvent::FocusDown: return json::array({"focus-down", e.pointer, e.object});
         case InputEvent::FocusUp: return json::array({"focus-up", e.pointer});
+        case InputEvent::KeyOffer: return json::array({"key-offer", e.object});
     }
     return json::array();
 }

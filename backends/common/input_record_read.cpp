@@ -180,6 +180,10 @@ InputEvent decode(const json& j) {
         expectSize(2, "[kind, pointer]");
         e.type = InputEvent::FocusUp;
         e.pointer = pointer();
+    } else if (k == "key-offer") {
+        expectSize(2, "[kind, key name]");
+        e.type = InputEvent::KeyOffer;
+        e.object = text(j[1], "\"key-offer\" key name");
     } else if (k == "focus-lost") {
         expectSize(1, "[kind]");
         e.type = InputEvent::FocusLost;

@@ -1,10 +1,15 @@
 #pragma once
 // The key bindings file, content/input.json, read the same way by every
-// frontend: {"scenes": {"<scene>": {"<key name>": "<object>" | ["<object>", ...]}}}.
-// Each frontend turns the key names into its own keys.
+// frontend: {"actions": {"<action>": {"label": "...", "store": "<store key>",
+// "keys": ["<key name>", ...]}}, "scenes": {"<scene>": {"<key name>" |
+// "@<action>": "<object>" | ["<object>", ...]}}}. "@left" binds whatever keys
+// the action "left" has now (its defaults, or the player's own). Each
+// frontend turns the key names into its own keys.
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "platform/input/key_actions.h"
 
 namespace quorest::common {
 
@@ -17,5 +22,10 @@ namespace quorest::common {
 void readKeyFile(const std::string& text, const std::string& file,
                  const std::function<void(const std::string& scene, const std::string& keyName, const std::string& where,
                                           std::vector<std::string> objects)>& bind);
+
+// The file's actions (none when it has no "actions"); throws as keyFileError
+// does. `known` tells a key name the frontend can report (all when empty).
+std::vector<KeyAction> readKeyActions(const std::string& text, const std::string& file,
+                                      const std::function<bool(const std::string&)>& known = {});
 
 }  // namespace quorest::common

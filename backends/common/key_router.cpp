@@ -40,12 +40,24 @@ void KeyRouter::press(int id, const std::string& object, std::vector<InputEvent>
 void KeyRouter::down(const std::string& name, int id, bool shift, const BoundObjects& bound, const Runtime& rt,
                      std::vector<InputEvent>& out) {
     if (held_.count(id)) return;  // held: a repeat
+    const KeyActions& actions = rt.keyActions();
+    // An action waits for its new key: this one is offered (its up is swallowed).
+    if (!actions.capturing().empty()) {
+        held_[id] = {Held::Move, ""};
+        out.push_back({InputEvent::KeyOffer, id, {}, name});
+        return;
+    }
     const std::string key = lowerKeyName(name);
-    // Return and its like: their binding is where they press before the focus
-    // shows. Any other key's binding wins while its object takes presses.
-    const bool enter = std::find(confirm_.begin(), confirm_.end(), key) != confirm_.end();
+    // What the key presses: its own binding first, then its action's ("@left").
+    const KeyAction* action = actions.actionOf(key, rt.store());
+    std::vector<std::string> objects = bound(key);
+    if (action)
+        for (const std::string& o : bound("@" + action->name)) objects.push_back(o);
+    // The confirm keys' binding is where they press before the focus shows;
+    // any other key's binding wins while its object takes presses.
+    const bool enter = actions.find("confirm") ? action && action->name == "confirm" : key == "return" || key == "keypad enter";
     if (!enter)
-        if (const SceneObject* o = rt.firstPressable(bound(key))) return press(id, o->name(), out);
+        if (const SceneObject* o = rt.firstPressable(objects)) return press(id, o->name(), out);
     FocusStep step{};
     if (!enter && focusStepOf(key, shift, step)) {
         held_[id] = {Held::Move, ""};
@@ -59,7 +71,7 @@ void KeyRouter::down(const std::string& name, int id, bool shift, const BoundObj
         return;
     }
     if (enter || key == "pad a") {
-        const SceneObject* fallback = rt.firstPressable(bound(enter ? key : "return"));
+        const SceneObject* fallback = rt.firstPressable(enter ? objects : bound("@confirm"));
         held_[id] = {Held::Confirm, ""};
         out.push_back({InputEvent::FocusDown, id, {}, fallback ? fallback->name() : ""});
     }

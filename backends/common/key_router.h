@@ -1,10 +1,13 @@
 #pragma once
 // Turns keys and game-controller buttons (named like keys: "Pad A", "Pad Up",
-// ...) into the game's input, the same way in every frontend. A key bound to
-// an object that takes presses now acts as a finger on it; otherwise the
+// ...) into the game's input, the same way in every frontend. While an action
+// waits for its new key (platform/input/key_actions.h) every key is offered
+// to it. A key bound to an object that takes presses now (by its own name or
+// by its action's, "@left") acts as a finger on it; otherwise the
 // arrows, the d-pad and Tab move the focus (platform/input/focus.h), and a
-// confirm key (Return, Keypad Enter, or the pad's A) presses the focused
-// control (or, before any focus shows, the first object Return is bound to);
+// confirm key (the action "confirm": Return and Keypad Enter unless the
+// player chose another; the pad's A) presses the focused control (or, before
+// any focus shows, the first object "@confirm" is bound to);
 // the pad's B does what Escape is bound to. So the battle's arrows and pad
 // buttons play the lanes, and while a panel is open over the lanes, which
 // then take no press, the same keys move through the panel.
@@ -31,17 +34,13 @@ bool isPadButtonName(const std::string& name);  // any case
 class KeyRouter {
 public:
     // A key went down: `name` as the bindings file names keys (any case),
-    // `id` its number in the events.
+    // `id` its number in the events. `bound` also answers "@<action>".
     void down(const std::string& name, int id, bool shift, const BoundObjects& bound, const Runtime& rt,
               std::vector<InputEvent>& out);
     void up(int id, std::vector<InputEvent>& out);
     // Forgets the keys held.
     void clear() { held_.clear(); }
     bool holds(int id) const { return held_.count(id) != 0; }
-
-    // Keys that press the focused control (lower case): Return and Keypad Enter.
-    void setConfirmKeys(std::vector<std::string> keys) { confirm_ = std::move(keys); }
-    const std::vector<std::string>& confirmKeys() const { return confirm_; }
 
 private:
     struct Held {
@@ -50,7 +49,6 @@ private:
     };
     void press(int id, const std::string& object, std::vector<InputEvent>& out);
     std::map<int, Held> held_;
-    std::vector<std::string> confirm_ = {"return", "keypad enter"};
 };
 
 // The lower-case form of a key name.

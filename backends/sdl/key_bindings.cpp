@@ -14,6 +14,10 @@ KeyBindings KeyBindings::parse(const std::string& text, const std::string& file)
     KeyBindings out;
     common::readKeyFile(text, file, [&](const std::string& scene, const std::string& keyName, const std::string& at,
                                         std::vector<std::string> names) {
+        if (keyName.rfind('@', 0) == 0) {  // an action: its keys are the player's
+            out.actions_[scene][keyName.substr(1)] = std::move(names);
+            return;
+        }
         auto& table = out.scenes_[scene];
         const SDL_Keycode key = keyOf(keyName);
         if (key == SDLK_UNKNOWN)
@@ -69,9 +73,22 @@ const std::vector<std::string>& KeyBindings::objects(const std::string& scene, S
     return none;
 }
 
+const std::vector<std::string>& KeyBindings::objectsOfAction(const std::string& scene, const std::string& action) const {
+    static const std::vector<std::string> none;
+    for (const std::string* s : {&scene, static_cast<const std::string*>(nullptr)}) {
+        auto it = actions_.find(s ? *s : std::string("*"));
+        if (it == actions_.end()) continue;
+        auto a = it->second.find(action);
+        if (a != it->second.end()) return a->second;
+    }
+    return none;
+}
+
 std::vector<std::string> KeyBindings::scenes() const {
     std::vector<std::string> out;
     for (auto& [s, t] : scenes_) out.push_back(s);
+    for (auto& [s, t] : actions_)
+        if (!scenes_.count(s)) out.push_back(s);
     return out;
 }
 
@@ -82,12 +99,17 @@ std::vector<std::string> KeyBindings::objectsOf(const std::string& scene) const 
     for (auto& [key, names] : it->second)
         for (auto& n : names)
             if (std::find(out.begin(), out.end(), n) == out.end()) out.push_back(n);
+    if (auto a = actions_.find(scene); a != actions_.end())
+        for (auto& [action, names] : a->second)
+            for (auto& n : names)
+                if (std::find(out.begin(), out.end(), n) == out.end()) out.push_back(n);
     return out;
 }
 
 std::size_t KeyBindings::size() const {
     std::size_t n = 0;
     for (auto& [s, t] : scenes_) n += t.size();
+    for (auto& [s, t] : actions_) n += t.size();
     return n;
 }
 

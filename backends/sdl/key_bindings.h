@@ -26,6 +26,8 @@ public:
 
     // The objects a key is bound to in a scene, in order of preference (empty: unbound).
     const std::vector<std::string>& objects(const std::string& scene, SDL_Keycode key) const;
+    // The objects a scene binds an action to ("@left"), in order of preference.
+    const std::vector<std::string>& objectsOfAction(const std::string& scene, const std::string& action) const;
     // Every scene name with bindings ("*" included).
     std::vector<std::string> scenes() const;
     // Every object a scene's own bindings name.
@@ -34,6 +36,7 @@ public:
 
 private:
     std::map<std::string, std::map<SDL_Keycode, std::vector<std::string>>> scenes_;
+    std::map<std::string, std::map<std::string, std::vector<std::string>>> actions_;  // scene -> action -> objects
 };
 
 // The name a game controller's button is bound by; null for buttons the game

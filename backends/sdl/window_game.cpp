@@ -222,6 +222,7 @@ void WindowGame::routeDown(const std::string& name, int id, bool shift, std::vec
     const Runtime& rt = host_->runtime();
     const std::string scene = rt.scene().name();
     router_.down(name, id, shift, [&](const std::string& lower) -> const std::vector<std::string>& {
+        if (lower.rfind('@', 0) == 0) return keys_.objectsOfAction(scene, lower.substr(1));
         return keys_.objects(scene, KeyBindings::keyOf(lower));
     }, rt, input);
 }

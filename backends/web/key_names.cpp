@@ -38,7 +38,8 @@ WebKeyBindings WebKeyBindings::parse(const std::string& text, const std::string&
                                         std::vector<std::string> objects) {
         auto& table = out.scenes_[scene];
         const std::string key = lower(keyName);
-        if (std::find(names.begin(), names.end(), key) == names.end())
+        // "@left": an action, whose keys are the player's; looked up by that name.
+        if (key.rfind('@', 0) != 0 && std::find(names.begin(), names.end(), key) == names.end())
             common::keyFileError(file, at, "\"" + keyName + "\" is not a key name (\"Left\", \"D\", \"Space\", \"Return\", ...)");
         if (table.count(key)) common::keyFileError(file, at, "the key \"" + keyName + "\" is bound twice in this scene");
         table[key] = std::move(objects);

@@ -1,3 +1,4 @@
+#include "game/menus/keys_panel.h"
 #include "game/menus/timing_panel.h"
 #include <string>
 
@@ -293,6 +294,7 @@ void registerMenus(ComponentRegistry& registry) {
     registerLevelSelection(registry);
     registerOptions(registry);
     registerTimingPanel(registry);
+    registerKeysPanel(registry);
     registerCarryOnMusic(registry);
 }
 

@@ -13,7 +13,7 @@ namespace quorest {
 class SceneObject;
 
 // A control that takes presses now, where it is drawn: centre and size in
-// window pixels (its touch area).
+// window pixels (its art; the touch area may be larger).
 struct FocusTarget {
     SceneObject* object = nullptr;
     float cx = 0, cy = 0, w = 0, h = 0;

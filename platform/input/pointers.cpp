@@ -166,6 +166,7 @@ void Pointers::handle(const InputEvent& e, Scene& scene, const HitTest& hit, con
         case InputEvent::FocusMove:
         case InputEvent::FocusDown:
         case InputEvent::FocusUp:
+        case InputEvent::KeyOffer:
             break;  // not pointers: the runtime handles them
     }
 }

@@ -26,8 +26,10 @@ struct InputEvent {
     // FocusUp: a confirm key or button goes down and up on the focused control
     // (or, with none, on `object`, the key's own binding; "" for none); the
     // pointer is the key's number, as for Object*.
+    // KeyOffer: a key pressed while an action waits for its new key (`object`:
+    // the key's name; platform/input/key_actions.h).
     enum Type { MouseMove, MouseDown, MouseUp, FingerDown, FingerMove, FingerUp, ObjectDown, ObjectUp, FocusLost,
-                FocusMove, FocusDown, FocusUp };
+                FocusMove, FocusDown, FocusUp, KeyOffer };
     Type type = MouseMove;
     int pointer = 0;          // finger number, or key binding number for Object*
     Vec2 screen;

@@ -149,6 +149,7 @@ void Runtime::loadInto(const std::string& file, const std::string& name, int ind
         pointers_.clearTargets();
         focus_.clear();
         focusPressed_.clear();
+        keyActions_.cancel();  // a key asked for on the last screen is asked no more
         contacts_.clear();
     }
     scene_ = std::move(next);  // the old scene, with everything not surviving, ends here
@@ -285,6 +286,10 @@ void Runtime::applyInput(const InputEvent& e, double at) {
     time_.setInputTime(at);
     if (e.type == InputEvent::FocusLost) {
         tellFocusLost();
+        return;
+    }
+    if (e.type == InputEvent::KeyOffer) {
+        keyActions_.offer(e.object, store_);
         return;
     }
     if (e.type == InputEvent::FocusMove || e.type == InputEvent::FocusDown || e.type == InputEvent::FocusUp) {

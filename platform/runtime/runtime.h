@@ -15,6 +15,7 @@
 #include "platform/audio/mixer.h"
 #include "platform/contact/contacts.h"
 #include "platform/input/focus.h"
+#include "platform/input/key_actions.h"
 #include "platform/input/pointers.h"
 #include "platform/assets/assets.h"
 #include "platform/base/log.h"
@@ -83,11 +84,14 @@ public:
     const ComponentRegistry& registry() const { return registry_; }
     Assets& assets() override { return assets_; }
     SettingsStore& store() override { return store_; }
+    const SettingsStore& store() const { return store_; }
     GameTime& time() override { return time_; }
     Timers& timers() override { return timers_; }
     Sequences& sequences() override { return sequences_; }
     Contacts& contacts() { return contacts_; }
     Pointers& pointers() override { return pointers_; }
+    KeyActions& keyActions() override { return keyActions_; }
+    const KeyActions& keyActions() const { return keyActions_; }
     Mixer& mixer() { return mixer_; }
     // A frontend whose sound device gave this frame's delta tells where the
     // device plays now (seconds of the mixer's output), before frame(): the
@@ -172,6 +176,7 @@ private:
     Contacts contacts_;
     Pointers pointers_;
     Focus focus_;
+    KeyActions keyActions_;
     std::map<int, std::string> focusPressed_;  // confirm key -> the object it pressed
     Mixer mixer_;
     double soundOwed_ = 0;       // sound frames owed to the null device, under one

@@ -44,7 +44,7 @@ std::vector<FocusTarget> Runtime::focusTargetsIn(const std::vector<DrawItem>& li
         if (std::any_of(out.begin(), out.end(), [o](const FocusTarget& t) { return t.object == o; })) continue;
         // Only what a press at its centre reaches: nothing behind an open panel's dim.
         if (hitIn(list, {d.cx, d.cy}) != o) continue;
-        out.push_back({o, d.cx, d.cy, std::fabs(d.w) + 2 * d.touchPadX, std::fabs(d.h) + 2 * d.touchPadY});
+        out.push_back({o, d.cx, d.cy, std::fabs(d.w), std::fabs(d.h)});
     }
     orderByPlace(out);
     return out;
@@ -60,8 +60,14 @@ void Runtime::focusRing(std::vector<DrawItem>& out) const {
     // the screen's height (a 360 px tall view at 4.5 px).
     const float dpi = screen_.dpi();
     const float line = std::max(3.0f, dpi > 0 ? 1.4f / 25.4f * dpi : static_cast<float>(screen_.height()) / 80.0f);
+    // Around the control's art, kept inside the window.
+    const float ww = static_cast<float>(screen_.windowWidth()), wh = static_cast<float>(screen_.windowHeight());
+    const float reach = line * 2.5f;
+    const float x0 = std::max(reach, t->cx - t->w / 2), x1 = std::min(ww - reach, t->cx + t->w / 2);
+    const float y0 = std::max(reach, t->cy - t->h / 2), y1 = std::min(wh - reach, t->cy + t->h / 2);
+    const float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
     auto frame = [&](float gap, float width, Color c) {
-        const float w = t->w + 2 * gap, h = t->h + 2 * gap;
+        const float w = std::max(0.0f, x1 - x0) + 2 * gap, h = std::max(0.0f, y1 - y0) + 2 * gap;
         auto bar = [&](float cx, float cy, float bw, float bh) {
             DrawItem d;
             d.kind = DrawItem::ImageQuad;
@@ -69,10 +75,10 @@ void Runtime::focusRing(std::vector<DrawItem>& out) const {
             d.color = c;
             out.push_back(d);
         };
-        bar(t->cx, t->cy - (h + width) / 2, w + 2 * width, width);
-        bar(t->cx, t->cy + (h + width) / 2, w + 2 * width, width);
-        bar(t->cx - (w + width) / 2, t->cy, width, h);
-        bar(t->cx + (w + width) / 2, t->cy, width, h);
+        bar(cx, cy - (h + width) / 2, w + 2 * width, width);
+        bar(cx, cy + (h + width) / 2, w + 2 * width, width);
+        bar(cx - (w + width) / 2, cy, width, h);
+        bar(cx + (w + width) / 2, cy, width, h);
     };
     frame(0, line * 2.0f, {0.05f, 0.02f, 0.1f, 0.9f});
     frame(line * 0.5f, line, {1.0f, 0.86f, 0.1f, 1.0f});

@@ -42,6 +42,7 @@ Screen& Behaviour::screen() const { return services_->screen(); }
 SceneSwitcher& Behaviour::scenes() const { return services_->scenes(); }
 AdService& Behaviour::ads() const { return services_->ads(); }
 Pointers& Behaviour::pointers() const { return services_->pointers(); }
+KeyActions& Behaviour::keyActions() const { return services_->keyActions(); }
 Assets& Behaviour::assets() const { return services_->assets(); }
 
 void Behaviour::repeat(double first, double period, std::function<void()> fn) {

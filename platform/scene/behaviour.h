@@ -80,6 +80,7 @@ public:
     SceneSwitcher& scenes() const;
     AdService& ads() const;
     Pointers& pointers() const;
+    KeyActions& keyActions() const;
     Assets& assets() const;
 
     // A repeating timer in scaled game time, owned by this behaviour.

@@ -9,6 +9,7 @@ class AdService;
 class Assets;
 class GameTime;
 class Log;
+class KeyActions;
 class Pointers;
 class Random;
 class Scene;
@@ -31,6 +32,8 @@ public:
     virtual SceneSwitcher& scenes() = 0;
     virtual AdService& ads() = 0;
     virtual Pointers& pointers() = 0;
+    // The actions the player rebinds, and their keys.
+    virtual KeyActions& keyActions() = 0;
     virtual Assets& assets() = 0;
     // The scene running now; none before the first load.
     virtual Scene* activeScene() = 0;

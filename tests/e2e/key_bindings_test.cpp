@@ -35,6 +35,8 @@ TEST(KeyBindings, BadFilesAreRefusedWithThePlace) {
         {R"({"scenes": {"battle": {"Left": []}}})", "/scenes/battle/Left: expected an object name"},
         {R"({"scenes": {"battle": {"Left": ["A", 2]}}})", "/scenes/battle/Left/1: expected an object name"},
         {R"({"scenes": {"battle": {"Left": "A", "left": "B"}}})", "bound twice"},
+        {R"({"scenes": {"battle": {"@left": "A"}}})", "/scenes/battle/@left: \"left\" is not one of the file's actions"},
+        {R"({"scenes": {}, "keys": {}})", "/keys: unknown field"},
     };
     for (auto& c : cases) {
         try {
@@ -49,16 +51,22 @@ TEST(KeyBindings, BadFilesAreRefusedWithThePlace) {
 TEST(KeyBindings, TheGamesBindingsReadAndNameRealKeys) {
     const std::string file = test::contentDir() + "/input.json";
     const auto k = KeyBindings::load(file);
-    for (auto key : {SDLK_LEFT, SDLK_DOWN, SDLK_UP, SDLK_RIGHT, SDLK_d, SDLK_f, SDLK_j, SDLK_k, SDLK_ESCAPE})
-        EXPECT_FALSE(k.objects("battle", key).empty()) << SDL_GetKeyName(key);
-    EXPECT_EQ(k.objects("battle", SDLK_LEFT), k.objects("battle", SDLK_d));
-    EXPECT_EQ(k.objects("battle", SDLK_DOWN), k.objects("battle", SDLK_f));
-    EXPECT_EQ(k.objects("battle", SDLK_UP), k.objects("battle", SDLK_j));
-    EXPECT_EQ(k.objects("battle", SDLK_RIGHT), k.objects("battle", SDLK_k));
-    for (const char* scene : {"title", "menu"}) {
+    // The lanes, pause and confirm by their actions (whatever keys the player gave them).
+    const struct {
+        const char* action;
+        const char* object;
+    } lanes[] = {{"left", "Key_Left"}, {"down", "Key_Down"}, {"up", "Key_Up"}, {"right", "Key_Right"}};
+    for (auto& l : lanes) EXPECT_EQ(k.objectsOfAction("battle", l.action), (std::vector<std::string>{l.object}));
+    EXPECT_FALSE(k.objectsOfAction("battle", "pause").empty());
+    EXPECT_FALSE(k.objects("battle", SDLK_ESCAPE).empty());
+    for (const char* scene : {"title", "menu", "results"}) {
         EXPECT_FALSE(k.objects(scene, SDLK_SPACE).empty()) << scene;
-        EXPECT_FALSE(k.objects(scene, SDLK_RETURN).empty()) << scene;
+        EXPECT_FALSE(k.objectsOfAction(scene, "confirm").empty()) << scene;
     }
+    // The pad: the d-pad and the face buttons on the lanes, Start to pause.
+    EXPECT_EQ(k.objects("battle", KeyBindings::keyOf("Pad Left")), (std::vector<std::string>{"Key_Left"}));
+    EXPECT_EQ(k.objects("battle", KeyBindings::keyOf("Pad X")), (std::vector<std::string>{"Key_Left"}));
+    EXPECT_FALSE(k.objects("battle", KeyBindings::keyOf("Pad Start")).empty());
 }
 
 }  // namespace

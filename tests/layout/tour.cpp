@@ -78,6 +78,16 @@ void tourMenu(TourDriver& d) {
     d.tap("TextCaiDat");
     d.runFrames(5);
     d.look("menu-options");
+    // The keys panel over the options, and one row asking for its key (the
+    // message under the rows says so).
+    d.tap("Nut_Phim");
+    d.runFrames(5);
+    d.look("menu-keys");
+    d.tap("Phim_Confirm");
+    d.runFrames(5);
+    d.look("menu-keys-asking");
+    d.tap("Phim_Done");
+    d.runFrames(5);
     // The timing panel: its sliders and buttons, then a calibration left
     // unanswered, whose refusal shows with its retry.
     d.tap("Nut_Timing");
