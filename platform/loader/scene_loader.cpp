@@ -91,9 +91,12 @@ float num(const Ctx& cx, const json& j, const std::string& where) {
 }
 
 // A drawing order: a number within the range of an int (a fraction is cut off).
+// Read as a double: a float holds no int near the ends of the range (2147483647
+// would round up past it).
 int order(const Ctx& cx, const json& j, const std::string& where) {
-    const float v = num(cx, j, where);
-    if (!(v > -2147483648.0f && v < 2147483648.0f)) cx.fail(where, "expected an order from -2147483648 to 2147483647");
+    if (!j.is_number()) cx.fail(where, "expected a number");
+    const double v = j.get<double>();
+    if (!(v > -2147483649.0 && v < 2147483648.0)) cx.fail(where, "expected an order from -2147483648 to 2147483647");
     return static_cast<int>(v);
 }
 

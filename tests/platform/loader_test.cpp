@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 
 #include "platform/runtime/runtime.h"
 #include "platform/view/parts.h"
@@ -69,6 +70,21 @@ TEST(Loader, BadFilesAreNamedWithPlaceAndFault) {
         EXPECT_NE(err.find("bad.json"), std::string::npos) << err;
         EXPECT_NE(err.find(c.expect), std::string::npos) << "body: " << c.body << "\nerror: " << err;
     }
+}
+
+TEST(Loader, DrawingOrdersTakeAnIntsWholeRange) {
+    const std::string dir = tempDir("loader");
+    std::ofstream(dir + "/orders.json") << R"({ "objects": [
+        { "name": "Top", "parts": { "SpriteRenderer": { "order": 2147483647 } } },
+        { "name": "Bottom", "parts": { "SpriteRenderer": { "order": -2147483648 } } },
+        { "name": "Cut", "parts": { "SpriteRenderer": { "order": -2.75 } } } ] })";
+    auto o = platformOptions();
+    o.contentRoots.insert(o.contentRoots.begin(), dir);
+    auto g = startFixture(dir + "/orders.json", o);
+    const auto order = [&](const char* name) { return g->runtime().scene().find(name)->part<SpriteRenderer>()->order; };
+    EXPECT_EQ(order("Top"), std::numeric_limits<int>::max());
+    EXPECT_EQ(order("Bottom"), std::numeric_limits<int>::min());
+    EXPECT_EQ(order("Cut"), -2);
 }
 
 // Objects nest 32 deep, and no deeper.
