@@ -125,8 +125,8 @@ std::string SceneKQ::timingLine(const SettingsStore& s) {
     if (!strictPresses(s) || hits <= 0) return "";
     const int mean = s.getInt(keys::kTimingMeanMs);
     const std::string when = mean < 0 ? std::to_string(-mean) + " ms early" : mean > 0 ? std::to_string(mean) + " ms late" : "on time";
-    return "<size=100%><color=#FFFF00>TIMING:</color><size=80%> " + when + "\n<size=80%>spread " +
-           std::to_string(s.getInt(keys::kTimingSpreadMs)) + " ms, " + std::to_string(hits) + " hits";
+    return "<size=100%><color=#FFFF00>TIMING:</color>\n<size=80%>" + when + "\n<size=80%>spread " +
+           std::to_string(s.getInt(keys::kTimingSpreadMs)) + " ms";
 }
 
 void SceneKQ::bindObjects() {

@@ -69,9 +69,9 @@ TEST(ResultsScreen, TimingLineUnderTheTextsWithStrictPresses) {
         const char* line;
     };
     const std::vector<Case> cases{
-        {1, -12, "<size=100%><color=#FFFF00>TIMING:</color><size=80%> 12 ms early\n<size=80%>spread 18 ms, 57 hits"},
-        {1, 23, "<size=100%><color=#FFFF00>TIMING:</color><size=80%> 23 ms late\n<size=80%>spread 18 ms, 57 hits"},
-        {1, 0, "<size=100%><color=#FFFF00>TIMING:</color><size=80%> on time\n<size=80%>spread 18 ms, 57 hits"},
+        {1, -12, "<size=100%><color=#FFFF00>TIMING:</color>\n<size=80%>12 ms early\n<size=80%>spread 18 ms"},
+        {1, 23, "<size=100%><color=#FFFF00>TIMING:</color>\n<size=80%>23 ms late\n<size=80%>spread 18 ms"},
+        {1, 0, "<size=100%><color=#FFFF00>TIMING:</color>\n<size=80%>on time\n<size=80%>spread 18 ms"},
         {0, 23, ""},
     };
     Screen plain(result);
