@@ -15,6 +15,7 @@ TEST(KeyActionsFile, TheGamesActionsReadWithTheirDefaults) {
     const auto text = test::fileText(file);
     const std::vector<KeyAction> a = readKeyActions(text, file);
     std::vector<std::string> names;
+    names.reserve(a.size());
     for (const KeyAction& x : a) names.push_back(x.name);
     EXPECT_EQ(names, (std::vector<std::string>{"left", "down", "up", "right", "pause", "confirm"}));
     EXPECT_EQ(a[0].defaults, (std::vector<std::string>{"Left", "D"}));
