@@ -72,8 +72,9 @@ void qw_store_persist(const char* folder, const char* changes);
 void qw_keep_awake(int on);
 // Shows a message over the game (an error it cannot go on from).
 void qw_fatal(const char* message);
-// Shows or hides a short notice (loading).
-void qw_notice(const char* message);
+// Shows or hides a short notice (loading), clear of the banner's band at the
+// window's foot (`bandBottom`, canvas pixels; 0 when no banner shows there).
+void qw_notice(const char* message, int bandBottom);
 // Tells the page a frame is on the canvas (first picture, tests).
 void qw_frame_done(int frame, const char* scene, double scriptMs);
 // --- Songs (sounds sent compressed, decoded by the page) -----------------

@@ -179,13 +179,13 @@ void WebGame::releaseUnplayedSongs(Runtime& rt) {
 
 void WebGame::showLoading(bool on) {
     if (!on) {
-        if (noticeShown_) qw_notice("");
+        if (noticeShown_) qw_notice("", 0);
         noticeShown_ = false;
         return;
     }
     const int percent = static_cast<int>(qw_songs_progress() * 100);
     const std::string text = "Loading the songs... " + std::to_string(percent) + " %";
-    qw_notice(text.c_str());
+    qw_notice(text.c_str(), rt_->screen().bannerBandBottom());
     noticeShown_ = true;
 }
 

@@ -343,6 +343,43 @@ std::vector<std::string> check(const Runtime& rt, const Frame& f) {
             if (owner && owner == self) controls.push_back({&d, b, owner});
         }
     }
+    // A label on a panel keeps inside the panel's frame line: the panel art's
+    // inner line ends 24 of its 600 x 400 units in from the edge, and the
+    // label's line boxes (the space above its capitals and under its letters
+    // included) stay within it. A label belongs to the panel it hangs under,
+    // or to a panel of its own group drawn under its centre.
+    std::vector<std::pair<std::size_t, const DrawItem*>> panels;
+    for (std::size_t i = 0; i < f.items.size(); ++i) {
+        const DrawItem& d = f.items[i];
+        if (d.kind == DrawItem::ImageQuad && d.sprite && d.object && d.color.a > 0.01f && d.sprite->path == "art/ui/panel.svg")
+            panels.emplace_back(i, &d);
+    }
+    auto under = [](const SceneObject* o, const SceneObject* above) {
+        for (; o; o = o->parent())
+            if (o == above) return true;
+        return false;
+    };
+    for (const Text& t : texts) {
+        const SceneObject* o = t.item->object;
+        if (!o) continue;
+        const DrawItem* own = nullptr;
+        for (auto& [i, p] : panels)
+            if (under(o, p->object)) own = p;  // the innermost is listed last
+        if (!own)
+            for (auto& [i, p] : panels) {
+                const Box pb = itemBox(*p);
+                if (i < t.at && under(o, p->object->parent()) && t.item->cx > pb.x0 && t.item->cx < pb.x1 &&
+                    t.item->cy > pb.y0 && t.item->cy < pb.y1)
+                    own = p;
+            }
+        if (!own) continue;
+        const Box pb = itemBox(*own);
+        const Box inner{pb.x0 + pb.w() * 24.0f / 600.0f, pb.y0 + pb.h() * 24.0f / 400.0f, pb.x1 - pb.w() * 24.0f / 600.0f,
+                        pb.y1 - pb.h() * 24.0f / 400.0f};
+        if (t.box.x0 < inner.x0 - tol || t.box.y0 < inner.y0 - tol || t.box.x1 > inner.x1 + tol || t.box.y1 > inner.y1 + tol)
+            out.push_back("label " + nameOf(*t.item) + " outside its panel's frame " + nameOf(*own) + ": " + boxText(t.box) +
+                          " in " + boxText(inner));
+    }
     // No label on another (lines' boxes hold the space under their letters:
     // 2 pixels of it may touch).
     for (std::size_t i = 0; i < texts.size(); ++i)

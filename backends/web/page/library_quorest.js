@@ -53,7 +53,7 @@ mergeInto(LibraryManager.library, {
   qw_store_persist: function (folder, changes) { QW.store.persist(UTF8ToString(folder), UTF8ToString(changes)); },
   qw_keep_awake: function (on) { QW.awake.set(on); },
   qw_fatal: function (m) { QW.fatal(UTF8ToString(m)); },
-  qw_notice: function (m) { QW.notice(UTF8ToString(m)); },
+  qw_notice: function (m, band) { QW.notice(UTF8ToString(m), band); },
   qw_frame_done: function (frame, scene, ms) { QW.frameDone(frame, UTF8ToString(scene), ms); },
   qw_song_want: function (f) { return QW.songs.want(UTF8ToString(f)); },
   qw_song_known: function (f) { return QW.songs.known(UTF8ToString(f)) ? 1 : 0; },

@@ -47,8 +47,12 @@ var QW = (function () {
     n.textContent = message;
     n.hidden = !message;
   }
-  function notice(message) {
+  // A short notice at the foot of the page, above the safe area's inset and
+  // above the banner's band (`band`, canvas pixels) when one shows there.
+  function notice(message, band) {
     const n = document.getElementById('notice');
+    const css = (band || 0) / (window.devicePixelRatio || 1);
+    n.style.bottom = css > 0 ? 'calc(.5em + max(var(--inset-bottom), ' + css.toFixed(1) + 'px))' : '';
     n.textContent = message;
     n.hidden = !message;
   }
