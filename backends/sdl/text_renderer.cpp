@@ -19,6 +19,13 @@ namespace {
 constexpr int kMinPx = 4, kMaxPx = 400;
 constexpr long long kKeepFrames = 240;  // a text not drawn for this many frames is dropped
 
+// A run's own colour (from its tag, 0..1) or else the label's, opaque.
+SDL_Color runColour(const TextStyle& st, const TextRun& r) {
+    if (!r.hasColor) return SDL_Color{st.color.r, st.color.g, st.color.b, 255};
+    auto byte = [](float v) { return static_cast<Uint8>(std::lround(v * 255)); };
+    return SDL_Color{byte(r.color.r), byte(r.color.g), byte(r.color.b), byte(r.color.a)};
+}
+
 // Straight-alpha "over" of src onto dst at (dx, dy); both ARGB8888.
 void blendOver(SDL_Surface* dst, SDL_Surface* src, int dx, int dy) {
     for (int y = 0; y < src->h; ++y) {
@@ -158,12 +165,7 @@ SDL_Surface* TextRenderer::compose(const TextStyle& st) {
                         }
                         if (glyphs) blendOver(out, glyphs, x, y);
                     } else {
-                        SDL_Color c{st.color.r, st.color.g, st.color.b, 255};
-                        if (r.hasColor) {
-                            c = {static_cast<Uint8>(std::lround(r.color.r * 255)), static_cast<Uint8>(std::lround(r.color.g * 255)),
-                                 static_cast<Uint8>(std::lround(r.color.b * 255)), static_cast<Uint8>(std::lround(r.color.a * 255))};
-                        }
-                        glyphs = TTF_RenderUTF8_Blended(plain, r.text.c_str(), c);
+                        glyphs = TTF_RenderUTF8_Blended(plain, r.text.c_str(), runColour(st, r));
                         if (glyphs) blendOver(out, glyphs, x + o, y + o);
                     }
                     if (glyphs) SDL_FreeSurface(glyphs);
