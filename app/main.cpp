@@ -54,8 +54,8 @@ bool writeReport(const std::string& file, const std::string& text) {
         error = errno;
     }
     if (!ok)
-        std::fprintf(stderr, "quorest: cannot write the report to %s: %s\n", toStdout ? "standard output" : file.c_str(),
-                     std::strerror(error));
+        std::fprintf(stderr, "quorest: cannot write the report to %s: %s\n",
+                     toStdout ? "standard output" : file.c_str(), std::strerror(error));
     return ok;
 }
 
@@ -66,7 +66,9 @@ int runSim(app::Options& o, const ComponentRegistry& registry) {
     if (!o.replay.empty()) {
         // A window recording, replayed with its own deltas and input.
         if (!o.scriptFile.empty() || o.sim_.steps >= 0 || !o.sim_.untilScene.empty() || !o.sim_.sets.empty())
-            throw std::runtime_error("--replay takes its input, length and store from the recording: no --script, --steps, --until-scene or --set");
+            throw std::runtime_error(
+                "--replay takes its input, length and store from the recording: no --script, --steps, --until-scene or "
+                "--set");
         report = headless::replayRecording(registry, o.sim_, record::read(o.replay));
         replayMatches = report["replay"]["matches"] != false;
         replayUnverified = report["replay"]["matches"].is_null();
@@ -87,7 +89,9 @@ int runSim(app::Options& o, const ComponentRegistry& registry) {
         return 3;
     }
     if (replayUnverified) {
-        std::fprintf(stderr, "quorest: the recording has no end line (the recorded run did not end cleanly): the replay ran but is unverified\n");
+        std::fprintf(stderr,
+                     "quorest: the recording has no end line (the recorded run did not end cleanly): the replay ran "
+                     "but is unverified\n");
         return 4;
     }
     return 0;

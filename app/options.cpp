@@ -118,7 +118,10 @@ Options parse(int argc, char** argv) {
     Options o;
     std::vector<std::string> a(argv + 1, argv + argc);
     std::size_t i = 0;
-    if (!a.empty() && a[0] == "sim") { o.sim = true; ++i; }
+    if (!a.empty() && a[0] == "sim") {
+        o.sim = true;
+        ++i;
+    }
     std::vector<std::string> content;
     auto value = [&](const std::string& opt) -> std::string {
         // A value is never an option: "--store --steps 10" lacks the store's path.

@@ -47,7 +47,8 @@ std::string chartsRoot(int factor) {
 headless::SimOptions options(int level, int doKho, int factor = 1) {
     headless::SimOptions o;
     o.contentRoots = {QUOREST_CONTENT_DIR, QUOREST_GENERATED_DIR};
-    if (const std::string extra = chartsRoot(factor); !extra.empty()) o.contentRoots.insert(o.contentRoots.begin(), extra);
+    if (const std::string extra = chartsRoot(factor); !extra.empty())
+        o.contentRoots.insert(o.contentRoots.begin(), extra);
     o.scene = "battle";
     o.quiet = true;
     o.sets = {{"Level2", std::int32_t{level}}, {"DoKho", std::int32_t{doKho}}};

@@ -36,15 +36,17 @@ std::string writeScene(int notes, int plain, bool behaviours) {
     std::ofstream out(file);
     out << "{ \"objects\": [ { \"name\": \"Canvas\", \"parts\": { \"Canvas\": {} }, \"children\": [\n";
     for (int t = 0; t < 8; ++t)
-        out << "{ \"name\": \"Target" << t << "\", \"position\": [" << t * 2 << ", 0, 0], \"parts\": { \"TriggerArea\": { \"size\": [0.8, 0.9] } }"
+        out << "{ \"name\": \"Target" << t << "\", \"position\": [" << t * 2
+            << ", 0, 0], \"parts\": { \"TriggerArea\": { \"size\": [0.8, 0.9] } }"
             << (behaviours ? ", \"behaviours\": { \"Still\": {} }" : "") << " },\n";
     out << "{ \"name\": \"Carrier\", \"children\": [\n";
     for (int n = 0; n < notes; ++n)
-        out << (n ? ",\n" : "") << "{ \"name\": \"Note\", \"tag\": \"Arrow_Left_2\", \"position\": [" << (n % 8) * 2 << ", "
-            << -2.0 * n << ", 0], \"parts\": { \"Image\": {}, \"TriggerArea\": { \"size\": [0.8, 0.72] } } }";
+        out << (n ? ",\n" : "") << "{ \"name\": \"Note\", \"tag\": \"Arrow_Left_2\", \"position\": [" << (n % 8) * 2
+            << ", " << -2.0 * n << ", 0], \"parts\": { \"Image\": {}, \"TriggerArea\": { \"size\": [0.8, 0.72] } } }";
     out << "] }";
     for (int p = 0; p < plain; ++p)
-        out << ",\n{ \"name\": \"Obj" << p << "\", \"position\": [0, 0, 0]" << (behaviours ? ", \"behaviours\": { \"Still\": {} }" : "") << " }";
+        out << ",\n{ \"name\": \"Obj" << p << "\", \"position\": [0, 0, 0]"
+            << (behaviours ? ", \"behaviours\": { \"Still\": {} }" : "") << " }";
     out << "] } ] }\n";
     return file.string();
 }

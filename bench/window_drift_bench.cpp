@@ -99,7 +99,8 @@ int main(int argc, char** argv) {
     double acc0 = 0;
     std::vector<Sample> samples;
     FILE* csv = trace.empty() ? nullptr : std::fopen(trace.c_str(), "w");
-    if (csv) std::fprintf(csv, "wall,delta,game_time,fixed_steps,accumulator,music_frames,frames_handed,device_position\n");
+    if (csv)
+        std::fprintf(csv, "wall,delta,game_time,fixed_steps,accumulator,music_frames,frames_handed,device_position\n");
     long long wallFrames = 0;
     double longest = 0;
     long long frame = 0;
@@ -108,8 +109,8 @@ int main(int argc, char** argv) {
     long long handedStart = 0, renderedBegin = 0;
     double wallEnd = 0;
     long long handedEnd = 0;
-    double musicCheck = 0;  // largest gap between the song's position and the frames rendered since it began
-    double stalledAt = -1;       // the song's position when the program stood still
+    double musicCheck = 0;        // largest gap between the song's position and the frames rendered since it began
+    double stalledAt = -1;        // the song's position when the program stood still
     std::size_t stallSample = 0;  // the first sample after the stall
     for (;;) {
         // The frames handed to the device when this frame takes its time from the device clock.
@@ -142,12 +143,14 @@ int main(int argc, char** argv) {
         if (csv)
             std::fprintf(csv, "%.6f,%.9f,%.9f,%lld,%.9f,%.1f,%lld,%.9f\n", sdl::AudioDevice::now() - wallStart,
                          game.lastFrame().delta, rt.time().now(), rt.time().fixedSteps(), rt.time().accumulator,
-                         music->positionFrames(), rendered - renderedBegin, device->clock().position(sdl::AudioDevice::now()));
+                         music->positionFrames(), rendered - renderedBegin,
+                         device->clock().position(sdl::AudioDevice::now()));
         if (!game.lastFrame().fromDevice) ++wallFrames;
         longest = std::max(longest, game.lastFrame().delta);
         // The song as the device has it when the frame began, and the notes' time the frame moved to.
         const double song = static_cast<double>(rendered - renderedBegin) / AudioClip::kRate;
-        const double notes = static_cast<double>(rt.time().fixedSteps() - steps0) * GameTime::kFixedStep + (rt.time().accumulator - acc0);
+        const double notes = static_cast<double>(rt.time().fixedSteps() - steps0) * GameTime::kFixedStep +
+                             (rt.time().accumulator - acc0);
         samples.push_back({song, notes - song});
         if (stall > 0 && stalledAt < 0 && song >= stallAt) {
             stalledAt = song;
@@ -156,7 +159,9 @@ int main(int argc, char** argv) {
         }
         {
             std::lock_guard<std::mutex> l(rt.mixer().lock());
-            musicCheck = std::max(musicCheck, std::fabs(music->positionFrames() - static_cast<double>(rt.mixer().framesRendered() - renderedBegin)));
+            musicCheck = std::max(
+                musicCheck,
+                std::fabs(music->positionFrames() - static_cast<double>(rt.mixer().framesRendered() - renderedBegin)));
         }
         wallEnd = sdl::AudioDevice::now();
         handedEnd = device->clock().framesHanded();
@@ -174,7 +179,10 @@ int main(int argc, char** argv) {
     for (double t0 = 0.5; t0 + 1 <= length; t0 += 1) {
         double lo = 1e9, hi = -1e9;
         for (auto& x : samples)
-            if (x.song >= t0 && x.song < t0 + 1) { lo = std::min(lo, x.offset); hi = std::max(hi, x.offset); }
+            if (x.song >= t0 && x.song < t0 + 1) {
+                lo = std::min(lo, x.offset);
+                hi = std::max(hi, x.offset);
+            }
         if (hi < lo) continue;
         centres.emplace_back(t0 + 0.5, (lo + hi) / 2);
         worstBand = std::max(worstBand, hi - lo);
@@ -187,14 +195,22 @@ int main(int argc, char** argv) {
         double sum = 0;
         int n = 0;
         for (auto& [t, c] : centres)
-            if (t >= from && t < to) { sum += c; ++n; }
+            if (t >= from && t < to) {
+                sum += c;
+                ++n;
+            }
         return n ? sum / n : 0.0;
     };
     const double window = std::min(10.0, length / 4);
     const double first = meanOver(0, window + 0.5), last = meanOver(length - window - 0.5, length + 1);
     // Least squares slope of the band's middle over song time.
     double sx = 0, sy = 0, sxx = 0, sxy = 0;
-    for (auto& [t, c] : centres) { sx += t; sy += c; sxx += t * t; sxy += t * c; }
+    for (auto& [t, c] : centres) {
+        sx += t;
+        sy += c;
+        sxx += t * t;
+        sxy += t * c;
+    }
     const double n = static_cast<double>(centres.size());
     const double slope = (n * sxy - sx * sy) / (n * sxx - sx * sx);
     std::vector<double> dev;
@@ -205,26 +221,31 @@ int main(int argc, char** argv) {
     const double wallSeconds = wallEnd - wallStart;
     std::printf("level %d, driver %s, %d frames a buffer, %.1f s of song, %zu frames compared\n", level,
                 device->driver().c_str(), device->bufferFrames(), length, samples.size());
-    std::printf("  the song's own position against the frames rendered since it began: at most %.0f frames apart\n", musicCheck);
+    std::printf("  the song's own position against the frames rendered since it began: at most %.0f frames apart\n",
+                musicCheck);
     std::printf("  frames timed by the wall clock (device late over 0.25 s): %lld; longest frame %.1f ms\n", wallFrames,
                 longest * 1e3);
-    std::printf("  drift of notes against music (last %.0f s minus first %.0f s of the song): %+.3f ms\n", window, window,
-                (last - first) * 1e3);
+    std::printf("  drift of notes against music (last %.0f s minus first %.0f s of the song): %+.3f ms\n", window,
+                window, (last - first) * 1e3);
     std::printf("  trend over the whole song (least squares): %+.3f ms\n", slope * length * 1e3);
-    std::printf("  the band's middle, second by second, around its mean: p50 %.2f ms, worst %.2f ms; widest band %.2f ms\n",
-                dev[dev.size() / 2] * 1e3, dev.back() * 1e3, worstBand * 1e3);
-    std::printf("  device clock against the wall clock: %.3f s of sound in %.3f s (%+.0f ppm): a wall-clocked game would drift %+.1f ms\n",
-                deviceSeconds, wallSeconds, (deviceSeconds / wallSeconds - 1) * 1e6, (wallSeconds - deviceSeconds) * 1e3);
+    std::printf(
+        "  the band's middle, second by second, around its mean: p50 %.2f ms, worst %.2f ms; widest band %.2f ms\n",
+        dev[dev.size() / 2] * 1e3, dev.back() * 1e3, worstBand * 1e3);
+    std::printf(
+        "  device clock against the wall clock: %.3f s of sound in %.3f s (%+.0f ppm): a wall-clocked game would drift "
+        "%+.1f ms\n",
+        deviceSeconds, wallSeconds, (deviceSeconds / wallSeconds - 1) * 1e6, (wallSeconds - deviceSeconds) * 1e3);
     if (stalledAt >= 0) {
         const double before = meanOver(stalledAt - 5, stalledAt);
-        std::printf("  a stall of %.2f s at %.2f s of the song; the notes against the music (the band's middle) were %.2f ms\n",
-                    stall, stalledAt, before * 1e3);
+        std::printf(
+            "  a stall of %.2f s at %.2f s of the song; the notes against the music (the band's middle) were %.2f ms\n",
+            stall, stalledAt, before * 1e3);
         for (int k = 0; k < 5; ++k)
             std::printf("    %d-%d s after it: %+.2f ms from before\n", k, k + 1,
                         (meanOver(stalledAt + k, stalledAt + k + 1) - before) * 1e3);
         for (std::size_t i = stallSample; i < std::min(samples.size(), stallSample + 4); ++i)
-            std::printf("    frame %zu after it, %.3f s into the song: offset %+.2f ms from before\n", i - stallSample + 1,
-                        samples[i].song, (samples[i].offset - before) * 1e3);
+            std::printf("    frame %zu after it, %.3f s into the song: offset %+.2f ms from before\n",
+                        i - stallSample + 1, samples[i].song, (samples[i].offset - before) * 1e3);
     }
     rusage ru{};
     getrusage(RUSAGE_SELF, &ru);

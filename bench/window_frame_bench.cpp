@@ -71,7 +71,8 @@ Stats copyFloor(SDL_Renderer* r, int w, int h, bool alpha) {
     if (!s) return {};
     for (int y = 0; y < h; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < w; ++x) row[x] = SDL_MapRGBA(s->format, static_cast<Uint8>(x), static_cast<Uint8>(y), 90, alpha ? 128 : 255);
+        for (int x = 0; x < w; ++x)
+            row[x] = SDL_MapRGBA(s->format, static_cast<Uint8>(x), static_cast<Uint8>(y), 90, alpha ? 128 : 255);
     }
     SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
     SDL_FreeSurface(s);
@@ -116,14 +117,17 @@ int main(int argc, char** argv) {
         if (a == "--level" && i + 1 < argc) level = std::atoi(argv[++i]);
         else if (a == "--frames" && i + 1 < argc) measured = std::atoll(argv[++i]);
         else if (a == "--fps" && i + 1 < argc) fps = std::max(1, std::atoi(argv[++i]));
-        else if (a == "--size" && i + 1 < argc && std::sscanf(argv[i + 1], "%dx%d", &width, &height) == 2 && width > 0 && height > 0) ++i;
+        else if (a == "--size" && i + 1 < argc && std::sscanf(argv[i + 1], "%dx%d", &width, &height) == 2 &&
+                 width > 0 && height > 0)
+            ++i;
         else if (a == "--whole-song") wholeSong = true;
         else if (a == "--accelerated") accelerated = true;
         else if (a == "--shots" && i + 1 < argc) shots = argv[++i];
         else {
             const bool help = a == "--help" || a == "-h";
             std::fprintf(help ? stdout : stderr,
-                         "usage: window_frame_bench [--level N] [--size WxH] [--frames N] [--fps N] [--whole-song] [--accelerated]"
+                         "usage: window_frame_bench [--level N] [--size WxH] [--frames N] [--fps N] [--whole-song] "
+                         "[--accelerated]"
                          " [--shots PREFIX]\n");
             return help ? 0 : 2;
         }
@@ -160,9 +164,15 @@ int main(int argc, char** argv) {
     while (game.step()) {
         ++frame;
         if (level == 3 && !started) tapDialogue(game, tapDown, nextTap);
-        if (!started && music && music->isPlaying()) { started = true; songStart = rt.time().now(); }
+        if (!started && music && music->isPlaying()) {
+            started = true;
+            songStart = rt.time().now();
+        }
         if (started && rt.time().now() - songStart > 10) break;
-        if (frame > static_cast<long long>(fps) * 120) { std::fprintf(stderr, "the song did not start\n"); return 1; }
+        if (frame > static_cast<long long>(fps) * 120) {
+            std::fprintf(stderr, "the song did not start\n");
+            return 1;
+        }
     }
     const long long raster0 = game.picture().sprites().rasterised(), stretch0 = game.picture().sprites().stretched();
     std::vector<double> game_, draw, present, total;
@@ -184,8 +194,9 @@ int main(int argc, char** argv) {
             }
         }
     }
-    std::printf("battle level %d, %d x %d, renderer %s, %d frames a second, %zu frames measured from 10 s into the song\n",
-                level, w, h, info.name, fps, total.size());
+    std::printf(
+        "battle level %d, %d x %d, renderer %s, %d frames a second, %zu frames measured from 10 s into the song\n",
+        level, w, h, info.name, fps, total.size());
     print("whole frame (CPU of this thread)", stats(total));
     print("  runtime frame (game + copy)", stats(game_));
     print("  drawing", stats(draw));
@@ -193,16 +204,21 @@ int main(int argc, char** argv) {
     double presentSum = 0, totalSum = 0;
     for (std::size_t i = 0; i < total.size(); ++i) presentSum += present[i], totalSum += total[i];
     std::printf("  share of the frame spent showing it: %.0f %%\n", totalSum > 0 ? 100.0 * presentSum / totalSum : 0.0);
-    std::printf("  items drawn per frame: median %.0f, of which scaled %.0f; sprite textures %zu (%.1f M pixels), texts cached %zu\n",
-                stats(items).median, stats(scaled).median, game.picture().sprites().count(),
-                static_cast<double>(game.picture().sprites().pixels()) / 1e6, game.picture().texts().count());
+    std::printf(
+        "  items drawn per frame: median %.0f, of which scaled %.0f; sprite textures %zu (%.1f M pixels), texts cached "
+        "%zu\n",
+        stats(items).median, stats(scaled).median, game.picture().sprites().count(),
+        static_cast<double>(game.picture().sprites().pixels()) / 1e6, game.picture().texts().count());
     std::printf("  while measured: %lld SVG rasters, %lld stretched from buckets\n",
                 game.picture().sprites().rasterised() - raster0, game.picture().sprites().stretched() - stretch0);
     // What no drawing can go under: a whole-window copy, opaque and blended.
-    const Stats opaqueCopy = copyFloor(game.renderer(), w, h, false), blendedCopy = copyFloor(game.renderer(), w, h, true);
+    const Stats opaqueCopy = copyFloor(game.renderer(), w, h, false),
+                blendedCopy = copyFloor(game.renderer(), w, h, true);
     const double px = static_cast<double>(w) * h;
-    std::printf("  floor: one whole-window copy and show, opaque: median %.3f ms (%.2f ns a pixel); blended: median %.3f ms (%.2f ns a pixel)\n",
-                opaqueCopy.median * 1e3, opaqueCopy.median * 1e9 / px, blendedCopy.median * 1e3, blendedCopy.median * 1e9 / px);
+    std::printf(
+        "  floor: one whole-window copy and show, opaque: median %.3f ms (%.2f ns a pixel); blended: median %.3f ms "
+        "(%.2f ns a pixel)\n",
+        opaqueCopy.median * 1e3, opaqueCopy.median * 1e9 / px, blendedCopy.median * 1e3, blendedCopy.median * 1e9 / px);
     if (wholeSong) {
         while (game.step() && rt.scene().name() == "battle") {
         }

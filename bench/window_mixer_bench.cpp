@@ -66,8 +66,9 @@ void BM_MixBattle(benchmark::State& state) {
     }
     state.counters["sources"] = static_cast<double>(playing.size());
     // Microseconds of CPU per second of sound (printed with an "s" after it).
-    state.counters["cpu_us_per_sound_s"] = benchmark::Counter(
-        static_cast<double>(frames) / AudioClip::kRate * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["cpu_us_per_sound_s"] =
+        benchmark::Counter(static_cast<double>(frames) / AudioClip::kRate * 1e-6,
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.SetItemsProcessed(state.iterations() * frames);
 }
 BENCHMARK(BM_MixBattle)->Args({1, 512})->Args({2, 512})->Args({3, 512})->Args({3, 480})->Unit(benchmark::kMicrosecond);

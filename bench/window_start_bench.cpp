@@ -100,8 +100,10 @@ int main(int argc, char** argv) {
             const auto t0 = Clock::now();
             const pid_t pid = fork();
             if (pid == 0) {
-                const char* args[] = {argv[1], "--store", "/tmp/quorest-start-bench.store", "--fps", "60", "--software", "--screenshot",
-                                      "/tmp/quorest-start-bench.png", "--after-steps", "0", nullptr};
+                const char* args[] = {
+                    argv[1],      "--store",      "/tmp/quorest-start-bench.store", "--fps",         "60",
+                    "--software", "--screenshot", "/tmp/quorest-start-bench.png",   "--after-steps", "0",
+                    nullptr};
                 execv(argv[1], const_cast<char* const*>(args));
                 _exit(127);
             }

@@ -143,7 +143,8 @@ std::vector<DrawItem> Host::overlay() const {
 
 bool Host::overlayCovers() const {
     const std::vector<DrawItem> items = overlay();
-    return std::any_of(items.begin(), items.end(), [](const DrawItem& d) { return d.overlay == DrawItem::Overlay::Cover; });
+    return std::any_of(items.begin(), items.end(),
+                       [](const DrawItem& d) { return d.overlay == DrawItem::Overlay::Cover; });
 }
 
 void Host::routeToOverlay(FrameInput& in) {
@@ -151,7 +152,8 @@ void Host::routeToOverlay(FrameInput& in) {
     if (in.events.empty()) return;  // nothing to route (most frames)
     const std::vector<DrawItem> items = overlay();
     if (items.empty() && coveredFingers_.empty()) return;
-    const bool covers = std::any_of(items.begin(), items.end(), [](const DrawItem& d) { return d.overlay == Overlay::Cover; });
+    const bool covers =
+        std::any_of(items.begin(), items.end(), [](const DrawItem& d) { return d.overlay == Overlay::Cover; });
     // What takes a press at p: the topmost cover or close control under it.
     auto takenBy = [&](Vec2 p) {
         for (auto it = items.rbegin(); it != items.rend(); ++it)
@@ -252,7 +254,9 @@ void Host::finish() {
     if (recorder_ && rt_ && rt_->hasScene()) recorder_->end(endState());
 }
 
-nlohmann::ordered_json Host::report(const std::vector<std::string>& watch) { return common::report(*rt_, visited_, watch); }
+nlohmann::ordered_json Host::report(const std::vector<std::string>& watch) {
+    return common::report(*rt_, visited_, watch);
+}
 
 nlohmann::ordered_json Host::endState() { return common::endState(*rt_); }
 

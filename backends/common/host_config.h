@@ -15,7 +15,7 @@ namespace quorest::common {
 
 struct HostConfig {
     std::vector<std::string> contentRoots;  // searched in order
-    std::string storePath;                   // "" keeps the store in memory
+    std::string storePath;                  // "" keeps the store in memory
     // Keys written into the store before the first scene (`--set`), saved at once.
     std::vector<std::pair<std::string, SettingsStore::Value>> sets;
     std::optional<std::uint64_t> seed;  // none: the frontend's own (headless 1, the window the clock)
@@ -24,9 +24,9 @@ struct HostConfig {
     bool handheld = false;              // force the handheld device class
     std::string scene;                  // first scene by name or file; "" starts the build
     std::string buildFile = "build.json";
-    std::string record;                 // write a recording of the run here
-    std::string replay;                 // run this recording's frames instead of live input
-    bool quiet = false;                 // no log lines on standard error
+    std::string record;  // write a recording of the run here
+    std::string replay;  // run this recording's frames instead of live input
+    bool quiet = false;  // no log lines on standard error
 };
 
 }  // namespace quorest::common

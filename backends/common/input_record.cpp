@@ -25,7 +25,10 @@ LimitsForTest::~LimitsForTest() { gLimits = saved_; }
 std::vector<std::string> differences(const json& want, const json& got) {
     std::vector<std::string> out;
     for (auto& [k, v] : want.items()) {
-        if (!got.contains(k)) { out.push_back(k + ": missing"); continue; }
+        if (!got.contains(k)) {
+            out.push_back(k + ": missing");
+            continue;
+        }
         if (v.is_object()) {
             for (auto& [kk, vv] : v.items())
                 if (!got[k].contains(kk) || got[k][kk] != vv)
@@ -44,19 +47,32 @@ namespace {
 
 json encodeKind(const InputEvent& e) {
     switch (e.type) {
-        case InputEvent::MouseMove: return json::array({"mouse-move", e.screen.x, e.screen.y});
-        case InputEvent::MouseDown: return json::array({"mouse-down", e.screen.x, e.screen.y});
-        case InputEvent::MouseUp: return json::array({"mouse-up", e.screen.x, e.screen.y});
-        case InputEvent::FingerDown: return json::array({"finger-down", e.pointer, e.screen.x, e.screen.y});
-        case InputEvent::FingerMove: return json::array({"finger-move", e.pointer, e.screen.x, e.screen.y});
-        case InputEvent::FingerUp: return json::array({"finger-up", e.pointer, e.screen.x, e.screen.y});
-        case InputEvent::ObjectDown: return json::array({"object-down", e.pointer, e.object});
-        case InputEvent::ObjectUp: return json::array({"object-up", e.pointer, e.object});
-        case InputEvent::FocusLost: return json::array({"focus-lost"});
-        case InputEvent::FocusMove: return json::array({"focus-move", focusStepName(e.step)});
-        case InputEvent::FocusDown: return json::array({"focus-down", e.pointer, e.object});
-        case InputEvent::FocusUp: return json::array({"focus-up", e.pointer});
-        case InputEvent::KeyOffer: return json::array({"key-offer", e.object});
+        case InputEvent::MouseMove:
+            return json::array({"mouse-move", e.screen.x, e.screen.y});
+        case InputEvent::MouseDown:
+            return json::array({"mouse-down", e.screen.x, e.screen.y});
+        case InputEvent::MouseUp:
+            return json::array({"mouse-up", e.screen.x, e.screen.y});
+        case InputEvent::FingerDown:
+            return json::array({"finger-down", e.pointer, e.screen.x, e.screen.y});
+        case InputEvent::FingerMove:
+            return json::array({"finger-move", e.pointer, e.screen.x, e.screen.y});
+        case InputEvent::FingerUp:
+            return json::array({"finger-up", e.pointer, e.screen.x, e.screen.y});
+        case InputEvent::ObjectDown:
+            return json::array({"object-down", e.pointer, e.object});
+        case InputEvent::ObjectUp:
+            return json::array({"object-up", e.pointer, e.object});
+        case InputEvent::FocusLost:
+            return json::array({"focus-lost"});
+        case InputEvent::FocusMove:
+            return json::array({"focus-move", focusStepName(e.step)});
+        case InputEvent::FocusDown:
+            return json::array({"focus-down", e.pointer, e.object});
+        case InputEvent::FocusUp:
+            return json::array({"focus-up", e.pointer});
+        case InputEvent::KeyOffer:
+            return json::array({"key-offer", e.object});
     }
     return json::array();
 }
@@ -100,8 +116,10 @@ bool Writer::room(std::size_t lineBytes, std::size_t reserve) {
     const Limits l = limits();
     if (lines_ + 2 > l.lines || bytes_ + lineBytes + reserve > l.bytes) {
         full_ = true;
-        std::fprintf(stderr, "warning: %s: the recording stops here, at %lld lines: a recording holds at most %lld "
-                     "lines and %zu bytes\n", file_.c_str(), lines_, l.lines, l.bytes);
+        std::fprintf(stderr,
+                     "warning: %s: the recording stops here, at %lld lines: a recording holds at most %lld "
+                     "lines and %zu bytes\n",
+                     file_.c_str(), lines_, l.lines, l.bytes);
         return false;
     }
     bytes_ += lineBytes;

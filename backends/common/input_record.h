@@ -35,8 +35,8 @@ struct Header {
     std::uint64_t seed = 1;
     int width = 1280, height = 720;
     bool handheld = false;
-    float dpi = 0;                      // the screen's density (0: not recorded)
-    std::string scene;                  // "" started the build's first scene
+    float dpi = 0;      // the screen's density (0: not recorded)
+    std::string scene;  // "" started the build's first scene
     std::string buildFile = "build.json";
     std::vector<std::pair<std::string, SettingsStore::Value>> store;  // the store as the run began
 };

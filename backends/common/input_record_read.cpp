@@ -77,9 +77,11 @@ void readHeader(const json& j, Header& h) {
     if (!j.is_object() || !j.contains("record") || j["record"] != "quorest")
         throw runtime_error("not a quorest recording (the first line has no \"record\":\"quorest\")");
     if (!j.contains("version") || j["version"] != 1)
-        throw runtime_error("recording version " + (j.contains("version") ? j["version"].dump() : "none") + " is not 1");
+        throw runtime_error("recording version " + (j.contains("version") ? j["version"].dump() : "none") +
+                            " is not 1");
     onlyKeys(j, {"record", "version", "seed", "screen", "device", "dpi", "scene", "build", "store"}, "the header");
-    if (!j.contains("seed") || !j.contains("screen")) throw runtime_error("the header needs a \"seed\" and a \"screen\"");
+    if (!j.contains("seed") || !j.contains("screen"))
+        throw runtime_error("the header needs a \"seed\" and a \"screen\"");
     const json& seed = j["seed"];
     if (!seed.is_number_unsigned() && !(seed.is_number_integer() && seed.get<std::int64_t>() >= 0))
         throw runtime_error("\"seed\" expects a whole number from 0 to 18446744073709551615, got " + seed.dump());
@@ -100,7 +102,8 @@ void readHeader(const json& j, Header& h) {
         const std::string& type = s[0].get_ref<const std::string&>();
         const std::string& key = s[1].get_ref<const std::string&>();
         if (!settings_file::isValidKey(key))
-            throw runtime_error("the store key " + settings_file::quoted(key) + " is not printable ASCII without spaces");
+            throw runtime_error("the store key " + settings_file::quoted(key) +
+                                " is not printable ASCII without spaces");
         const std::string what = "the store value " + settings_file::quoted(key);
         if (type == "int") {
             h.store.emplace_back(key, static_cast<std::int32_t>(wholeIn(s[2], INT32_MIN, INT32_MAX, what)));
@@ -144,7 +147,8 @@ InputEvent decode(const json& j) {
     std::size_t own = 0;
     auto expectSize = [&](std::size_t n, const char* shape) {
         if (j.size() != n && j.size() != n + 1)
-            throw runtime_error("\"" + k + "\" is " + shape + " (and its moment in the frame), got " + j.dump().substr(0, 80));
+            throw runtime_error("\"" + k + "\" is " + shape + " (and its moment in the frame), got " +
+                                j.dump().substr(0, 80));
         own = n;
     };
     auto coordinate = [&](std::size_t i, const char* axis) {
@@ -153,12 +157,16 @@ InputEvent decode(const json& j) {
     auto pointer = [&] { return static_cast<int>(wholeIn(j[1], 0, kMaxPointer, "\"" + k + "\" pointer")); };
     if (k == "mouse-move" || k == "mouse-down" || k == "mouse-up") {
         expectSize(3, "[kind, x, y]");
-        e.type = k == "mouse-move" ? InputEvent::MouseMove : k == "mouse-down" ? InputEvent::MouseDown : InputEvent::MouseUp;
+        e.type = k == "mouse-move"   ? InputEvent::MouseMove
+                 : k == "mouse-down" ? InputEvent::MouseDown
+                                     : InputEvent::MouseUp;
         e.pointer = -1;
         e.screen = {coordinate(1, "x"), coordinate(2, "y")};
     } else if (k == "finger-down" || k == "finger-move" || k == "finger-up") {
         expectSize(4, "[kind, finger, x, y]");
-        e.type = k == "finger-down" ? InputEvent::FingerDown : k == "finger-move" ? InputEvent::FingerMove : InputEvent::FingerUp;
+        e.type = k == "finger-down"   ? InputEvent::FingerDown
+                 : k == "finger-move" ? InputEvent::FingerMove
+                                      : InputEvent::FingerUp;
         e.pointer = pointer();
         e.screen = {coordinate(2, "x"), coordinate(3, "y")};
     } else if (k == "object-down" || k == "object-up") {
@@ -211,7 +219,8 @@ Recording read(const std::string& file) {
         const std::string_view line = all.substr(pos, eol - pos);
         pos = eol + 1;
         if (++lineNo > bound.lines)
-            throw runtime_error(file + ": more than " + std::to_string(bound.lines) + " lines, more than a recording holds");
+            throw runtime_error(file + ": more than " + std::to_string(bound.lines) +
+                                " lines, more than a recording holds");
         if (line.empty()) continue;
         auto where = [&](const std::string& what) { return file + ":" + std::to_string(lineNo) + ": " + what; };
         // No line of ours nests more than a few levels, nor repeats a key.

@@ -40,7 +40,8 @@ void readKeyFile(const std::string& text, const std::string& file,
     if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_object())
         keyFileError(file, "/", "expected {\"scenes\": {\"<scene>\": {\"<key>\": [\"<object>\", ...]}}}");
     for (auto& [k, v] : j.items())
-        if (k != "scenes" && k != "actions" && k != "comment") keyFileError(file, "/" + escape(k), "unknown field \"" + k + "\"");
+        if (k != "scenes" && k != "actions" && k != "comment")
+            keyFileError(file, "/" + escape(k), "unknown field \"" + k + "\"");
     const nlohmann::json noActions = nlohmann::json::object();
     const nlohmann::json& actions = j.contains("actions") ? j["actions"] : noActions;
     for (auto& [scene, keys] : j["scenes"].items()) {
@@ -80,12 +81,14 @@ std::vector<KeyAction> readKeyActions(const std::string& text, const std::string
     std::vector<KeyAction> out;
     if (!j.is_object() || !j.contains("actions")) return out;
     const nlohmann::ordered_json& actions = j["actions"];
-    if (!actions.is_object()) keyFileError(file, "/actions", "expected {\"<action>\": {\"label\", \"store\", \"keys\"}}");
+    if (!actions.is_object())
+        keyFileError(file, "/actions", "expected {\"<action>\": {\"label\", \"store\", \"keys\"}}");
     for (auto& [name, a] : actions.items()) {
         const std::string at = "/actions/" + escape(name);
         if (!a.is_object()) keyFileError(file, at, "expected {\"label\": ..., \"store\": ..., \"keys\": [...]}");
         for (auto& [k, v] : a.items())
-            if (k != "label" && k != "store" && k != "keys") keyFileError(file, at + "/" + escape(k), "unknown field \"" + k + "\"");
+            if (k != "label" && k != "store" && k != "keys")
+                keyFileError(file, at + "/" + escape(k), "unknown field \"" + k + "\"");
         KeyAction act;
         act.name = name;
         for (const char* field : {"label", "store"}) {
@@ -102,11 +105,13 @@ std::vector<KeyAction> readKeyActions(const std::string& text, const std::string
             if (!k.is_string()) keyFileError(file, where, "expected a key name");
             const std::string key = k.get<std::string>();
             if (storedKeyCode(key) == 0 || (known && !known(key)))
-                keyFileError(file, where, "\"" + key + "\" is not a key a player can have (\"Left\", \"D\", \"Return\", ...)");
+                keyFileError(file, where,
+                             "\"" + key + "\" is not a key a player can have (\"Left\", \"D\", \"Return\", ...)");
             act.defaults.push_back(key);
         }
         for (const KeyAction& other : out) {
-            if (other.storeKey == act.storeKey) keyFileError(file, at + "/store", "the store key \"" + act.storeKey + "\" is another action's");
+            if (other.storeKey == act.storeKey)
+                keyFileError(file, at + "/store", "the store key \"" + act.storeKey + "\" is another action's");
             for (const std::string& k : act.defaults)
                 if (std::find(other.defaults.begin(), other.defaults.end(), k) != other.defaults.end())
                     keyFileError(file, at + "/keys", "\"" + k + "\" is also a key of \"" + other.name + "\"");

@@ -20,8 +20,8 @@ namespace quorest::common {
 // with the key's JSON pointer and the objects it names (never empty). Throws
 // as keyFileError does, for the file's shape or from `bind`.
 void readKeyFile(const std::string& text, const std::string& file,
-                 const std::function<void(const std::string& scene, const std::string& keyName, const std::string& where,
-                                          std::vector<std::string> objects)>& bind);
+                 const std::function<void(const std::string& scene, const std::string& keyName,
+                                          const std::string& where, std::vector<std::string> objects)>& bind);
 
 // The file's actions (none when it has no "actions"); throws as keyFileError
 // does. `known` tells a key name the frontend can report (all when empty).

@@ -7,7 +7,7 @@
 
 namespace quorest::common {
 
-const char* const kPadButtonNames[10] = {"Pad A",    "Pad B",  "Pad X",    "Pad Y",    "Pad Back",
+const char* const kPadButtonNames[10] = {"Pad A",     "Pad B",  "Pad X",    "Pad Y",    "Pad Back",
                                          "Pad Start", "Pad Up", "Pad Down", "Pad Left", "Pad Right"};
 
 std::string lowerKeyName(const std::string& name) {
@@ -55,7 +55,8 @@ void KeyRouter::down(const std::string& name, int id, bool shift, const BoundObj
         for (const std::string& o : bound("@" + action->name)) objects.push_back(o);
     // The confirm keys' binding is where they press before the focus shows;
     // any other key's binding wins while its object takes presses.
-    const bool enter = actions.find("confirm") ? action && action->name == "confirm" : key == "return" || key == "keypad enter";
+    const bool enter =
+        actions.find("confirm") ? action && action->name == "confirm" : key == "return" || key == "keypad enter";
     if (!enter)
         if (const SceneObject* o = rt.firstPressable(objects)) return press(id, o->name(), out);
     FocusStep step{};

@@ -12,8 +12,8 @@ std::uint64_t parseSeed(const std::string& option, const std::string& text) {
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, v);
     if (text.empty() || ec != std::errc() || ptr != end)
-        throw std::runtime_error(option + " expects a whole number from 0 to " + std::to_string(UINT64_MAX) + ", got \"" +
-                                 text + "\"");
+        throw std::runtime_error(option + " expects a whole number from 0 to " + std::to_string(UINT64_MAX) +
+                                 ", got \"" + text + "\"");
     return v;
 }
 
@@ -21,14 +21,16 @@ std::pair<std::string, SettingsStore::Value> parseStoreValue(const std::string& 
     const auto colon = text.find(':'), eq = text.find('=');
     if (colon == std::string::npos || eq == std::string::npos || eq < colon)
         throw std::runtime_error(option + " expects int:KEY=V or float:KEY=V, got \"" + text + "\"");
-    const std::string type = text.substr(0, colon), key = text.substr(colon + 1, eq - colon - 1), val = text.substr(eq + 1);
+    const std::string type = text.substr(0, colon), key = text.substr(colon + 1, eq - colon - 1),
+                      val = text.substr(eq + 1);
     if (key.empty()) throw std::runtime_error(option + ": empty key in \"" + text + "\"");
     if (type == "int") {
         std::int32_t n = 0;
         const char* end = val.data() + val.size();
         const auto [ptr, ec] = std::from_chars(val.data(), end, n);
         if (ec == std::errc::result_out_of_range)
-            throw std::runtime_error(option + ": " + key + " = \"" + val + "\" is out of the range of a 32-bit whole number");
+            throw std::runtime_error(option + ": " + key + " = \"" + val +
+                                     "\" is out of the range of a 32-bit whole number");
         if (val.empty() || ec != std::errc() || ptr != end)
             throw std::runtime_error(option + ": " + key + " needs a whole number, got \"" + val + "\"");
         return {key, n};

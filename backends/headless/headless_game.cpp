@@ -66,7 +66,7 @@ std::optional<Vec2> HeadlessGame::screenPointOf(const std::string& object) const
 Vec2 HeadlessGame::pointOrWarn(const std::string& object) {
     if (auto p = screenPointOf(object)) return *p;
     runtime().log().warning("script: \"" + object + "\" is not on screen in scene " + runtime().scene().name() +
-                       "; the pointer goes to a corner");
+                            "; the pointer goes to a corner");
     return Vec2{-1, -1};
 }
 
@@ -95,15 +95,9 @@ void HeadlessGame::click(const std::string& object) {
     queue({InputEvent::MouseDown, -1, p, ""});
     front_->queueNext({InputEvent::MouseUp, -1, p, ""});
 }
-void HeadlessGame::mouseMove(const std::string& object) {
-    queue({InputEvent::MouseMove, -1, pointOrWarn(object), ""});
-}
-void HeadlessGame::keyDown(const std::string& object) {
-    queue({InputEvent::ObjectDown, keyId(object), {}, object});
-}
-void HeadlessGame::keyUp(const std::string& object) {
-    queue({InputEvent::ObjectUp, keyId(object), {}, object});
-}
+void HeadlessGame::mouseMove(const std::string& object) { queue({InputEvent::MouseMove, -1, pointOrWarn(object), ""}); }
+void HeadlessGame::keyDown(const std::string& object) { queue({InputEvent::ObjectDown, keyId(object), {}, object}); }
+void HeadlessGame::keyUp(const std::string& object) { queue({InputEvent::ObjectUp, keyId(object), {}, object}); }
 
 void HeadlessGame::focusStep(FocusStep step) {
     InputEvent e{InputEvent::FocusMove, 0, {}, ""};
@@ -137,16 +131,36 @@ void HeadlessGame::applyScript() {
         }
         if (!due) return;
         switch (a.kind) {
-            case ScriptAction::Tap: tap(a.object); break;
-            case ScriptAction::Down: fingerDown(a.finger, a.object); break;
-            case ScriptAction::Move: fingerMove(a.finger, a.object); break;
-            case ScriptAction::Up: fingerUp(a.finger); break;
-            case ScriptAction::Click: click(a.object); break;
-            case ScriptAction::MouseMove: mouseMove(a.object); break;
-            case ScriptAction::MouseDown: queue({InputEvent::MouseDown, -1, pointOrWarn(a.object), ""}); break;
-            case ScriptAction::MouseUp: queue({InputEvent::MouseUp, -1, pointOrWarn(a.object), ""}); break;
-            case ScriptAction::KeyDown: keyDown(a.object); break;
-            case ScriptAction::KeyUp: keyUp(a.object); break;
+            case ScriptAction::Tap:
+                tap(a.object);
+                break;
+            case ScriptAction::Down:
+                fingerDown(a.finger, a.object);
+                break;
+            case ScriptAction::Move:
+                fingerMove(a.finger, a.object);
+                break;
+            case ScriptAction::Up:
+                fingerUp(a.finger);
+                break;
+            case ScriptAction::Click:
+                click(a.object);
+                break;
+            case ScriptAction::MouseMove:
+                mouseMove(a.object);
+                break;
+            case ScriptAction::MouseDown:
+                queue({InputEvent::MouseDown, -1, pointOrWarn(a.object), ""});
+                break;
+            case ScriptAction::MouseUp:
+                queue({InputEvent::MouseUp, -1, pointOrWarn(a.object), ""});
+                break;
+            case ScriptAction::KeyDown:
+                keyDown(a.object);
+                break;
+            case ScriptAction::KeyUp:
+                keyUp(a.object);
+                break;
             case ScriptAction::Press:
                 keyDown(a.object);
                 front_->queueNext({InputEvent::ObjectUp, keyId(a.object), {}, a.object});
@@ -157,10 +171,17 @@ void HeadlessGame::applyScript() {
                 focusStep(step);
                 break;
             }
-            case ScriptAction::Confirm: confirm(); break;
-            case ScriptAction::Stall: front_->stall(a.stall); break;
-            case ScriptAction::FocusLost: host_->focusLost(); break;
-            case ScriptAction::WaitScene: break;
+            case ScriptAction::Confirm:
+                confirm();
+                break;
+            case ScriptAction::Stall:
+                front_->stall(a.stall);
+                break;
+            case ScriptAction::FocusLost:
+                host_->focusLost();
+                break;
+            case ScriptAction::WaitScene:
+                break;
         }
         stamp_ = 0;
         ++scriptPos_;

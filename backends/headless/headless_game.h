@@ -19,12 +19,12 @@ namespace quorest::headless {
 
 // The shared configuration (no seed given: 1), and what only a headless run has.
 struct SimOptions : common::HostConfig {
-    int fps = 60;                         // virtual frames a second
+    int fps = 60;  // virtual frames a second
     std::vector<ScriptAction> script;
-    long long steps = -1;                 // stop after this many fixed steps
-    std::string untilScene;               // or when this scene becomes active
-    std::vector<std::string> watch;       // OBJECT.Component.field
-    SoundSink soundSink;                  // set: the run plays its sound into it (null_frontend.h)
+    long long steps = -1;            // stop after this many fixed steps
+    std::string untilScene;          // or when this scene becomes active
+    std::vector<std::string> watch;  // OBJECT.Component.field
+    SoundSink soundSink;             // set: the run plays its sound into it (null_frontend.h)
 };
 
 class HeadlessGame {
@@ -90,9 +90,9 @@ private:
     std::unique_ptr<common::Host> host_;
     std::size_t scriptPos_ = 0;
     bool untilSceneMissed_ = false;
-    double clock_ = 0;        // runner seconds since the anchor
-    long long frameNo_ = 0;   // frames since the anchor
-    double stamp_ = 0;        // seconds into the coming frame of the input queued now
+    double clock_ = 0;       // runner seconds since the anchor
+    long long frameNo_ = 0;  // frames since the anchor
+    double stamp_ = 0;       // seconds into the coming frame of the input queued now
     std::vector<std::string> keyNames_;
 };
 

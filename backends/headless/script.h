@@ -27,9 +27,26 @@
 namespace quorest::headless {
 
 struct ScriptAction {
-    enum Kind { Tap, Down, Move, Up, Click, MouseMove, MouseDown, MouseUp, KeyDown, KeyUp, Press, Focus, Confirm, Stall, FocusLost, WaitScene };
+    enum Kind {
+        Tap,
+        Down,
+        Move,
+        Up,
+        Click,
+        MouseMove,
+        MouseDown,
+        MouseUp,
+        KeyDown,
+        KeyUp,
+        Press,
+        Focus,
+        Confirm,
+        Stall,
+        FocusLost,
+        WaitScene
+    };
     Kind kind = Tap;
-    double seconds = 0;  // from the anchor
+    double seconds = 0;     // from the anchor
     long long frames = -1;  // when given in frames
     int finger = 0;
     std::string object;  // object name, or scene name for WaitScene, or a focus step's name

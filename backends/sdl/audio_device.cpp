@@ -32,7 +32,8 @@ AudioDevice::AudioDevice(int requestFrames) {
     want.userdata = this;
     // The rate and the channels stay ours (SDL converts if the hardware differs);
     // the buffer size and float or 16-bit samples are the device's choice.
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &spec_, SDL_AUDIO_ALLOW_SAMPLES_CHANGE | SDL_AUDIO_ALLOW_FORMAT_CHANGE);
+    device_ =
+        SDL_OpenAudioDevice(nullptr, 0, &want, &spec_, SDL_AUDIO_ALLOW_SAMPLES_CHANGE | SDL_AUDIO_ALLOW_FORMAT_CHANGE);
     if (device_ != 0 && spec_.format != AUDIO_F32SYS && spec_.format != AUDIO_S16SYS) {
         SDL_CloseAudioDevice(device_);
         device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &spec_, SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
@@ -80,13 +81,15 @@ void AudioDevice::fill(Uint8* stream, int len) {
         if (f32) {
             mixer->render(reinterpret_cast<float*>(stream), frames);
         } else {
-            if (scratch_.size() < static_cast<std::size_t>(frames) * 2) scratch_.resize(static_cast<std::size_t>(frames) * 2);
+            if (scratch_.size() < static_cast<std::size_t>(frames) * 2)
+                scratch_.resize(static_cast<std::size_t>(frames) * 2);
             mixer->render(scratch_.data(), frames);
         }
     }
     if (!f32) {
         auto* out = reinterpret_cast<Sint16*>(stream);
-        for (int i = 0; i < frames * 2; ++i) out[i] = static_cast<Sint16>(std::clamp(scratch_[static_cast<std::size_t>(i)], -1.0f, 1.0f) * 32767.0f);
+        for (int i = 0; i < frames * 2; ++i)
+            out[i] = static_cast<Sint16>(std::clamp(scratch_[static_cast<std::size_t>(i)], -1.0f, 1.0f) * 32767.0f);
     }
     const int rest = len - frames * bytesPerFrame;
     if (rest > 0) std::memset(stream + frames * bytesPerFrame, 0, static_cast<std::size_t>(rest));

@@ -12,30 +12,35 @@ namespace quorest::sdl {
 
 KeyBindings KeyBindings::parse(const std::string& text, const std::string& file) {
     KeyBindings out;
-    common::readKeyFile(text, file, [&](const std::string& scene, const std::string& keyName, const std::string& at,
-                                        std::vector<std::string> names) {
-        if (keyName.rfind('@', 0) == 0) {  // an action: its keys are the player's
-            out.actions_[scene][keyName.substr(1)] = std::move(names);
-            return;
-        }
-        auto& table = out.scenes_[scene];
-        const SDL_Keycode key = keyOf(keyName);
-        if (key == SDLK_UNKNOWN)
-            common::keyFileError(file, at, "\"" + keyName + "\" is not a key name (SDL's names: \"Left\", \"D\", \"Space\", \"Return\", ...)");
-        if (table.count(key)) common::keyFileError(file, at, "the key \"" + keyName + "\" is bound twice in this scene");
-        table[key] = std::move(names);
-    });
+    common::readKeyFile(
+        text, file,
+        [&](const std::string& scene, const std::string& keyName, const std::string& at,
+            std::vector<std::string> names) {
+            if (keyName.rfind('@', 0) == 0) {  // an action: its keys are the player's
+                out.actions_[scene][keyName.substr(1)] = std::move(names);
+                return;
+            }
+            auto& table = out.scenes_[scene];
+            const SDL_Keycode key = keyOf(keyName);
+            if (key == SDLK_UNKNOWN)
+                common::keyFileError(
+                    file, at,
+                    "\"" + keyName + "\" is not a key name (SDL's names: \"Left\", \"D\", \"Space\", \"Return\", ...)");
+            if (table.count(key))
+                common::keyFileError(file, at, "the key \"" + keyName + "\" is bound twice in this scene");
+            table[key] = std::move(names);
+        });
     return out;
 }
 
 namespace {
 
 // The pad's buttons, in the order of common::kPadButtonNames.
-const SDL_GameControllerButton kPadButtons[10] = {
-    SDL_CONTROLLER_BUTTON_A,       SDL_CONTROLLER_BUTTON_B,        SDL_CONTROLLER_BUTTON_X,
-    SDL_CONTROLLER_BUTTON_Y,       SDL_CONTROLLER_BUTTON_BACK,     SDL_CONTROLLER_BUTTON_START,
-    SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_DPAD_LEFT,
-    SDL_CONTROLLER_BUTTON_DPAD_RIGHT};
+const SDL_GameControllerButton kPadButtons[10] = {SDL_CONTROLLER_BUTTON_A,         SDL_CONTROLLER_BUTTON_B,
+                                                  SDL_CONTROLLER_BUTTON_X,         SDL_CONTROLLER_BUTTON_Y,
+                                                  SDL_CONTROLLER_BUTTON_BACK,      SDL_CONTROLLER_BUTTON_START,
+                                                  SDL_CONTROLLER_BUTTON_DPAD_UP,   SDL_CONTROLLER_BUTTON_DPAD_DOWN,
+                                                  SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT};
 // Keys of their own for the pad's buttons, outside SDL's key codes.
 constexpr SDL_Keycode kPadKeyBase = 0x7f000000;
 
@@ -73,7 +78,8 @@ const std::vector<std::string>& KeyBindings::objects(const std::string& scene, S
     return none;
 }
 
-const std::vector<std::string>& KeyBindings::objectsOfAction(const std::string& scene, const std::string& action) const {
+const std::vector<std::string>& KeyBindings::objectsOfAction(const std::string& scene,
+                                                             const std::string& action) const {
     static const std::vector<std::string> none;
     for (const std::string* s : {&scene, static_cast<const std::string*>(nullptr)}) {
         auto it = actions_.find(s ? *s : std::string("*"));

@@ -20,8 +20,8 @@ unsigned long long itemId(const DrawItem& d) {
 Uint8 byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 Uint32 packed(Color c) {
-    return static_cast<Uint32>(byte(c.r)) << 24 | static_cast<Uint32>(byte(c.g)) << 16 | static_cast<Uint32>(byte(c.b)) << 8 |
-           byte(c.a);
+    return static_cast<Uint32>(byte(c.r)) << 24 | static_cast<Uint32>(byte(c.g)) << 16 |
+           static_cast<Uint32>(byte(c.b)) << 8 | byte(c.a);
 }
 
 bool offScreen(const SDL_FRect& r, int w, int h) {
@@ -59,7 +59,8 @@ void Picture::present(Runtime& rt) {
             case DrawItem::SpriteQuad:
                 break;
             case DrawItem::ImageQuad:
-                if (const auto* img = d.object ? d.object->part<Image>() : nullptr) s.preserveAspect = img->preserveAspect;
+                if (const auto* img = d.object ? d.object->part<Image>() : nullptr)
+                    s.preserveAspect = img->preserveAspect;
                 break;
             case DrawItem::Bar:
                 if (!d.slider) continue;
@@ -81,7 +82,8 @@ void Picture::present(Runtime& rt) {
                     // The outline width is in pixels of the label's space (the canvas
                     // at its scale factor), whatever the scale of the label's object.
                     const float objectScale = d.object ? std::fabs(d.object->worldScale().y) : 1.0f;
-                    const float spacePixels = objectScale > 0 ? std::fabs(d.unitPixels) / objectScale : std::fabs(d.unitPixels);
+                    const float spacePixels =
+                        objectScale > 0 ? std::fabs(d.unitPixels) / objectScale : std::fabs(d.unitPixels);
                     const float o = l.outlineWidth * spacePixels;
                     s.text.outlinePx = std::clamp(static_cast<int>(std::lround(o)), 1, std::max(1, s.text.px / 4));
                 }
@@ -95,14 +97,16 @@ void Picture::present(Runtime& rt) {
     }
 }
 
-Picture::Placed Picture::place(const Sprite* sprite, const SDL_FRect& dst, unsigned long long id, int flip, Color tint) {
+Picture::Placed Picture::place(const Sprite* sprite, const SDL_FRect& dst, unsigned long long id, int flip,
+                               Color tint) {
     Placed p;
     p.sprite = sprite;
     // Whole pixels, so a steady sprite is drawn 1:1 from a texture of its
     // size; the size rounded apart from the corner, so that an item moving
     // at a steady size keeps its size in pixels (and its texture).
     const int x0 = static_cast<int>(std::lround(dst.x)), y0 = static_cast<int>(std::lround(dst.y));
-    p.rect = {x0, y0, std::max(1, static_cast<int>(std::lround(dst.w))), std::max(1, static_cast<int>(std::lround(dst.h)))};
+    p.rect = {x0, y0, std::max(1, static_cast<int>(std::lround(dst.w))),
+              std::max(1, static_cast<int>(std::lround(dst.h)))};
     p.id = id;
     if (sprite) p.key = sprites_.plan(*sprite, p.rect.w, p.rect.h, id, std::max(width_, height_), flip, packed(tint));
     return p;
@@ -171,13 +175,14 @@ bool Picture::drawDirect(SDL_Texture* t, const SDL_Rect& rect, Uint8 alpha) {
     if (opaque && alpha != 255) return false;  // the renderer fades an opaque picture quickly
     SDL_Rect area;
     if (!SDL_IntersectRect(&rect, &clip_, &area)) return true;  // nothing of it to draw
-    SDL_RenderFlush(renderer_);  // what is queued before it is drawn first
+    SDL_RenderFlush(renderer_);                                 // what is queued before it is drawn first
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0) return false;
-    const auto* src = reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(pixels) + (area.y - rect.y) * pitch +
-                                                             (area.x - rect.x) * 4);
-    auto* dst = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(target_->pixels) + area.y * target_->pitch + area.x * 4);
+    const auto* src = reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(pixels) +
+                                                             (area.y - rect.y) * pitch + (area.x - rect.x) * 4);
+    auto* dst =
+        reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(target_->pixels) + area.y * target_->pitch + area.x * 4);
     if (opaque) copyOver(src, pitch, dst, target_->pitch, area.w, area.h);
     else blendOver(src, pitch, dst, target_->pitch, area.w, area.h, alpha);
     SDL_UnlockTexture(t);
@@ -203,7 +208,8 @@ void Picture::drawText(const TextStyle& style, float cx, float cy, TextAlign ali
     if (align == TextAlign::Left) x = cx - boxW * 0.5f;
     else if (align == TextAlign::Right) x = cx + boxW * 0.5f - static_cast<float>(r.w);
     // Whole pixels: the text is drawn 1:1, as rendered.
-    const SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(cy - static_cast<float>(r.h) * 0.5f)), r.w, r.h};
+    const SDL_Rect dst{static_cast<int>(std::lround(x)),
+                       static_cast<int>(std::lround(cy - static_cast<float>(r.h) * 0.5f)), r.w, r.h};
     SDL_SetTextureAlphaMod(r.texture, byte(alpha));
     SDL_RenderCopy(renderer_, r.texture, nullptr, &dst);
     ++drawn_;

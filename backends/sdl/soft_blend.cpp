@@ -81,7 +81,8 @@ void blendOver(const std::uint32_t* src, int srcPitch, std::uint32_t* dst, int d
 }
 
 void copyOver(const std::uint32_t* src, int srcPitch, std::uint32_t* dst, int dstPitch, int w, int h) {
-    for (int y = 0; y < h; ++y) std::memcpy(rowAt(dst, dstPitch, y), rowAt(src, srcPitch, y), static_cast<std::size_t>(w) * 4);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(rowAt(dst, dstPitch, y), rowAt(src, srcPitch, y), static_cast<std::size_t>(w) * 4);
 }
 
 }  // namespace quorest::sdl

@@ -24,8 +24,9 @@ namespace {
 constexpr long long kForgetItems = 600;  // frames an item's size is remembered after it was last drawn
 constexpr long long kSteadyFrames = 60;  // frames without a size change before an item is drawn 1:1
 constexpr long long kKeepFrames = 120;   // under the bound, textures drawn this recently stay
-constexpr long long kHoldFrames = 90;    // textures drawn this recently always stay (an animation's alternating pictures)
-constexpr long long kHoldSourceFrames = 8;  // a bucket's kept picture drawn this recently stays (its item may settle now)
+constexpr long long kHoldFrames = 90;  // textures drawn this recently always stay (an animation's alternating pictures)
+constexpr long long kHoldSourceFrames =
+    8;  // a bucket's kept picture drawn this recently stays (its item may settle now)
 
 bool allOpaque(SDL_Surface* s) {
     if (!s->format->Amask) return true;
@@ -85,7 +86,8 @@ Root findRoot(const std::vector<unsigned char>& bytes) {
     const std::string tag(text.substr(at, end - at));
     const auto v = tag.find("viewBox=\"");
     if (v == std::string::npos) return r;
-    if (std::sscanf(tag.c_str() + v + 9, "%f%*[ ,]%f%*[ ,]%f%*[ ,]%f", &r.vb[0], &r.vb[1], &r.vb[2], &r.vb[3]) != 4) return r;
+    if (std::sscanf(tag.c_str() + v + 9, "%f%*[ ,]%f%*[ ,]%f%*[ ,]%f", &r.vb[0], &r.vb[1], &r.vb[2], &r.vb[3]) != 4)
+        return r;
     r.begin = at;
     r.end = end;
     r.ok = r.vb[2] > 0 && r.vb[3] > 0;
@@ -105,7 +107,8 @@ std::string withViewport(const std::vector<unsigned char>& bytes, const Root& ro
         if (q != std::string::npos) tag.erase(a, q + 1 - a);
     }
     char attrs[256];
-    std::snprintf(attrs, sizeof attrs, " width=\"%d\" height=\"%d\" viewBox=\"%.6f %.6f %.6f %.6f\"", pw, ph, x, y, w, h);
+    std::snprintf(attrs, sizeof attrs, " width=\"%d\" height=\"%d\" viewBox=\"%.6f %.6f %.6f %.6f\"", pw, ph, x, y, w,
+                  h);
     tag.insert(4, attrs);
     std::string out;
     out.reserve(bytes.size() + 64);
@@ -165,7 +168,11 @@ struct SpriteTextures::Job {
             // Each strip copied in (and into ARGB on the way), then let go.
             int y = 0;
             for (SDL_Surface*& part : strips) {
-                if (!part || !s) { if (s) SDL_FreeSurface(s); s = nullptr; break; }
+                if (!part || !s) {
+                    if (s) SDL_FreeSurface(s);
+                    s = nullptr;
+                    break;
+                }
                 SDL_SetSurfaceBlendMode(part, SDL_BLENDMODE_NONE);
                 SDL_Rect at{0, y, part->w, part->h};
                 SDL_BlitSurface(part, nullptr, s, &at);
@@ -282,8 +289,8 @@ const std::vector<unsigned char>* SpriteTextures::fileBytes(const std::string& f
     return &files_.emplace(file, std::move(bytes)).first->second;
 }
 
-SpriteTextures::Key SpriteTextures::plan(const Sprite& sprite, int w, int h, unsigned long long id, int maxSide, int flip,
-                                         Uint32 tint) {
+SpriteTextures::Key SpriteTextures::plan(const Sprite& sprite, int w, int h, unsigned long long id, int maxSide,
+                                         int flip, Uint32 tint) {
     if (sprite.placeholder || sprite.file.empty() || failed_.count(sprite.file)) return Key{};
     // The software renderer scales with a slow general copy: it keeps a
     // larger picture (a backdrop reaching past the screen) exact, and copies
@@ -328,7 +335,8 @@ void SpriteTextures::setUp(Job& job, const Sprite& sprite, const Key& key) {
         // A bucket's picture at most one octave larger: stretched down instead of rasterised.
         const int need = bucketIndex(scale);
         auto b = entries_.lower_bound(Key{key.file, key.flip, 0, 0, need});
-        if (b != entries_.end() && b->first.file == key.file && b->first.flip == key.flip && b->first.w == 0 && b->first.bucket <= need + 4 && b->second.source)
+        if (b != entries_.end() && b->first.file == key.file && b->first.flip == key.flip && b->first.w == 0 &&
+            b->first.bucket <= need + 4 && b->second.source)
             job.from = b->second.source;
     } else {
         job.rasterWidth = static_cast<int>(std::ceil(natW * std::exp2(static_cast<float>(key.bucket) / 4.0f)));
@@ -341,13 +349,15 @@ void SpriteTextures::setUp(Job& job, const Sprite& sprite, const Key& key) {
     const long long px = static_cast<long long>(job.rasterWidth) * job.rasterHeight;
     const Root root = findRoot(*job.bytes);
     // Strips only where the viewBox has the picture's own proportions.
-    if (px < 2 * kStripPixels || !root.ok || std::fabs(root.vb[2] / root.vb[3] - natW / natH) > 1e-3f * natW / natH) return;
+    if (px < 2 * kStripPixels || !root.ok || std::fabs(root.vb[2] / root.vb[3] - natW / natH) > 1e-3f * natW / natH)
+        return;
     const int n = static_cast<int>(std::min<long long>(kMaxStrips, px / kStripPixels));
     const float unitsPerRow = root.vb[3] / static_cast<float>(job.rasterHeight);
     for (int i = 0; i < n; ++i) {
         const int y0 = job.rasterHeight * i / n, y1 = job.rasterHeight * (i + 1) / n;
-        job.stripDocs.push_back(withViewport(*job.bytes, root, root.vb[0], root.vb[1] + static_cast<float>(y0) * unitsPerRow,
-                                             root.vb[2], static_cast<float>(y1 - y0) * unitsPerRow, job.rasterWidth, y1 - y0));
+        job.stripDocs.push_back(withViewport(*job.bytes, root, root.vb[0],
+                                             root.vb[1] + static_cast<float>(y0) * unitsPerRow, root.vb[2],
+                                             static_cast<float>(y1 - y0) * unitsPerRow, job.rasterWidth, y1 - y0));
     }
     job.strips.assign(static_cast<std::size_t>(n), nullptr);
 }

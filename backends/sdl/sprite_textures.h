@@ -56,9 +56,9 @@ public:
     // Which texture an item needs: its exact size, or a bucket.
     struct Key {
         std::string file;
-        int flip = 0;      // mirrored: 1 left to right, 2 top to bottom (in the pixels, not when drawn)
-        int w = 0, h = 0;  // exact size, or 0 x 0 for a bucket
-        int bucket = 0;    // bucket index (scale 2^(bucket/4))
+        int flip = 0;           // mirrored: 1 left to right, 2 top to bottom (in the pixels, not when drawn)
+        int w = 0, h = 0;       // exact size, or 0 x 0 for a bucket
+        int bucket = 0;         // bucket index (scale 2^(bucket/4))
         Uint32 tint = kNoTint;  // 0xRRGGBBAA baked into the pixels, or kNoTint
         bool operator<(const Key& o) const {
             return std::tie(file, flip, w, h, bucket, tint) < std::tie(o.file, o.flip, o.w, o.h, o.bucket, o.tint);
@@ -121,7 +121,7 @@ private:
         long long lastFrame = -1000;   // in this frame
         long long lastChange = -1000;  // the frame its size last changed
         long long lastTintChange = -1000;
-        bool held = false;             // drawn at the same size in the last frame
+        bool held = false;  // drawn at the same size in the last frame
     };
     struct ScaledCopy {
         Key key;
@@ -137,11 +137,11 @@ private:
 
     SDL_Renderer* renderer_;
     Log& log_;
-    bool software_ = false;             // the software renderer: tints baked, opaque art in the window's format
+    bool software_ = false;  // the software renderer: tints baked, opaque art in the window's format
     Uint32 opaqueFormat_ = SDL_PIXELFORMAT_ARGB8888;  // the format of opaque pictures
     bool unscaled_ = true;
     std::map<Key, Entry> entries_;
-    std::map<unsigned long long, Motion> motion_;  // by object
+    std::map<unsigned long long, Motion> motion_;      // by object
     std::map<unsigned long long, ScaledCopy> scaled_;  // by object, only while drawn
     std::map<std::string, std::vector<unsigned char>> files_;
     std::map<std::string, bool> failed_;

@@ -41,7 +41,10 @@ void blendOver(SDL_Surface* dst, SDL_Surface* src, int dx, int dy) {
             if (sa == 0) continue;
             const Uint32 dp = d[tx];
             const Uint32 da = dp >> 24;
-            if (sa == 255 || da == 0) { d[tx] = sp; continue; }
+            if (sa == 255 || da == 0) {
+                d[tx] = sp;
+                continue;
+            }
             // out = s + d (1 - sa), with colours weighted by alpha.
             const Uint32 w = da * (255 - sa) / 255;
             const Uint32 oa = sa + w;
@@ -105,7 +108,9 @@ TTF_Font* TextRenderer::font(int px, bool bold, int outline) {
 
 SDL_Surface* TextRenderer::compose(const TextStyle& st) {
     const RichText rich = parseRichText(st.text);
-    auto pxOf = [&](float size) { return std::clamp(static_cast<int>(std::lround(static_cast<float>(st.px) * size)), kMinPx, kMaxPx); };
+    auto pxOf = [&](float size) {
+        return std::clamp(static_cast<int>(std::lround(static_cast<float>(st.px) * size)), kMinPx, kMaxPx);
+    };
     const MeasureText measure = [&](std::string_view t, float size) -> float {
         TTF_Font* f = font(pxOf(size), st.bold, 0);
         if (!f || t.empty()) return 0;
@@ -148,7 +153,9 @@ SDL_Surface* TextRenderer::compose(const TextStyle& st) {
     for (int pass = o > 0 ? 0 : 1; pass < 2; ++pass) {
         for (std::size_t li = 0; li < lines.size(); ++li) {
             const LineBox& b = boxes[li];
-            int x = st.align == TextAlign::Left ? 0 : st.align == TextAlign::Right ? maxW - b.width : (maxW - b.width) / 2;
+            int x = st.align == TextAlign::Left    ? 0
+                    : st.align == TextAlign::Right ? maxW - b.width
+                                                   : (maxW - b.width) / 2;
             for (auto& r : lines[li].runs) {
                 const int px = pxOf(r.size);
                 TTF_Font* plain = font(px, st.bold, 0);

@@ -36,8 +36,7 @@ bool handheldPlatform() {
 
 }  // namespace
 
-WindowGame::WindowGame(const ComponentRegistry& registry, WindowSettings settings)
-    : s_(std::move(settings)) {
+WindowGame::WindowGame(const ComponentRegistry& registry, WindowSettings settings) : s_(std::move(settings)) {
     returnLargeBlocksOnFree();
     if (!s_.screenshot.empty() && s_.afterSteps < 0)
         throw std::runtime_error("--screenshot needs --after-steps N (the fixed steps to run first)");
@@ -59,8 +58,9 @@ WindowGame::WindowGame(const ComponentRegistry& registry, WindowSettings setting
         const char* asked = std::getenv("SDL_VIDEODRIVER");
         if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
             SDL_Quit();
-            throw std::runtime_error("no display to open the window on (DISPLAY and WAYLAND_DISPLAY name none that "
-                                     "answers); set SDL_VIDEODRIVER=offscreen to run without one, or use quorest sim");
+            throw std::runtime_error(
+                "no display to open the window on (DISPLAY and WAYLAND_DISPLAY name none that "
+                "answers); set SDL_VIDEODRIVER=offscreen to run without one, or use quorest sim");
         }
         noise.passOn();
     }
@@ -221,10 +221,13 @@ void WindowGame::onKey(const SDL_KeyboardEvent& k, std::vector<InputEvent>& inpu
 void WindowGame::routeDown(const std::string& name, int id, bool shift, std::vector<InputEvent>& input) {
     const Runtime& rt = host_->runtime();
     const std::string scene = rt.scene().name();
-    router_.down(name, id, shift, [&](const std::string& lower) -> const std::vector<std::string>& {
-        if (lower.rfind('@', 0) == 0) return keys_.objectsOfAction(scene, lower.substr(1));
-        return keys_.objects(scene, KeyBindings::keyOf(lower));
-    }, rt, input);
+    router_.down(
+        name, id, shift,
+        [&](const std::string& lower) -> const std::vector<std::string>& {
+            if (lower.rfind('@', 0) == 0) return keys_.objectsOfAction(scene, lower.substr(1));
+            return keys_.objects(scene, KeyBindings::keyOf(lower));
+        },
+        rt, input);
 }
 
 void WindowGame::onPadButton(const SDL_ControllerButtonEvent& b, std::vector<InputEvent>& input, bool& adClose) {
@@ -270,8 +273,9 @@ void WindowGame::pollEvents(std::vector<InputEvent>& input, bool& adClose) {
                 break;
             case SDL_WINDOWEVENT:
                 // Minimised, hidden or out of focus: the game goes to the background.
-                if (!replay && (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN ||
-                                e.window.event == SDL_WINDOWEVENT_FOCUS_LOST))
+                if (!replay &&
+                    (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN ||
+                     e.window.event == SDL_WINDOWEVENT_FOCUS_LOST))
                     host_->focusLost();
                 break;
             case SDL_APP_WILLENTERBACKGROUND:  // a phone's app switcher
@@ -279,7 +283,8 @@ void WindowGame::pollEvents(std::vector<InputEvent>& input, bool& adClose) {
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID || replay) break;
-                input.push_back({InputEvent::MouseMove, -1, toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), ""});
+                input.push_back({InputEvent::MouseMove, -1,
+                                 toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), ""});
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
@@ -293,10 +298,11 @@ void WindowGame::pollEvents(std::vector<InputEvent>& input, bool& adClose) {
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
                 if (replay) break;
-                const Vec2 p{e.tfinger.x * static_cast<float>(screen.windowWidth()), e.tfinger.y * static_cast<float>(screen.windowHeight())};
+                const Vec2 p{e.tfinger.x * static_cast<float>(screen.windowWidth()),
+                             e.tfinger.y * static_cast<float>(screen.windowHeight())};
                 if (e.type != SDL_FINGERDOWN && !fingers_.count(e.tfinger.fingerId)) break;  // never went down here
                 const InputEvent::Type t = e.type == SDL_FINGERDOWN ? InputEvent::FingerDown
-                                         : e.type == SDL_FINGERUP   ? InputEvent::FingerUp
+                                           : e.type == SDL_FINGERUP ? InputEvent::FingerUp
                                                                     : InputEvent::FingerMove;
                 const int n = fingerNumber(e.tfinger.fingerId, e.type == SDL_FINGERUP);
                 input.push_back({t, n, p, ""});
@@ -375,7 +381,9 @@ bool WindowGame::endFrame(Runtime& rt, double period) {
     bool done = false;
     if (!s_.screenshot.empty() && rt.time().fixedSteps() >= s_.afterSteps) {
         if (!picture_->saveScreenshot(s_.screenshot)) throw std::runtime_error(picture_->error());
-        if (!s_.quiet) rt.log().info("screenshot " + s_.screenshot + " after " + std::to_string(rt.time().fixedSteps()) + " fixed steps");
+        if (!s_.quiet)
+            rt.log().info("screenshot " + s_.screenshot + " after " + std::to_string(rt.time().fixedSteps()) +
+                          " fixed steps");
         done = true;
     }
     SDL_RenderPresent(renderer_);

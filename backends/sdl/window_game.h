@@ -33,14 +33,14 @@ namespace quorest::sdl {
 // The shared configuration (width and height: the window's size; no seed
 // given: one from the clock, recorded), and what only the window has.
 struct WindowSettings : common::HostConfig {
-    bool fullscreen = false;             // the full desktop instead of width x height
-    std::string screenshot;              // write this PNG ...
-    long long afterSteps = -1;           // ... once this many fixed steps have run, then stop
-    int fixedFps = 0;        // > 0: virtual time, 1/fixedFps seconds a frame, no pacing, no sound device
-    int audioFrames = 512;   // sound device buffer asked for, frames
-    bool audio = true;       // open a sound device
-    bool software = false;   // the software renderer
-    long long maxFrames = -1;  // stop after this many frames (tests, benches)
+    bool fullscreen = false;    // the full desktop instead of width x height
+    std::string screenshot;     // write this PNG ...
+    long long afterSteps = -1;  // ... once this many fixed steps have run, then stop
+    int fixedFps = 0;           // > 0: virtual time, 1/fixedFps seconds a frame, no pacing, no sound device
+    int audioFrames = 512;      // sound device buffer asked for, frames
+    bool audio = true;          // open a sound device
+    bool software = false;      // the software renderer
+    long long maxFrames = -1;   // stop after this many frames (tests, benches)
 };
 
 class WindowGame : public common::Frontend {
@@ -73,10 +73,10 @@ public:
 
     // CPU time of the last frame's parts, seconds (this thread only).
     struct FrameTimes {
-        double game = 0;     // the runtime's frame, picture copy included
-        double draw = 0;     // drawing the copied picture
-        double present = 0;  // showing it
-        double delta = 0;    // the frame's delta
+        double game = 0;          // the runtime's frame, picture copy included
+        double draw = 0;          // drawing the copied picture
+        double present = 0;       // showing it
+        double delta = 0;         // the frame's delta
         bool fromDevice = false;  // the delta came from the sound device's clock
     };
     const FrameTimes& lastFrame() const { return times_; }
@@ -120,9 +120,9 @@ private:
     KeyBindings keys_;
     FrameTimes times_;
     std::vector<InputEvent> queued_;
-    common::KeyRouter router_;                         // keys and pad buttons into the game's input
+    common::KeyRouter router_;                                   // keys and pad buttons into the game's input
     std::map<SDL_JoystickID, SDL_GameController*> controllers_;  // open game controllers
-    std::map<SDL_FingerID, int> fingers_;              // SDL finger -> our finger number
+    std::map<SDL_FingerID, int> fingers_;                        // SDL finger -> our finger number
     long long frameNo_ = 0;
     double frameStart_ = 0;  // thread CPU when the frame's drawing began
     int vsyncSet_ = -1;

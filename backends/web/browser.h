@@ -18,7 +18,8 @@ int qw_sprites_pending();
 // canvas_picture.cpp), the game's view (viewW x viewH at viewLeft, viewTop,
 // in the background colour; the banner's band and the insets black) clipped,
 // the overlay commands over the whole window.
-void qw_draw(const float* commands, int count, float r, float g, float b, int viewLeft, int viewTop, int viewW, int viewH);
+void qw_draw(const float* commands, int count, float r, float g, float b, int viewLeft, int viewTop, int viewW,
+             int viewH);
 // The safe area's insets (env(safe-area-inset-*)) in device pixels.
 void qw_safe_insets(int* left, int* top, int* right, int* bottom);
 
@@ -29,8 +30,8 @@ float qw_text_width(const char* text, float px, int bold);
 void qw_font_metrics(float px, int bold, float* ascent, float* lineHeight);
 // A rendered label: begin with its size, draw its runs (baseline at y), end.
 void qw_text_begin(int id, int w, int h);
-void qw_text_run(int id, const char* text, float x, float y, float px, int bold, const float* color,
-                 float outlinePx, const float* outline);
+void qw_text_run(int id, const char* text, float x, float y, float px, int bold, const float* color, float outlinePx,
+                 const float* outline);
 void qw_text_drop(int id);
 
 // --- Input ---------------------------------------------------------------

@@ -51,8 +51,8 @@ void CanvasPicture::drawSprite(const DrawItem& d, int sw, int sh) {
     }
     if (offScreen(x, y, w, h, sw, sh)) return;
     const float flip = static_cast<float>((d.w < 0 ? 1 : 0) | (d.h < 0 ? 2 : 0));
-    commands_.insert(commands_.end(), {static_cast<float>(SpriteCmd), static_cast<float>(spriteId(*d.sprite)), x, y, w, h,
-                                       d.color.r, d.color.g, d.color.b, d.color.a, flip, overlay_});
+    commands_.insert(commands_.end(), {static_cast<float>(SpriteCmd), static_cast<float>(spriteId(*d.sprite)), x, y, w,
+                                       h, d.color.r, d.color.g, d.color.b, d.color.a, flip, overlay_});
     ++drawn_;
 }
 
@@ -64,7 +64,8 @@ void CanvasPicture::drawBar(const DrawItem& d, int sw, int sh) {
     rect(x, y, w, h, {s.backColor.r, s.backColor.g, s.backColor.b, s.backColor.a * d.color.a});
     const float fw = w * s.fraction();
     if (fw > 0)
-        rect(s.fromRight ? x + w - fw : x, y, fw, h, {s.fillColor.r, s.fillColor.g, s.fillColor.b, s.fillColor.a * d.color.a});
+        rect(s.fromRight ? x + w - fw : x, y, fw, h,
+             {s.fillColor.r, s.fillColor.g, s.fillColor.b, s.fillColor.a * d.color.a});
 }
 
 void CanvasPicture::drawText(const DrawItem& d) {
@@ -95,8 +96,9 @@ void CanvasPicture::drawText(const DrawItem& d) {
     else if (l.align == TextAlign::Right) tx = d.cx + aw * 0.5f - static_cast<float>(r.w);
     const float ty = d.cy - static_cast<float>(r.h) * 0.5f;
     // Whole pixels: the text is drawn 1:1, as rendered.
-    commands_.insert(commands_.end(), {static_cast<float>(TextCmd), static_cast<float>(r.id), std::round(tx), std::round(ty),
-                                       static_cast<float>(r.w), static_cast<float>(r.h), 1, 1, 1, d.color.a, 0, overlay_});
+    commands_.insert(commands_.end(),
+                     {static_cast<float>(TextCmd), static_cast<float>(r.id), std::round(tx), std::round(ty),
+                      static_cast<float>(r.w), static_cast<float>(r.h), 1, 1, 1, d.color.a, 0, overlay_});
     ++drawn_;
 }
 

@@ -33,7 +33,8 @@ Metrics metrics(float px, bool bold) {
 CanvasText::Rendered CanvasText::compose(const TextStyle& st) {
     const RichText rich = parseRichText(st.text);
     auto pxOf = [&](float size) {
-        return static_cast<float>(std::clamp(static_cast<int>(std::lround(static_cast<float>(st.px) * size)), kMinPx, kMaxPx));
+        return static_cast<float>(
+            std::clamp(static_cast<int>(std::lround(static_cast<float>(st.px) * size)), kMinPx, kMaxPx));
     };
     const MeasureText measure = [&](std::string_view t, float size) -> float {
         if (t.empty()) return 0;
@@ -67,10 +68,13 @@ CanvasText::Rendered CanvasText::compose(const TextStyle& st) {
     out.w = static_cast<int>(std::ceil(maxW)) + 2 * o;
     out.h = static_cast<int>(std::ceil(totalH)) + 2 * o;
     qw_text_begin(out.id, out.w, out.h);
-    const float outline[4] = {st.outline.r / 255.0f, st.outline.g / 255.0f, st.outline.b / 255.0f, st.outline.a / 255.0f};
+    const float outline[4] = {st.outline.r / 255.0f, st.outline.g / 255.0f, st.outline.b / 255.0f,
+                              st.outline.a / 255.0f};
     for (std::size_t li = 0; li < lines.size(); ++li) {
         const LineBox& b = boxes[li];
-        float x = st.align == TextAlign::Left ? 0 : st.align == TextAlign::Right ? maxW - b.width : (maxW - b.width) / 2;
+        float x = st.align == TextAlign::Left    ? 0
+                  : st.align == TextAlign::Right ? maxW - b.width
+                                                 : (maxW - b.width) / 2;
         for (auto& r : lines[li].runs) {
             const float px = pxOf(r.size);
             const float w = measure(r.text, r.size);
@@ -82,8 +86,8 @@ CanvasText::Rendered CanvasText::compose(const TextStyle& st) {
                     c[2] = r.color.b;
                     c[3] = r.color.a;
                 }
-                qw_text_run(out.id, r.text.c_str(), x + static_cast<float>(o), b.top + b.ascent + static_cast<float>(o), px,
-                            st.bold ? 1 : 0, c, static_cast<float>(o), outline);
+                qw_text_run(out.id, r.text.c_str(), x + static_cast<float>(o), b.top + b.ascent + static_cast<float>(o),
+                            px, st.bold ? 1 : 0, c, static_cast<float>(o), outline);
             }
             x += w;
         }

@@ -14,17 +14,17 @@ namespace quorest::web {
 
 struct TextStyle {
     std::string text;
-    int px = 24;                         // font size of 100 %, pixels
-    Color32 color{255, 255, 255, 255};   // the label's colour (alpha applied when drawing)
-    Color32 outline{0, 0, 0, 0};         // alpha 0: none
+    int px = 24;                        // font size of 100 %, pixels
+    Color32 color{255, 255, 255, 255};  // the label's colour (alpha applied when drawing)
+    Color32 outline{0, 0, 0, 0};        // alpha 0: none
     int outlinePx = 0;
     bool bold = false;
     TextAlign align = TextAlign::Center;
     int wrap = 0;  // wrap width, pixels (0: no wrapping)
 
     auto key() const {
-        return std::tie(text, px, color.r, color.g, color.b, outline.r, outline.g, outline.b, outline.a, outlinePx, bold,
-                        align, wrap);
+        return std::tie(text, px, color.r, color.g, color.b, outline.r, outline.g, outline.b, outline.a, outlinePx,
+                        bold, align, wrap);
     }
     bool operator<(const TextStyle& o) const { return key() < o.key(); }
 };

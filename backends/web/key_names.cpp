@@ -30,20 +30,25 @@ std::vector<std::string> splitLines(const std::string& text) {
     return out;
 }
 
-WebKeyBindings WebKeyBindings::parse(const std::string& text, const std::string& file, const std::vector<std::string>& known) {
+WebKeyBindings WebKeyBindings::parse(const std::string& text, const std::string& file,
+                                     const std::vector<std::string>& known) {
     std::vector<std::string> names;
     for (auto& k : known) names.push_back(lower(k));
     WebKeyBindings out;
-    common::readKeyFile(text, file, [&](const std::string& scene, const std::string& keyName, const std::string& at,
-                                        std::vector<std::string> objects) {
-        auto& table = out.scenes_[scene];
-        const std::string key = lower(keyName);
-        // "@left": an action, whose keys are the player's; looked up by that name.
-        if (key.rfind('@', 0) != 0 && std::find(names.begin(), names.end(), key) == names.end())
-            common::keyFileError(file, at, "\"" + keyName + "\" is not a key name (\"Left\", \"D\", \"Space\", \"Return\", ...)");
-        if (table.count(key)) common::keyFileError(file, at, "the key \"" + keyName + "\" is bound twice in this scene");
-        table[key] = std::move(objects);
-    });
+    common::readKeyFile(
+        text, file,
+        [&](const std::string& scene, const std::string& keyName, const std::string& at,
+            std::vector<std::string> objects) {
+            auto& table = out.scenes_[scene];
+            const std::string key = lower(keyName);
+            // "@left": an action, whose keys are the player's; looked up by that name.
+            if (key.rfind('@', 0) != 0 && std::find(names.begin(), names.end(), key) == names.end())
+                common::keyFileError(
+                    file, at, "\"" + keyName + "\" is not a key name (\"Left\", \"D\", \"Space\", \"Return\", ...)");
+            if (table.count(key))
+                common::keyFileError(file, at, "the key \"" + keyName + "\" is bound twice in this scene");
+            table[key] = std::move(objects);
+        });
     return out;
 }
 

@@ -14,7 +14,8 @@ public:
     // Parses the bindings; throws std::runtime_error naming the file, the place
     // (a JSON pointer) and what was expected. `known` are the key names the page
     // can report; a name outside them is an error, as in the window.
-    static WebKeyBindings parse(const std::string& text, const std::string& fileName, const std::vector<std::string>& known);
+    static WebKeyBindings parse(const std::string& text, const std::string& fileName,
+                                const std::vector<std::string>& known);
 
     // The objects a key (by the page's name) is bound to in a scene, in order of preference.
     const std::vector<std::string>& objects(const std::string& scene, const std::string& key) const;

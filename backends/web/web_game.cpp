@@ -107,8 +107,8 @@ void WebGame::attach(Runtime& rt) {
         clip.samples.clear();
         if (data) {
             clip.channels = channels;
-            clip.pcm.hold(std::shared_ptr<const void>(data, [](const void* p) { std::free(const_cast<void*>(p)); }), data,
-                          static_cast<std::size_t>(samples));
+            clip.pcm.hold(std::shared_ptr<const void>(data, [](const void* p) { std::free(const_cast<void*>(p)); }),
+                          data, static_cast<std::size_t>(samples));
             clip.placeholder = false;
         } else {
             clip.pcm.clear();
@@ -166,8 +166,9 @@ void WebGame::releaseUnplayedSongs(Runtime& rt) {
     changesSeen_ = rt.scenes().changes();
     const auto& build = rt.scenes().build();
     const int index = rt.scenes().activeIndex();
-    const std::string file =
-        index >= 0 && index < static_cast<int>(build.size()) ? build[static_cast<std::size_t>(index)].file : rt.scene().file();
+    const std::string file = index >= 0 && index < static_cast<int>(build.size())
+                                 ? build[static_cast<std::size_t>(index)].file
+                                 : rt.scene().file();
     // The gate read this scene's songs just before the change: use them rather than read the file again.
     const std::set<std::string> keep = !file.empty() && file == gatedFile_ ? gatedSongs_ : songsOf(file);
     std::vector<std::string> gone;
@@ -250,9 +251,15 @@ bool WebGame::takeInput(common::FrameInput& in) {
             const int id = static_cast<int>(buf[i * 4 + 1]);
             const Vec2 p{buf[i * 4 + 2], buf[i * 4 + 3]};
             switch (kind) {
-                case MouseMoveIn: input.push_back({InputEvent::MouseMove, -1, p, ""}); break;
-                case MouseDownIn: input.push_back({InputEvent::MouseDown, -1, p, ""}); break;
-                case MouseUpIn: input.push_back({InputEvent::MouseUp, -1, p, ""}); break;
+                case MouseMoveIn:
+                    input.push_back({InputEvent::MouseMove, -1, p, ""});
+                    break;
+                case MouseDownIn:
+                    input.push_back({InputEvent::MouseDown, -1, p, ""});
+                    break;
+                case MouseUpIn:
+                    input.push_back({InputEvent::MouseUp, -1, p, ""});
+                    break;
                 case FingerDownIn:
                     if (fingers_.count(id)) break;
                     input.push_back({InputEvent::FingerDown, fingerNumber(id, false), p, ""});
@@ -273,14 +280,19 @@ bool WebGame::takeInput(common::FrameInput& in) {
                         if (name == "Escape" || name == "Pad B") in.adClose = true;
                         break;
                     }
-                    router_.down(name, keyNumber(id, p.y), p.x != 0,
-                                 [&](const std::string& lower) -> const std::vector<std::string>& {
-                                     return keys_.objects(scene, lower);
-                                 }, *rt_, input);
+                    router_.down(
+                        name, keyNumber(id, p.y), p.x != 0,
+                        [&](const std::string& lower) -> const std::vector<std::string>& {
+                            return keys_.objects(scene, lower);
+                        },
+                        *rt_, input);
                     break;
                 }
-                case KeyUpIn: router_.up(keyNumber(id, p.y), input); break;
-                default: break;
+                case KeyUpIn:
+                    router_.up(keyNumber(id, p.y), input);
+                    break;
+                default:
+                    break;
             }
         }
         if (n < 64) break;

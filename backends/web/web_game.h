@@ -86,8 +86,8 @@ private:
     CanvasPicture picture_;
     WebKeyBindings keys_;
     std::vector<std::string> keyNames_;
-    common::KeyRouter router_;  // keys and pad buttons into the game's input
-    std::map<int, int> fingers_;           // page pointer id -> finger number
+    common::KeyRouter router_;    // keys and pad buttons into the game's input
+    std::map<int, int> fingers_;  // page pointer id -> finger number
     std::vector<float> audio_;
     std::string storeFolder_;
     double fixedDelta_ = 0;
@@ -99,8 +99,8 @@ private:
     bool noticeShown_ = false;
     bool started_ = false;
     std::optional<std::set<std::string>> firstSongs_;
-    int gatedIndex_ = -3;                  // the pending change the songs below are for
-    std::string gatedFile_;                // the scene file they were read from
+    int gatedIndex_ = -3;    // the pending change the songs below are for
+    std::string gatedFile_;  // the scene file they were read from
     std::set<std::string> gatedSongs_;
     int changesSeen_ = -1;
     bool keptAwake_ = false;

@@ -111,7 +111,8 @@ EMSCRIPTEN_KEEPALIVE void qw_finish() {
 }
 EMSCRIPTEN_KEEPALIVE const char* qw_point_of(const char* name) {
     float x = 0, y = 0;
-    stateText = theGame && theGame->pointOf(name, x, y) ? "[" + std::to_string(x) + "," + std::to_string(y) + "]" : "null";
+    stateText =
+        theGame && theGame->pointOf(name, x, y) ? "[" + std::to_string(x) + "," + std::to_string(y) + "]" : "null";
     return stateText.c_str();
 }
 }

@@ -29,7 +29,6 @@ void adsosmarin::setUp() {
     if (SHOWBANNER) start(BannerADStime());
 }
 
-
 Sequence adsosmarin::BannerADStime() {
     co_await waitSeconds(1.0);
     start(ShowBannerWhenReady());

@@ -28,8 +28,9 @@ namespace quorest::game {
 
 void registerManager(ComponentRegistry& registry) {
     registry.add<manager>("manager")
-        .readOnly("_adsosmarin", [](const manager& t) {
-            return detail::readObject(t._adsosmarin ? &t._adsosmarin->object() : nullptr); })
+        .readOnly(
+            "_adsosmarin",
+            [](const manager& t) { return detail::readObject(t._adsosmarin ? &t._adsosmarin->object() : nullptr); })
         .operation("inters", &manager::inters)
         .operation("rewared", &manager::rewared)
         .looksUp({"OsmarinAds"});

@@ -21,7 +21,8 @@ LoadPlan battleLoadPlan(const LevelTable& levels, int level) {
     for (const LevelFacts& lv : levels.all()) {
         if (lv.number == level) continue;
         for (const std::string* carrier : {&lv.opponentCarrier, &lv.playerCarrier})
-            if (*carrier != played->opponentCarrier && *carrier != played->playerCarrier) plan.emptyCarriers.insert(*carrier);
+            if (*carrier != played->opponentCarrier && *carrier != played->playerCarrier)
+                plan.emptyCarriers.insert(*carrier);
         // Clips named by a sound path are read when first played; the
         // conductor's own clip fields are read with the scene.
         for (const std::string* clip : {&lv.musicClip, &lv.bodyClip, &lv.djtableClip})

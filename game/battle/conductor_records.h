@@ -21,12 +21,12 @@ struct ScoreRecord {
     static constexpr float kStartPoints = 500;  // each side's points at set-up
     static constexpr float kPoints = 350;       // points a hit or a miss gives
 
-    float Diem_Player = 0;   // player's points
-    float Diem_Enemy = 0;    // opponent's points
-    float Diem_All = 0;      // Diem_Player + Diem_Enemy, every fixed step
-    int Miss = 0;            // the player's misses in this song
-    int TongPhimBam_0 = 0;   // combo: player hits since the last miss
-    int CXac = 0;            // accuracy, whole percent
+    float Diem_Player = 0;  // player's points
+    float Diem_Enemy = 0;   // opponent's points
+    float Diem_All = 0;     // Diem_Player + Diem_Enemy, every fixed step
+    int Miss = 0;           // the player's misses in this song
+    int TongPhimBam_0 = 0;  // combo: player hits since the last miss
+    int CXac = 0;           // accuracy, whole percent
 
     // A new song: both sides at the start, no misses, no combo.
     void reset() {
@@ -55,7 +55,7 @@ struct StarsRecord {
 
     bool StarOK1 = false, StarOK2 = false, StarOK3 = false;     // star n earned now
     bool StarOK1S = false, StarOK2S = false, StarOK3S = false;  // star n's chime armed
-    int SoStar = 0;  // stars earned now, 0..3
+    int SoStar = 0;                                             // stars earned now, 0..3
 };
 
 // The battle clock and the turn.
@@ -84,10 +84,10 @@ struct BattleClock {
 
 // The opening: countdown, its notice, the black cover and the target reveal.
 struct OpeningRecord {
-    int DemSoBatDau = 0;      // countdown stage: 4 none, 3, 2, 1
-    float TB_TextA = 1;       // countdown notice opacity 0..1
-    float A_Start_Game = 1;   // opening cover opacity 0..1
-    int Dem_Arrow = 0;        // target reveal counter, +20 per step up to 1600
+    int DemSoBatDau = 0;     // countdown stage: 4 none, 3, 2, 1
+    float TB_TextA = 1;      // countdown notice opacity 0..1
+    float A_Start_Game = 1;  // opening cover opacity 0..1
+    int Dem_Arrow = 0;       // target reveal counter, +20 per step up to 1600
 };
 
 // The heights of the two note carriers, rising with the song.
@@ -107,9 +107,9 @@ struct CarrierHeights {
 
 // The defeat: its two flags, the fall's counter and the player figure's scale.
 struct DefeatRecord {
-    bool VS_Chet_1 = false;  // the player is defeated; the defeat sequence runs
-    bool VS_Chet_2 = false;  // the defeat sequence has finished and holds
-    int DemTG_VSChet = 0;    // defeat sequence counter, +20 per step
+    bool VS_Chet_1 = false;      // the player is defeated; the defeat sequence runs
+    bool VS_Chet_2 = false;      // the defeat sequence has finished and holds
+    int DemTG_VSChet = 0;        // defeat sequence counter, +20 per step
     float PER_X = 0, PER_Y = 0;  // player figure's scale
 };
 
@@ -128,7 +128,7 @@ struct CameraMoves {
     // The camera moves once per this much game time (a frame at the 360
     // frames a second the battle asks for), seconds.
     static constexpr double kMoveTick = 1.0 / 360;
-    double moveTime = 0;                 // game time not yet moved, seconds
+    double moveTime = 0;  // game time not yet moved, seconds
 };
 
 // The health bar's two icons, pulsing with the song.
@@ -140,19 +140,25 @@ struct IconPulse {
 
     // The icons at rest size.
     void rest() {
-        MNM_1X = 1; MNM_1Y = 1; MNM_2X = 1; MNM_2Y = 1.2f;
+        MNM_1X = 1;
+        MNM_1Y = 1;
+        MNM_2X = 1;
+        MNM_2Y = 1.2f;
     }
     void grow(float by) {
-        MNM_1X += by; MNM_1Y += by; MNM_2X += by; MNM_2Y += by;
+        MNM_1X += by;
+        MNM_1Y += by;
+        MNM_2X += by;
+        MNM_2Y += by;
     }
 };
 
 // The level being played and its difficulty.
 struct MatchRecord {
-    int Level = 0;           // level being played, 1.. (raised by one when the result is recorded)
-    int DoKho = 0;           // opponent miss range: exclusive bound of the opponent's draw (0: never misses)
-    std::string PlayerSTR;   // "VS"
-    std::string EnemySTR;    // "Lirabel", "Dorrak" or "Skarnoth"
+    int Level = 0;          // level being played, 1.. (raised by one when the result is recorded)
+    int DoKho = 0;          // opponent miss range: exclusive bound of the opponent's draw (0: never misses)
+    std::string PlayerSTR;  // "VS"
+    std::string EnemySTR;   // "Lirabel", "Dorrak" or "Skarnoth"
 };
 
 // The caption (song and difficulty) and its label.
@@ -167,9 +173,9 @@ struct CaptionRecord {
 
 // The battle's volumes and sound sources.
 struct BattleSound {
-    float Vol_1 = 0;  // music volume 0..1
-    float Vol_2 = 0;  // effects volume 0..1
-    float Vol_3 = 0;  // voice volume 0..1
+    float Vol_1 = 0;                           // music volume 0..1
+    float Vol_2 = 0;                           // effects volume 0..1
+    float Vol_3 = 0;                           // voice volume 0..1
     AudioSource* AudioMusic = nullptr;         // song and defeat jingle, on "Music_All"
     AudioSource* Audio_Lirabel_1 = nullptr;    // first vocal source, on "Body"
     AudioSource* Audio_Lirabel_2 = nullptr;    // second vocal source, on "DJtable"
@@ -186,11 +192,11 @@ struct BattleSound {
 // The recorded result of the battle.
 struct BattleResult {
     int SoSaoLV = 0, SoDiemLV = 0, SoMissLV = 0, SoCXacLV = 0;  // stars, score, misses, accuracy
-    int HAT = 0;                   // recorded difficulty
+    int HAT = 0;                                                // recorded difficulty
     // The easiest and the hardest difficulty (1..6) of the song's moments with
     // notes in play; 0 before the first. Spectator play (6) is the easiest.
     int easiestPlayed = 0, hardestPlayed = 0;
-    int lEVELao = 0;               // recorded next level
+    int lEVELao = 0;  // recorded next level
     int SAO_LV1 = 0, SAO_LV2 = 0, SAO_LV3 = 0;
     float DiemPLAYER_LV1 = 0, DiemPLAYER_LV2 = 0, DiemPLAYER_LV3 = 0;
     float DiemENEMY_LV1 = 0, DiemENEMY_LV2 = 0, DiemENEMY_LV3 = 0;

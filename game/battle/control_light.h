@@ -66,16 +66,16 @@ public:
     FrameRate frames;         // frame time and rate
 
     // ---- Clips and sprites, given by the scene (never assigned by code) ----
-    const AudioClip* Audio_3 = nullptr;    // countdown voice
+    const AudioClip* Audio_3 = nullptr;  // countdown voice
     const AudioClip* Audio_2 = nullptr;
     const AudioClip* Audio_1 = nullptr;
     const AudioClip* Audio_GO = nullptr;
-    const Sprite* TB_1 = nullptr;          // countdown notices
+    const Sprite* TB_1 = nullptr;  // countdown notices
     const Sprite* TB_2 = nullptr;
     const Sprite* TB_3 = nullptr;
-    const AudioClip* HUONGDAN = nullptr;   // level-1 song
-    const AudioClip* vs_voice_1 = nullptr; // level-1 player vocal track
-    const AudioClip* Pendulo = nullptr;    // level-2 song
+    const AudioClip* HUONGDAN = nullptr;    // level-1 song
+    const AudioClip* vs_voice_1 = nullptr;  // level-1 player vocal track
+    const AudioClip* Pendulo = nullptr;     // level-2 song
     const AudioClip* Pendulo_Vocal = nullptr;
     const AudioClip* Level3_Music = nullptr;
     const AudioClip* Level3_MusicVocal_1 = nullptr;
@@ -93,18 +93,18 @@ public:
     const Sprite* Map_1 = nullptr;
     const Sprite* Map_1top = nullptr;
     const Sprite* Map_2top = nullptr;
-    const Sprite* MiniMap_1 = nullptr;     // player icon, normal / losing
+    const Sprite* MiniMap_1 = nullptr;  // player icon, normal / losing
     const Sprite* MiniMap_1b = nullptr;
-    const Sprite* MiniMap_2 = nullptr;     // "Dorrak", normal / winning
+    const Sprite* MiniMap_2 = nullptr;  // "Dorrak", normal / winning
     const Sprite* MiniMap_2b = nullptr;
-    const Sprite* MiniMap_3 = nullptr;     // "Lirabel"
+    const Sprite* MiniMap_3 = nullptr;  // "Lirabel"
     const Sprite* MiniMap_3b = nullptr;
-    const Sprite* MiniMap_4 = nullptr;     // "Skarnoth"
+    const Sprite* MiniMap_4 = nullptr;  // "Skarnoth"
     const Sprite* MiniMap_4b = nullptr;
-    const Sprite* LoiKhen_Hay = nullptr;   // rating words
+    const Sprite* LoiKhen_Hay = nullptr;  // rating words
     const Sprite* LoiKhen_Dinh = nullptr;
     const Sprite* LoiKhen_Miss = nullptr;
-    const Sprite* So_0 = nullptr;          // combo digits
+    const Sprite* So_0 = nullptr;  // combo digits
     const Sprite* So_1 = nullptr;
     const Sprite* So_2 = nullptr;
     const Sprite* So_3 = nullptr;
@@ -116,21 +116,21 @@ public:
     const Sprite* So_9 = nullptr;
 
     // ---- Partners and scene objects, bound at set-up ----
-    ChinhDoKho* CDK = nullptr;     // difficulty panel on "Menu_2"
-    MainMenu* MMM = nullptr;       // scene transitions on "MainMenuController"
+    ChinhDoKho* CDK = nullptr;        // difficulty panel on "Menu_2"
+    MainMenu* MMM = nullptr;          // scene transitions on "MainMenuController"
     Arrow_DOWN_1* ARR_D_1 = nullptr;  // opponent state on "Arrow_D"
     Arrow_DOWN_2* ARR_D_2 = nullptr;  // player state on "Arrow_Dr"
 
     static constexpr int kSlots = PopupSlots::kSlots;
-    std::array<SpriteRenderer*, kSlots> Khen_s{};    // Khen_0s..Khen_10s: rating word of slot k
-    std::array<Animator*, kSlots> Khen{};            // Khen_0..Khen_10
-    std::array<SpriteRenderer*, kSlots> Nghin_C_s{}; // thousands digit sprites
+    std::array<SpriteRenderer*, kSlots> Khen_s{};     // Khen_0s..Khen_10s: rating word of slot k
+    std::array<Animator*, kSlots> Khen{};             // Khen_0..Khen_10
+    std::array<SpriteRenderer*, kSlots> Nghin_C_s{};  // thousands digit sprites
     std::array<Animator*, kSlots> Nghin_C{};
     std::array<SpriteRenderer*, kSlots> Tram_C_s{};  // hundreds
     std::array<Animator*, kSlots> Tram_C{};
     std::array<SpriteRenderer*, kSlots> Chuc_C_s{};  // tens
     std::array<Animator*, kSlots> Chuc_C{};
-    std::array<SpriteRenderer*, kSlots> DV_C_s{};    // units
+    std::array<SpriteRenderer*, kSlots> DV_C_s{};  // units
     std::array<Animator*, kSlots> DV_C{};
 
     SceneObject* MuiTenL_1 = nullptr;  // opponent targets "Arrow_L", "Arrow_D", "Arrow_U", "Arrow_R"
@@ -142,28 +142,28 @@ public:
     SceneObject* MuiTenR_3 = nullptr;
     SceneObject* MuiTenR_4 = nullptr;
 
-    Image* Start_Game = nullptr;          // the full-screen cover on "Canvas_Camera"
-    CanvasScaler* Start_GameCV = nullptr; // its canvas scaler
-    Animator* Smoke = nullptr;            // smoke effect on "Smoke"
-    Label* DoChinhXac_text = nullptr;     // accuracy label
+    Image* Start_Game = nullptr;           // the full-screen cover on "Canvas_Camera"
+    CanvasScaler* Start_GameCV = nullptr;  // its canvas scaler
+    Animator* Smoke = nullptr;             // smoke effect on "Smoke"
+    Label* DoChinhXac_text = nullptr;      // accuracy label
     SpriteRenderer* Background_M = nullptr;
     SceneObject* Background_MTF = nullptr;
     SpriteRenderer* Background_top = nullptr;
     SceneObject* Background_topTF = nullptr;
-    SceneObject* MainCamTF = nullptr;     // "Main Camera"
+    SceneObject* MainCamTF = nullptr;  // "Main Camera"
     Camera* MainCam = nullptr;
-    SceneObject* Cv_arL = nullptr;        // "Canvas_ArrowLeft"
-    SceneObject* Cv_arR = nullptr;        // "Canvas_ArrowRight"
+    SceneObject* Cv_arL = nullptr;            // "Canvas_ArrowLeft"
+    SceneObject* Cv_arR = nullptr;            // "Canvas_ArrowRight"
     SpriteRenderer* ThongBao_Text = nullptr;  // countdown notice
     SpriteRenderer* LightAll3_1 = nullptr;    // "LightAll3", "LightAll3 (3)", "LightAll3 (5)"
     SpriteRenderer* LightAll3_2 = nullptr;
     SpriteRenderer* LightAll3_3 = nullptr;
     Label* Textfps = nullptr;
-    Label* Score_1 = nullptr;             // opponent's score
-    Label* Score_2 = nullptr;             // player's score
+    Label* Score_1 = nullptr;  // opponent's score
+    Label* Score_2 = nullptr;  // player's score
     Label* Miss_text = nullptr;
-    Label* Mau_text = nullptr;            // health
-    Animator* Player_Anim = nullptr;      // on "Player"
+    Label* Mau_text = nullptr;        // health
+    Animator* Player_Anim = nullptr;  // on "Player"
     SpriteRenderer* Player_Sprite = nullptr;
     SceneObject* PlayerTF = nullptr;
     Animator* Minion_Anim = nullptr;
@@ -174,28 +174,28 @@ public:
     SceneObject* Minion2TF = nullptr;
     SceneObject* PlayerStandTF = nullptr;  // the singers' places ("PlayerStand", "EnemyStand")
     SceneObject* EnemyStandTF = nullptr;
-    SceneObject* PopupsTF = nullptr;       // the pop-up slots' group, above the player
-    Animator* Body_Anim = nullptr;        // the level-1 singer
-    Animator* Enemy_Anim = nullptr;       // the level-2/3 opponent
+    SceneObject* PopupsTF = nullptr;  // the pop-up slots' group, above the player
+    Animator* Body_Anim = nullptr;    // the level-1 singer
+    Animator* Enemy_Anim = nullptr;   // the level-2/3 opponent
     SceneObject* EnemyTF = nullptr;
     SceneObject* Canvas_Speaker = nullptr;
-    Animator* Star_1 = nullptr;           // "1star", "2star", "3star"
+    Animator* Star_1 = nullptr;  // "1star", "2star", "3star"
     Animator* Star_2 = nullptr;
     Animator* Star_3 = nullptr;
-    SceneObject* Canvas_ArrowLeft_Fall = nullptr;    // level 1 carriers (opponent, player)
+    SceneObject* Canvas_ArrowLeft_Fall = nullptr;  // level 1 carriers (opponent, player)
     SceneObject* Canvas_ArrowRight_Fall = nullptr;
     SceneObject* Canvas_ArrowLeft_Fall_2 = nullptr;  // level 2
     SceneObject* Canvas_ArrowRight_Fall_2 = nullptr;
     SceneObject* Canvas_ArrowLeft_Fall_3 = nullptr;  // level 3
     SceneObject* Canvas_ArrowRight_Fall_3 = nullptr;
-    SceneObject* MiniMap_2tf = nullptr;   // "Handle", the player's icon
+    SceneObject* MiniMap_2tf = nullptr;  // "Handle", the player's icon
     Image* MiniMap_Right = nullptr;
-    SceneObject* MiniMap_1tf = nullptr;   // "Handle _Enemy", the opponent's icon
+    SceneObject* MiniMap_1tf = nullptr;  // "Handle _Enemy", the opponent's icon
     Image* MiniMap_Left = nullptr;
-    Slider* ThanhMau = nullptr;           // health bar "Slider", 0..100
-    SceneObject* NutChoiLai = nullptr;    // defeat-screen control
-    SceneObject* Menu_4 = nullptr;        // back-to-menu control
-    SceneObject* HUD = nullptr;           // the heads-up display, hidden on the defeat screen
+    Slider* ThanhMau = nullptr;         // health bar "Slider", 0..100
+    SceneObject* NutChoiLai = nullptr;  // defeat-screen control
+    SceneObject* Menu_4 = nullptr;      // back-to-menu control
+    SceneObject* HUD = nullptr;         // the heads-up display, hidden on the defeat screen
 
     // ---- Platform callbacks ----
     void created() override;
@@ -315,7 +315,7 @@ private:
     void setCover(float alpha);
     float healthValue() const;
 
-    bool recorded_ = false;  // this battle's result is recorded
+    bool recorded_ = false;             // this battle's result is recorded
     TimingMark* timingMark_ = nullptr;  // the strict presses' mark, with the song's errors
     // With strict presses, the song's timing (hits, mean error, spread) joins the result.
     void recordTiming(SettingsStore& s) const;

@@ -76,15 +76,22 @@ void ControlLight::cameraMove() {
     // 4. Turn following, 0.5 units per move, from the camera x of step 2.
     float x = camera.Cam0.x;
     switch (clock.Luot_Di) {
-        case 1: x = x > camera.Cam_1.x ? x - 0.5f : camera.Cam_1.x; break;
+        case 1:
+            x = x > camera.Cam_1.x ? x - 0.5f : camera.Cam_1.x;
+            break;
         case 2: {
             const float to = defeat.VS_Chet_1 ? defeatCameraX() : camera.Cam_2.x;
             x = x < to ? x + 0.5f : to;
             break;
         }
-        case 3: x = x < battle::kCentreX ? x + 0.5f : battle::kCentreX; break;
-        case 4: x = x > battle::kCentreX ? x - 0.5f : battle::kCentreX; break;
-        default: return;
+        case 3:
+            x = x < battle::kCentreX ? x + 0.5f : battle::kCentreX;
+            break;
+        case 4:
+            x = x > battle::kCentreX ? x - 0.5f : battle::kCentreX;
+            break;
+        default:
+            return;
     }
     camera.Cam0.x = x;
     placeCamera(x, MainCamTF->localPosition.y);
@@ -116,7 +123,9 @@ void ControlLight::breathHoldAndNarrow() {
 
 void ControlLight::softBreath() {
     const LevelFacts* lv = levelFacts();
-    if (!lv || lv->breath != LevelFacts::Breath::Soft || !clock.MiniMap_Scale || !lv->breathesAt(clock.Phut, clock.Giay)) return;
+    if (!lv || lv->breath != LevelFacts::Breath::Soft || !clock.MiniMap_Scale ||
+        !lv->breathesAt(clock.Phut, clock.Giay))
+        return;
     const float h = camera.desiredHalfHeight;
     if (camera.Cam_SizeTT == 0 && !defeat.VS_Chet_1) {
         if (camera.Cam_Size < h + 0.02f) {
@@ -133,7 +142,9 @@ void ControlLight::softBreath() {
 
 void ControlLight::smokeBreath() {
     const LevelFacts* lv = levelFacts();
-    if (!lv || lv->breath != LevelFacts::Breath::Smoke || !clock.MiniMap_Scale || !lv->breathesAt(clock.Phut, clock.Giay)) return;
+    if (!lv || lv->breath != LevelFacts::Breath::Smoke || !clock.MiniMap_Scale ||
+        !lv->breathesAt(clock.Phut, clock.Giay))
+        return;
     const float h = camera.desiredHalfHeight;
     if (camera.Cam_SizeTT == 0 && !defeat.VS_Chet_1) {
         if (camera.Cam_Size < h + 0.05f) {

@@ -90,8 +90,8 @@ void ControlLight::songStart() {
 namespace {
 
 // The song clips the scene gives the conductor, by field name.
-const AudioClip* ControlLight::* songClipField(const std::string& name) {
-    static const std::pair<const char*, const AudioClip* ControlLight::*> kFields[] = {
+const AudioClip* ControlLight::*songClipField(const std::string& name) {
+    static const std::pair<const char*, const AudioClip * ControlLight::*> kFields[] = {
         {"HUONGDAN", &ControlLight::HUONGDAN},
         {"vs_voice_1", &ControlLight::vs_voice_1},
         {"Pendulo", &ControlLight::Pendulo},
@@ -134,24 +134,24 @@ void ControlLight::fixedStep() {
     if (notesInPlay()) result.playedAt(CDK->DoHard);
     defeat.PER_X = PlayerTF->localScale.x;  // 1
     defeat.PER_Y = PlayerTF->localScale.y;
-    softBreath();                    // 2
-    smokeBreath();                   // 3
-    defeatZoom();                    // 4
-    lightStars();                    // 5
-    defeatTrigger();                 // 6
-    defeatSequence();                // 7
-    openingCover();                  // 8
-    revealTargets();                 // 9
-    popups.age();                    // 10
-    riseCarriers();                  // 11
-    endOfSong();                     // 12
-    if (!defeat.VS_Chet_1) iconPulse();     // 13
-    labels();                        // 14
-    countdownNotice();               // 15
-    healthBar();                     // 16
-    iconFaces();                     // 17
-    poseHolds();                     // 18
-    noticeFade();                    // 19
+    softBreath();                        // 2
+    smokeBreath();                       // 3
+    defeatZoom();                        // 4
+    lightStars();                        // 5
+    defeatTrigger();                     // 6
+    defeatSequence();                    // 7
+    openingCover();                      // 8
+    revealTargets();                     // 9
+    popups.age();                        // 10
+    riseCarriers();                      // 11
+    endOfSong();                         // 12
+    if (!defeat.VS_Chet_1) iconPulse();  // 13
+    labels();                            // 14
+    countdownNotice();                   // 15
+    healthBar();                         // 16
+    iconFaces();                         // 17
+    poseHolds();                         // 18
+    noticeFade();                        // 19
 }
 
 void ControlLight::setCover(float alpha) { Start_Game->color = {0, 0, 0, alpha}; }

@@ -21,8 +21,8 @@ namespace {
 
 constexpr Vec3 kZero{0, 0, 0};
 constexpr Vec3 kRetryShown{0.5f, 0.5f, 0};
-constexpr int kFallSteps = 1000;     // 50 steps of falling
-constexpr int kRetryAfter = 499;     // the retry control shows from the 25th step
+constexpr int kFallSteps = 1000;  // 50 steps of falling
+constexpr int kRetryAfter = 499;  // the retry control shows from the 25th step
 
 }  // namespace
 
@@ -92,7 +92,8 @@ void ControlLight::defeatSequence() {
             setCover(1);
         }
     }
-    if (defeat.VS_Chet_1 && !defeat.VS_Chet_2 && defeat.DemTG_VSChet > kRetryAfter) NutChoiLai->localScale = kRetryShown;
+    if (defeat.VS_Chet_1 && !defeat.VS_Chet_2 && defeat.DemTG_VSChet > kRetryAfter)
+        NutChoiLai->localScale = kRetryShown;
     if (defeat.VS_Chet_1 && defeat.VS_Chet_2) {
         ARR_D_2->VS_Status = 8;
         setCover(1);

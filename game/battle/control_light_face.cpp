@@ -14,7 +14,8 @@ void ControlLight::playerHits() {
     // The player's vocal track comes back. A number past the table (the
     // recording raises it by one in the song's last step) keeps the last level's.
     if (match.Level >= 1)
-        if (const LevelFacts* lv = levels_.nearest(match.Level)) sound.playerVoice(lv->playerVoiceOnDJtable).volume = sound.Vol_3;
+        if (const LevelFacts* lv = levels_.nearest(match.Level))
+            sound.playerVoice(lv->playerVoiceOnDJtable).volume = sound.Vol_3;
     if (popups.claim(true) != 0) score.comboUp();
     ChayNao();
 }

@@ -84,7 +84,10 @@ void ControlLight::iconPulse() {
             icons.grow(s);
             scaleIcons();
         } else {
-            icons.MNM_1X = 1.2f; icons.MNM_1Y = 1.2f; icons.MNM_2X = 1.2f; icons.MNM_2Y = 1.4f;
+            icons.MNM_1X = 1.2f;
+            icons.MNM_1Y = 1.2f;
+            icons.MNM_2X = 1.2f;
+            icons.MNM_2Y = 1.4f;
             scaleIcons();
             icons.MNM_Count = 1;
         }
@@ -116,8 +119,8 @@ void ControlLight::labels() {
     Score_2->text = "Score: " + floatText(score.Diem_Player - ScoreRecord::kStartPoints);
     Miss_text->text = "Misses: " + std::to_string(score.Miss);
     if (score.Miss == 0) {
-        DoChinhXac_text->text = clock.MiniMap_Scale ? std::string("Accuracy: 100 %")
-                                              : "Accuracy: " + std::to_string(score.Miss) + " %";
+        DoChinhXac_text->text =
+            clock.MiniMap_Scale ? std::string("Accuracy: 100 %") : "Accuracy: " + std::to_string(score.Miss) + " %";
     } else {
         bool ok = false;
         const int a = accuracyPercent(levelFacts(), score.Miss, ok);

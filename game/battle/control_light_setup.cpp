@@ -24,7 +24,6 @@
 
 namespace quorest::game {
 
-
 namespace {
 
 constexpr Vec3 kZero{0, 0, 0};
@@ -55,29 +54,29 @@ void ControlLight::created() {
 }
 
 void ControlLight::setUp() {
-    bindPartners();              // 1. Partners.
-    readVolumes();               // 2. Volumes.
-    settleDifficulty();          // 3. Difficulty.
-    readLevel();                 // 4. Level.
-    keepAwake();                 // 5. Never sleep during the battle.
-    bindBackdrops();             // 6. Backdrops.
-    applyLevelConfig();          // 7. Level configuration.
-    paceFrames();                // 8. Frame pacing.
-    resetBattle();               // 9. Reset.
-    bindPopupSlots();            // 10. Pop-up slots: rating word and four digits each.
-    hideTargets();               // 11. Targets, hidden until the reveal.
-    bindCover();                 // 12. The opening cover, its scaler, the smoke and the accuracy label.
-    placeNotes();                // 13. Every note into its lane column.
-    bindCamera();                // 14. Camera and the two side groups.
-    bindObjects();               // 15. Everything else the battle drives.
-    bindFiguresAndHealthBar();   // 16. Player's drawing order, figures, health-bar icons and bar.
-    applyLevelLook();            // 17. Caption and the level's look.
-    bindDefeatControls();        // 18. Defeat-screen control hidden; back-to-menu control shown.
-    applyFigures();              // 19. Opponent figure and ghosts.
-    showHealthBarFaces();        // 20. Health-bar faces.
-    startClock();                // 21. The battle clock.
-    applyVolumes();              // 22. Volumes.
-    fitScreen();                 // 23. Camera and canvases to the screen.
+    bindPartners();             // 1. Partners.
+    readVolumes();              // 2. Volumes.
+    settleDifficulty();         // 3. Difficulty.
+    readLevel();                // 4. Level.
+    keepAwake();                // 5. Never sleep during the battle.
+    bindBackdrops();            // 6. Backdrops.
+    applyLevelConfig();         // 7. Level configuration.
+    paceFrames();               // 8. Frame pacing.
+    resetBattle();              // 9. Reset.
+    bindPopupSlots();           // 10. Pop-up slots: rating word and four digits each.
+    hideTargets();              // 11. Targets, hidden until the reveal.
+    bindCover();                // 12. The opening cover, its scaler, the smoke and the accuracy label.
+    placeNotes();               // 13. Every note into its lane column.
+    bindCamera();               // 14. Camera and the two side groups.
+    bindObjects();              // 15. Everything else the battle drives.
+    bindFiguresAndHealthBar();  // 16. Player's drawing order, figures, health-bar icons and bar.
+    applyLevelLook();           // 17. Caption and the level's look.
+    bindDefeatControls();       // 18. Defeat-screen control hidden; back-to-menu control shown.
+    applyFigures();             // 19. Opponent figure and ghosts.
+    showHealthBarFaces();       // 20. Health-bar faces.
+    startClock();               // 21. The battle clock.
+    applyVolumes();             // 22. Volumes.
+    fitScreen();                // 23. Camera and canvases to the screen.
 }
 
 // Set-up step 1: partners.
@@ -118,14 +117,10 @@ void ControlLight::settleDifficulty() {
 }
 
 // Set-up step 4: level.
-void ControlLight::readLevel() {
-    match.Level = store().hasKey(keys::kLevel) ? store().getInt(keys::kLevel) : 1;
-}
+void ControlLight::readLevel() { match.Level = store().hasKey(keys::kLevel) ? store().getInt(keys::kLevel) : 1; }
 
 // Set-up step 5: never sleep during the battle.
-void ControlLight::keepAwake() {
-    screen().setNeverSleep();
-}
+void ControlLight::keepAwake() { screen().setNeverSleep(); }
 
 // Set-up step 6: backdrops.
 void ControlLight::bindBackdrops() {

@@ -30,9 +30,7 @@ void NutPause::setUp() {
     CV_PAUSE->localScale = kHidden;
 }
 
-void NutPause::pointerClick(const PointerEvent&) {
-    pauseGame();
-}
+void NutPause::pointerClick(const PointerEvent&) { pauseGame(); }
 
 void NutPause::focusLost() {
     if (object().hidden()) return;  // no pause where the button is gone
@@ -64,33 +62,23 @@ void NavControl::bindImage(const char* objectName) {
     Nut->color = kWhite;
 }
 
-void NavControl::pointerDown(const PointerEvent&) {
-    Nut->color = kPressed;
-}
-void NavControl::pointerUp(const PointerEvent&) {
-    Nut->color = kWhite;
-}
+void NavControl::pointerDown(const PointerEvent&) { Nut->color = kPressed; }
+void NavControl::pointerUp(const PointerEvent&) { Nut->color = kWhite; }
 
 void TiepTucChoi::setUp() {
     bindImage("Menu_1");
     Paus = &findComponent<NutPause>("Pausebutt");
 }
 
-void TiepTucChoi::pointerClick(const PointerEvent&) {
-    Paus->ChoiTiep();
-}
+void TiepTucChoi::pointerClick(const PointerEvent&) { Paus->ChoiTiep(); }
 
 void ChoiLai::setUp() { bindImage("Menu_3"); }
 
-void ChoiLai::pointerClick(const PointerEvent&) {
-    scenes().load(scenes().activeName());
-}
+void ChoiLai::pointerClick(const PointerEvent&) { scenes().load(scenes().activeName()); }
 
 void BackMenu_2::setUp() { bindImage("Menu_4"); }
 
-void BackMenu_2::pointerClick(const PointerEvent&) {
-    scenes().load(1);
-}
+void BackMenu_2::pointerClick(const PointerEvent&) { scenes().load(1); }
 
 void ChoiThua::setUp() { CT_L = &findComponent<Conductor>("Light"); }
 

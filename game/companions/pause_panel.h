@@ -79,7 +79,7 @@ public:
 // Give up: the battle ends as lost, recorded like the end of a song.
 class ChoiThua : public Behaviour {
 public:
-    Conductor* CT_L = nullptr;     // the conductor on "Light"
+    Conductor* CT_L = nullptr;  // the conductor on "Light"
 
     void setUp() override;
     void pointerClick(const PointerEvent& e) override;

@@ -24,13 +24,22 @@ bool opponentPage(int page) { return page == 1 || page == 3 || page == 5 || page
 
 const char* Show_Text::lineOf(int page) {
     switch (page) {
-        case 1: return "Hello stranger kid, you came to my base to perform music? ";
-        case 2: return "Beep bo beep! ";
-        case 3: return "What are you talking about? I was invading the whole world and an announcement suddenly called me back here... ";
-        case 4: return "\?\?\?! ";  // escaped: "??!" would read as a trigraph
-        case 5: return "Didn't you say anything? Then you have to taste my doom music, I warned you that you'll have to sing more than me, ahaha... ";
-        case 6: return "I will steal your girlfriend if you lose, kid! ";
-        default: return "";
+        case 1:
+            return "Hello stranger kid, you came to my base to perform music? ";
+        case 2:
+            return "Beep bo beep! ";
+        case 3:
+            return "What are you talking about? I was invading the whole world and an announcement suddenly called me "
+                   "back here... ";
+        case 4:
+            return "\?\?\?! ";  // escaped: "??!" would read as a trigraph
+        case 5:
+            return "Didn't you say anything? Then you have to taste my doom music, I warned you that you'll have to "
+                   "sing more than me, ahaha... ";
+        case 6:
+            return "I will steal your girlfriend if you lose, kid! ";
+        default:
+            return "";
     }
 }
 
@@ -110,7 +119,7 @@ void Show_Text::showPlayer() {
 
 void Show_Text::pointerDown(const PointerEvent&) {
     if (CTL->running()) return;
-    if (Page == 0) return;                             // the first line has not appeared yet
+    if (Page == 0) return;                              // the first line has not appeared yet
     if (Texting.size() + 1 != fullText.size()) return;  // still typing: a tap never skips
     Page += 1;
     if (Page == 7) {
@@ -135,10 +144,13 @@ void registerShowText(ComponentRegistry& registry) {
     registry.add<T>("Show_Text")
         .readOnly("Talker_Skarnoth", [](const T& t) { return detail::readObject(t.Talker_Skarnoth); })
         .readOnly("Text_NameTF", [](const T& t) { return detail::readObject(t.Text_NameTF); })
-        .readOnly("Text_Skarnoth", [](const T& t) { return detail::readObject(t.Text_Skarnoth ? &t.Text_Skarnoth->object() : nullptr); })
-        .readOnly("Text_Name", [](const T& t) { return detail::readObject(t.Text_Name ? &t.Text_Name->object() : nullptr); })
+        .readOnly("Text_Skarnoth",
+                  [](const T& t) { return detail::readObject(t.Text_Skarnoth ? &t.Text_Skarnoth->object() : nullptr); })
+        .readOnly("Text_Name",
+                  [](const T& t) { return detail::readObject(t.Text_Name ? &t.Text_Name->object() : nullptr); })
         .readOnly("CTL", [](const T& t) { return detail::readObject(t.CTL ? &t.CTL->object() : nullptr); })
-        .readOnly("TK_Skarnoth", [](const T& t) { return detail::readSprite(t.TK_Skarnoth ? t.TK_Skarnoth->sprite : nullptr); })
+        .readOnly("TK_Skarnoth",
+                  [](const T& t) { return detail::readSprite(t.TK_Skarnoth ? t.TK_Skarnoth->sprite : nullptr); })
         .readOnly("SkarnothS", [](const T& t) { return detail::readClip(t.SkarnothS ? t.SkarnothS->clip : nullptr); })
         .field("O_Skarnoth", &T::O_Skarnoth)
         .field("O_Player", &T::O_Player)

@@ -20,10 +20,10 @@ public:
     const AnimController* Dorrak_Skin = nullptr;    // level 2's override controller (scene data)
     const AnimController* Skarnoth_Skin = nullptr;  // level 3's override controller (scene data)
     Conductor* CTL = nullptr;                       // the conductor on "Light"
-    SceneObject* Bang1 = nullptr;   // "Canvas_ArrowLeft_Fall": level 1, opponent side
-    SceneObject* Bang2 = nullptr;   // "Canvas_ArrowRight_Fall": level 1, player side
-    SceneObject* Bang1b = nullptr;  // "Canvas_ArrowLeft_Fall_2": level 2, opponent side
-    SceneObject* Bang2b = nullptr;  // "Canvas_ArrowRight_Fall_2": level 2, player side
+    SceneObject* Bang1 = nullptr;                   // "Canvas_ArrowLeft_Fall": level 1, opponent side
+    SceneObject* Bang2 = nullptr;                   // "Canvas_ArrowRight_Fall": level 1, player side
+    SceneObject* Bang1b = nullptr;                  // "Canvas_ArrowLeft_Fall_2": level 2, opponent side
+    SceneObject* Bang2b = nullptr;                  // "Canvas_ArrowRight_Fall_2": level 2, player side
 
     void setUp() override;
     void frame() override;

@@ -29,17 +29,17 @@ class WaitMusic : public Behaviour {
 public:
     static constexpr int kFadeSteps = 30;  // fixed steps of a fade-out, within one clock tick
 
-    float Gain = 0.8f;            // share of the music volume (scene data)
-    float FadeInSeconds = 0.5f;   // after the song and the jingle (scene data)
-    float DefeatGain = 0.5f;      // share of its volume on the defeat screen (scene data)
+    float Gain = 0.8f;                        // share of the music volume (scene data)
+    float FadeInSeconds = 0.5f;               // after the song and the jingle (scene data)
+    float DefeatGain = 0.5f;                  // share of its volume on the defeat screen (scene data)
     const AudioClip* LevelMusic_1 = nullptr;  // the levels' own loops (scene data)
     const AudioClip* LevelMusic_2 = nullptr;
     const AudioClip* LevelMusic_3 = nullptr;
-    Conductor* CTL = nullptr;     // the conductor on "Light"
-    AudioSource* Own = nullptr;   // this object's source
-    float gain = 0;               // the fade, 0..1
-    int stepsInTick = 0;          // fixed steps since the clock's last tick
-    int lastTick = -1;            // the clock's tick at the last step
+    Conductor* CTL = nullptr;    // the conductor on "Light"
+    AudioSource* Own = nullptr;  // this object's source
+    float gain = 0;              // the fade, 0..1
+    int stepsInTick = 0;         // fixed steps since the clock's last tick
+    int lastTick = -1;           // the clock's tick at the last step
 
     void setUp() override;
     void fixedStep() override;

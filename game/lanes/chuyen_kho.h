@@ -21,8 +21,8 @@ class Button_Right;
 
 class ChuyenKho_L : public Behaviour {
 public:
-    ChinhDoKho* CDK = nullptr;     // the difficulty panel on "Menu_2"
-    Conductor* CT_L = nullptr;     // the conductor on "Light"
+    ChinhDoKho* CDK = nullptr;  // the difficulty panel on "Menu_2"
+    Conductor* CT_L = nullptr;  // the conductor on "Light"
 
     void setUp() override;
     void pointerClick(const PointerEvent& e) override;

@@ -28,15 +28,17 @@ using namespace lanes;
 struct Column {
     float layout1X;
     float layout1Y;
-    float narrowX;    // layouts 2 and 3, narrow screen
-    float wideX;      // layouts 2 and 3, wide screen
+    float narrowX;  // layouts 2 and 3, narrow screen
+    float wideX;    // layouts 2 and 3, wide screen
     float pad4NarrowX;
     float pad4WideX;
 };
 
 // What tells the four buttons apart.
-template <class B> struct Btn;
-template <> struct Btn<Button_Left> {
+template <class B>
+struct Btn;
+template <>
+struct Btn<Button_Left> {
     static constexpr int kCode = 1;
     static constexpr Color kPad{1, 0, 0.9f, 1};
     static constexpr Column kCol{-1.4f, -0.5f, -4.255f, -4.1f, -13.224f, -13.64f};
@@ -44,7 +46,8 @@ template <> struct Btn<Button_Left> {
     static const Sprite* lit(const Arrow_LEFT_2& l) { return l.MuiTen_Blue; }
     static void bindLane(Button_Left& b) { b.ARR_L_2 = &b.findComponent<Arrow_LEFT_2>("Arrow_Lr"); }
 };
-template <> struct Btn<Buttton_Down> {
+template <>
+struct Btn<Buttton_Down> {
     static constexpr int kCode = 4;
     static constexpr Color kPad{0, 1, 0.2f, 1};
     static constexpr Column kCol{0.21f, -0.5f, -2.349f, -2.04f, -8.598f, -8.735f};
@@ -52,7 +55,8 @@ template <> struct Btn<Buttton_Down> {
     static const Sprite* lit(const Arrow_DOWN_2& l) { return l.MuiTen_Green; }
     static void bindLane(Buttton_Down&) {}  // the player state is also the lane
 };
-template <> struct Btn<Button_Up> {
+template <>
+struct Btn<Button_Up> {
     static constexpr int kCode = 3;
     static constexpr Color kPad{0.1f, 0, 1, 1};
     static constexpr Column kCol{0.2f, 1.15f, -0.39f, 0.08f, -3.973f, -3.831f};
@@ -60,7 +64,8 @@ template <> struct Btn<Button_Up> {
     static const Sprite* lit(const Arrow_UP_2& l) { return l.MuiTen_Tim; }
     static void bindLane(Button_Up& b) { b.ARR_U_2 = &b.findComponent<Arrow_UP_2>("Arrow_Ur"); }
 };
-template <> struct Btn<Button_Right> {
+template <>
+struct Btn<Button_Right> {
     static constexpr int kCode = 2;
     static constexpr Color kPad{1, 0.9f, 0, 1};
     static constexpr Column kCol{1.86f, -0.5f, 1.45f, 2.24f, 0.656f, 1.073f};
@@ -76,7 +81,9 @@ const Sprite* padSprite(const B& b) {
 }
 
 template <class B>
-bool spectator(const B& b) { return b.CDK->DoHard == kSpectatorDifficulty; }
+bool spectator(const B& b) {
+    return b.CDK->DoHard == kSpectatorDifficulty;
+}
 
 template <class B>
 Color pressedColour(const B& b) {
@@ -101,11 +108,15 @@ bool guardPasses(const B& b) {
 // Pointer events can reach a button in the frame its scene starts, before its
 // set-up has bound its partners; such events are dropped.
 template <class B>
-bool bound(const B& b) { return b.CDK != nullptr; }
+bool bound(const B& b) {
+    return b.CDK != nullptr;
+}
 
 // The pause panel holds game time at 0: the buttons under it press nothing.
 template <class B>
-bool paused(const B& b) { return b.time().timeScale() == 0; }
+bool paused(const B& b) {
+    return b.time().timeScale() == 0;
+}
 
 // `sinceStep`: seconds from the last fixed step to the press (a finger or key
 // between two steps); the press routine run by a step presses at the step.
@@ -282,37 +293,46 @@ void registerButton(ComponentRegistry& registry, const char* name) {
         .readOnly("CT_L", [](const B& b) { return detail::readObject(b.CT_L ? &b.CT_L->object() : nullptr); })
         .readOnly("CDK", [](const B& b) { return detail::readObject(b.CDK ? &b.CDK->object() : nullptr); })
         .readOnly("MuiTen", [](const B& b) { return detail::readSprite(b.MuiTen ? b.MuiTen->sprite : nullptr); })
-        .readOnly("MainCame", [](const B& b) { return detail::readObject(b.MainCame ? &b.MainCame->object() : nullptr); })
+        .readOnly("MainCame",
+                  [](const B& b) { return detail::readObject(b.MainCame ? &b.MainCame->object() : nullptr); })
         .operation("OnPointerDown1", &B::OnPointerDown1)
         .operation("SetPhim", &B::SetPhim)
         .looksUp({"Light", "Menu_2", "Arrow_Dr", "Main Camera"});
     if constexpr (std::is_same_v<B, Button_Right>) {
         r.field("MuiTenPhim_2", &B::MuiTenPhim_2)
-            .readOnly("ARR_R_2", [](const B& b) { return detail::readObject(b.ARR_R_2 ? &b.ARR_R_2->object() : nullptr); })
+            .readOnly("ARR_R_2",
+                      [](const B& b) { return detail::readObject(b.ARR_R_2 ? &b.ARR_R_2->object() : nullptr); })
             .looksUp({"Arrow_Rr"});
     } else {
-        r.readOnly("BTR", [](const B& b) { return detail::readObject(b.BTR ? &b.BTR->object() : nullptr); })
-            .looksUp({"Key_Right"});
+        r.readOnly("BTR", [](const B& b) {
+             return detail::readObject(b.BTR ? &b.BTR->object() : nullptr);
+         }).looksUp({"Key_Right"});
         if constexpr (std::is_same_v<B, Button_Left>)
-            r.readOnly("ARR_L_2", [](const B& b) { return detail::readObject(b.ARR_L_2 ? &b.ARR_L_2->object() : nullptr); })
-                .looksUp({"Arrow_Lr"});
+            r.readOnly("ARR_L_2", [](const B& b) {
+                 return detail::readObject(b.ARR_L_2 ? &b.ARR_L_2->object() : nullptr);
+             }).looksUp({"Arrow_Lr"});
         if constexpr (std::is_same_v<B, Button_Up>)
-            r.readOnly("ARR_U_2", [](const B& b) { return detail::readObject(b.ARR_U_2 ? &b.ARR_U_2->object() : nullptr); })
-                .looksUp({"Arrow_Ur"});
+            r.readOnly("ARR_U_2", [](const B& b) {
+                 return detail::readObject(b.ARR_U_2 ? &b.ARR_U_2->object() : nullptr);
+             }).looksUp({"Arrow_Ur"});
     }
 }
 
 }  // namespace
 
-#define QUOREST_BUTTON_BODY(B)                                                    \
-    void B::setUp() { createButton(*this); }                                      \
-    void B::screenChanged() { fitButton(*this); }                                 \
-    void B::fixedStep() { stepButton(*this); }                                    \
-    void B::pointerEnter(const PointerEvent& e) { pointerEnters(*this, e); }      \
-    void B::pointerLeave(const PointerEvent&) { pointerLeaves(*this); }           \
-    void B::pointerDown(const PointerEvent& e) { press(*this, time().inputSinceStep(), true, e.kind == PointerKind::Key); } \
-    void B::pointerUp(const PointerEvent&) { if (bound(*this)) MuiTen->color = releasedColour(*this); } \
-    void B::OnPointerDown1() { press(*this); }                                    \
+#define QUOREST_BUTTON_BODY(B)                                                   \
+    void B::setUp() { createButton(*this); }                                     \
+    void B::screenChanged() { fitButton(*this); }                                \
+    void B::fixedStep() { stepButton(*this); }                                   \
+    void B::pointerEnter(const PointerEvent& e) { pointerEnters(*this, e); }     \
+    void B::pointerLeave(const PointerEvent&) { pointerLeaves(*this); }          \
+    void B::pointerDown(const PointerEvent& e) {                                 \
+        press(*this, time().inputSinceStep(), true, e.kind == PointerKind::Key); \
+    }                                                                            \
+    void B::pointerUp(const PointerEvent&) {                                     \
+        if (bound(*this)) MuiTen->color = releasedColour(*this);                 \
+    }                                                                            \
+    void B::OnPointerDown1() { press(*this); }                                   \
     void B::SetPhim() { setPhim(*this); }
 
 QUOREST_BUTTON_BODY(Button_Left)

@@ -36,22 +36,22 @@ class TimingMark;
 
 class Button_Left : public Behaviour {
 public:
-    Arrow_DOWN_2* ARR_D_1 = nullptr;   // the player state on "Arrow_Dr"
-    Arrow_LEFT_2* ARR_L_2 = nullptr;   // the lane on "Arrow_Lr"
-    bool trangthai = false;            // held: entered while the pointer was down, not left since
-    Conductor* CT_L = nullptr;         // the conductor on "Light"
-    ChinhDoKho* CDK = nullptr;         // the difficulty panel on "Menu_2" (DoHard 6: spectator mode)
-    Image* MuiTen = nullptr;           // this button's image
-    SceneObject* Nut_Arrow = nullptr;  // this button's rectangle (position, scale, size)
-    int DangBanPhim = 0;               // layout 1..4, from "CaiDatDangPhim"
-    bool TyLeManHinh = false;          // wide screen (camera aspect class 2)
+    Arrow_DOWN_2* ARR_D_1 = nullptr;       // the player state on "Arrow_Dr"
+    Arrow_LEFT_2* ARR_L_2 = nullptr;       // the lane on "Arrow_Lr"
+    bool trangthai = false;                // held: entered while the pointer was down, not left since
+    Conductor* CT_L = nullptr;             // the conductor on "Light"
+    ChinhDoKho* CDK = nullptr;             // the difficulty panel on "Menu_2" (DoHard 6: spectator mode)
+    Image* MuiTen = nullptr;               // this button's image
+    SceneObject* Nut_Arrow = nullptr;      // this button's rectangle (position, scale, size)
+    int DangBanPhim = 0;                   // layout 1..4, from "CaiDatDangPhim"
+    bool TyLeManHinh = false;              // wide screen (camera aspect class 2)
     const Sprite* MuiTenPhim_1 = nullptr;  // sprite of layouts 1..3
-    Camera* MainCame = nullptr;        // the camera on "Main Camera"
-    float unitsPerPixel = 0;           // world units per screen pixel
-    float desiredHalfHeight = 0;       // camera half-height, world units
-    Button_Right* BTR = nullptr;       // holds the layout-4 sprite
-    bool Strict = false;               // strict presses: only a landing finger or a key going down presses
-    TimingMark* Mark = nullptr;        // the hit's early/late mark in strict presses, if the scene has one
+    Camera* MainCame = nullptr;            // the camera on "Main Camera"
+    float unitsPerPixel = 0;               // world units per screen pixel
+    float desiredHalfHeight = 0;           // camera half-height, world units
+    Button_Right* BTR = nullptr;           // holds the layout-4 sprite
+    bool Strict = false;                   // strict presses: only a landing finger or a key going down presses
+    TimingMark* Mark = nullptr;            // the hit's early/late mark in strict presses, if the scene has one
 
     void setUp() override;
     void screenChanged() override;
@@ -69,7 +69,7 @@ public:
 
 class Buttton_Down : public Behaviour {
 public:
-    Arrow_DOWN_2* ARR_D_1 = nullptr;   // the player state, and this button's lane
+    Arrow_DOWN_2* ARR_D_1 = nullptr;  // the player state, and this button's lane
     bool trangthai = false;
     Conductor* CT_L = nullptr;
     ChinhDoKho* CDK = nullptr;
@@ -100,7 +100,7 @@ public:
 class Button_Up : public Behaviour {
 public:
     Arrow_DOWN_2* ARR_D_1 = nullptr;
-    Arrow_UP_2* ARR_U_2 = nullptr;     // the lane on "Arrow_Ur"
+    Arrow_UP_2* ARR_U_2 = nullptr;  // the lane on "Arrow_Ur"
     bool trangthai = false;
     Conductor* CT_L = nullptr;
     ChinhDoKho* CDK = nullptr;

@@ -27,13 +27,16 @@ json readChart(PartReader& r, const std::string& path, std::string& file) {
     const std::string& where = r.where();
     // Content paths stay inside the content folders (an absolute path could name a FIFO and block).
     if (std::filesystem::path(path).is_absolute())
-        r.fail(where + "/file", "chart \"" + path + "\" is not a content path (they are relative to the content folders)");
+        r.fail(where + "/file",
+               "chart \"" + path + "\" is not a content path (they are relative to the content folders)");
     auto found = r.resolve(path);
     if (!found) r.fail(where + "/file", "chart \"" + path + "\" not found in the content folders");
     file = *found;
     std::string error;
     const auto bytes = PartReader::read(file, error);
-    if (!bytes) throw SceneError(file + ": cannot read the chart: " + error + " (named at " + where + "/file in " + r.file() + ")");
+    if (!bytes)
+        throw SceneError(file + ": cannot read the chart: " + error + " (named at " + where + "/file in " + r.file() +
+                         ")");
     return PartReader::parse(file, *bytes);
 }
 
@@ -46,13 +49,16 @@ void buildChart(PartReader& r, SceneObject& carrier) {
     std::string file;
     json chart = readChart(r, path, file);
     auto chartFail = [&](const std::string& at, const std::string& what) {
-        throw SceneError(file + ": at " + at + ": " + what + " (chart of \"" + carrier.name() + "\" in " + r.file() + ")");
+        throw SceneError(file + ": at " + at + ": " + what + " (chart of \"" + carrier.name() + "\" in " + r.file() +
+                         ")");
     };
-    if (!chart.is_object() || !chart.contains("notes") || !chart["notes"].is_array()) chartFail("/", "expected an object with a list \"notes\"");
+    if (!chart.is_object() || !chart.contains("notes") || !chart["notes"].is_array())
+        chartFail("/", "expected an object with a list \"notes\"");
     Vec2 area{0.8f, 0.8f};
     if (chart.contains("area")) {
         const json& a = chart["area"];
-        if (!a.is_array() || a.size() != 2 || !a[0].is_number() || !a[1].is_number()) chartFail("/area", "expected [width, height]");
+        if (!a.is_array() || a.size() != 2 || !a[0].is_number() || !a[1].is_number())
+            chartFail("/area", "expected [width, height]");
         const double w = a[0].get<double>(), h = a[1].get<double>();
         if (!(std::fabs(w) <= std::numeric_limits<float>::max() && std::fabs(h) <= std::numeric_limits<float>::max()))
             chartFail("/area", "the size is too large");
@@ -73,7 +79,8 @@ void buildChart(PartReader& r, SceneObject& carrier) {
         const std::string tag = n["tag"].get<std::string>();
         if (!noteTags().count(tag)) chartFail(at + "/tag", "unknown note tag \"" + tag + "\"");
         const double yd = n["y"].get<double>();
-        if (!(std::fabs(yd) <= std::numeric_limits<float>::max())) chartFail(at + "/y", "height must be a finite number");
+        if (!(std::fabs(yd) <= std::numeric_limits<float>::max()))
+            chartFail(at + "/y", "height must be a finite number");
         SceneObject& note = r.scene().createObject("Note", &carrier);
         note.setTag(tag);
         note.setRides(true);  // fixed against its carrier once set up

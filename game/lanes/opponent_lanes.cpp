@@ -14,26 +14,31 @@ namespace {
 using namespace lanes;
 
 // What tells the four opponent lanes apart.
-template <class L> struct Opp;
-template <> struct Opp<Arrow_LEFT_1> {
+template <class L>
+struct Opp;
+template <>
+struct Opp<Arrow_LEFT_1> {
     static constexpr const char* kTag = "Arrow_Left_1";
     static constexpr int kCode = 1;
     static const Sprite* lit(const Arrow_LEFT_1& l) { return l.MuiTen_Blue; }
     static Arrow_DOWN_1& state(Arrow_LEFT_1& l) { return *l.ARR_D_1; }
 };
-template <> struct Opp<Arrow_DOWN_1> {
+template <>
+struct Opp<Arrow_DOWN_1> {
     static constexpr const char* kTag = "Arrow_Down_1";
     static constexpr int kCode = 4;
     static const Sprite* lit(const Arrow_DOWN_1& l) { return l.MuiTen_Green; }
     static Arrow_DOWN_1& state(Arrow_DOWN_1& l) { return l; }
 };
-template <> struct Opp<Arrow_UP_1> {
+template <>
+struct Opp<Arrow_UP_1> {
     static constexpr const char* kTag = "Arrow_Up_1";
     static constexpr int kCode = 3;
     static const Sprite* lit(const Arrow_UP_1& l) { return l.MuiTen_Tim; }
     static Arrow_DOWN_1& state(Arrow_UP_1& l) { return *l.ARR_D_1; }
 };
-template <> struct Opp<Arrow_RIGHT_1> {
+template <>
+struct Opp<Arrow_RIGHT_1> {
     static constexpr const char* kTag = "Arrow_Right_1";
     static constexpr int kCode = 2;
     static const Sprite* lit(const Arrow_RIGHT_1& l) { return l.MuiTen_Red; }
@@ -121,8 +126,9 @@ void registerLane(ComponentRegistry& registry, const char* name) {
             .field("SoDemMiss", &L::SoDemMiss)
             .field("Miss", &L::Miss);
     } else {
-        b.readOnly("ARR_D_1", [](const L& l) { return detail::readObject(l.ARR_D_1 ? &l.ARR_D_1->object() : nullptr); })
-            .looksUp({"Arrow_D"});
+        b.readOnly("ARR_D_1", [](const L& l) {
+             return detail::readObject(l.ARR_D_1 ? &l.ARR_D_1->object() : nullptr);
+         }).looksUp({"Arrow_D"});
     }
 }
 

@@ -26,17 +26,17 @@ class Arrow_DOWN_1;
 
 class Arrow_LEFT_1 : public Behaviour {
 public:
-    Conductor* CT_L = nullptr;               // the conductor on "Light"
-    const Sprite* MuiTen_Blue = nullptr;     // lit target, blue (this lane's lit sprite)
+    Conductor* CT_L = nullptr;            // the conductor on "Light"
+    const Sprite* MuiTen_Blue = nullptr;  // lit target, blue (this lane's lit sprite)
     const Sprite* MuiTen_Green = nullptr;
     const Sprite* MuiTen_Tim = nullptr;
     const Sprite* MuiTen_Red = nullptr;
-    const Sprite* MuiTen_NO = nullptr;       // dark target
-    bool BienDeml = false;                   // the target is lit
-    int SoDem = 0;                           // lit timer, +20 per fixed step
-    SpriteRenderer* MuiTen = nullptr;        // the target's sprite
-    int RanDom_Nut = 0;                      // draw made when the current note entered
-    Arrow_DOWN_1* ARR_D_1 = nullptr;         // the opponent state
+    const Sprite* MuiTen_NO = nullptr;  // dark target
+    bool BienDeml = false;              // the target is lit
+    int SoDem = 0;                      // lit timer, +20 per fixed step
+    SpriteRenderer* MuiTen = nullptr;   // the target's sprite
+    int RanDom_Nut = 0;                 // draw made when the current note entered
+    Arrow_DOWN_1* ARR_D_1 = nullptr;    // the opponent state
 
     void created() override;
     void fixedStep() override;
@@ -48,7 +48,7 @@ class Arrow_DOWN_1 : public Behaviour {
 public:
     Conductor* CT_L = nullptr;
     const Sprite* MuiTen_Blue = nullptr;
-    const Sprite* MuiTen_Green = nullptr;    // this lane's lit sprite
+    const Sprite* MuiTen_Green = nullptr;  // this lane's lit sprite
     const Sprite* MuiTen_Tim = nullptr;
     const Sprite* MuiTen_Red = nullptr;
     const Sprite* MuiTen_NO = nullptr;
@@ -58,11 +58,11 @@ public:
     int RanDom_Nut = 0;
 
     // Opponent state (pose codes: 0 idle, 1 left, 2 right, 3 up, 4 down, 5 miss).
-    int Lirabel_Status = 0;   // pose of the level-1 singer on "Body"
-    int BienDem = 0;          // pose-hold counter, 0 with every pose; the conductor counts it up
-    int Dorrak_Status = 0;    // pose of the level-2/3 opponent on "Enemy"
-    int SoDemMiss = 0;        // opponent-miss cooldown counter, +20 per fixed step up to 1000
-    bool Miss = false;        // an opponent miss is cooling down
+    int Lirabel_Status = 0;  // pose of the level-1 singer on "Body"
+    int BienDem = 0;         // pose-hold counter, 0 with every pose; the conductor counts it up
+    int Dorrak_Status = 0;   // pose of the level-2/3 opponent on "Enemy"
+    int SoDemMiss = 0;       // opponent-miss cooldown counter, +20 per fixed step up to 1000
+    bool Miss = false;       // an opponent miss is cooling down
 
     void created() override;
     void fixedStep() override;
@@ -75,7 +75,7 @@ public:
     Conductor* CT_L = nullptr;
     const Sprite* MuiTen_Blue = nullptr;
     const Sprite* MuiTen_Green = nullptr;
-    const Sprite* MuiTen_Tim = nullptr;      // this lane's lit sprite
+    const Sprite* MuiTen_Tim = nullptr;  // this lane's lit sprite
     const Sprite* MuiTen_Red = nullptr;
     const Sprite* MuiTen_NO = nullptr;
     bool BienDeml = false;
@@ -96,7 +96,7 @@ public:
     const Sprite* MuiTen_Blue = nullptr;
     const Sprite* MuiTen_Green = nullptr;
     const Sprite* MuiTen_Tim = nullptr;
-    const Sprite* MuiTen_Red = nullptr;      // this lane's lit sprite
+    const Sprite* MuiTen_Red = nullptr;  // this lane's lit sprite
     const Sprite* MuiTen_NO = nullptr;
     bool BienDeml = false;
     int SoDem = 0;

@@ -14,20 +14,25 @@ namespace {
 using namespace lanes;
 
 // What tells the four player lanes apart.
-template <class L> struct Ply;
-template <> struct Ply<Arrow_LEFT_2> {
+template <class L>
+struct Ply;
+template <>
+struct Ply<Arrow_LEFT_2> {
     static constexpr const char* kTag = "Arrow_Left_2";
     static Arrow_DOWN_2& state(Arrow_LEFT_2& l) { return *l.ARR_D_1; }
 };
-template <> struct Ply<Arrow_DOWN_2> {
+template <>
+struct Ply<Arrow_DOWN_2> {
     static constexpr const char* kTag = "Arrow_Down_2";
     static Arrow_DOWN_2& state(Arrow_DOWN_2& l) { return l; }
 };
-template <> struct Ply<Arrow_UP_2> {
+template <>
+struct Ply<Arrow_UP_2> {
     static constexpr const char* kTag = "Arrow_Up_2";
     static Arrow_DOWN_2& state(Arrow_UP_2& l) { return *l.ARR_D_1; }
 };
-template <> struct Ply<Arrow_RIGHT_2> {
+template <>
+struct Ply<Arrow_RIGHT_2> {
     static constexpr const char* kTag = "Arrow_Right_2";
     static Arrow_DOWN_2& state(Arrow_RIGHT_2& l) { return *l.ARR_D_1; }
 };
@@ -82,8 +87,9 @@ void registerLane(ComponentRegistry& registry, const char* name) {
             .field("Miss", &L::Miss)
             .field("SoDemMiss", &L::SoDemMiss);
     } else {
-        b.readOnly("ARR_D_1", [](const L& l) { return detail::readObject(l.ARR_D_1 ? &l.ARR_D_1->object() : nullptr); })
-            .looksUp({"Arrow_Dr"});
+        b.readOnly("ARR_D_1", [](const L& l) {
+             return detail::readObject(l.ARR_D_1 ? &l.ARR_D_1->object() : nullptr);
+         }).looksUp({"Arrow_Dr"});
     }
 }
 

@@ -25,18 +25,19 @@ class Arrow_DOWN_2;
 
 class Arrow_LEFT_2 : public Behaviour {
 public:
-    bool ChoPhepDo = false;                  // hit permission: a note is in the target, neither hit nor missed
-    Conductor* CT_L = nullptr;               // the conductor on "Light"
-    const Sprite* MuiTen_Blue = nullptr;     // lit target, blue (this lane's lit sprite, applied by the button)
+    bool ChoPhepDo = false;               // hit permission: a note is in the target, neither hit nor missed
+    Conductor* CT_L = nullptr;            // the conductor on "Light"
+    const Sprite* MuiTen_Blue = nullptr;  // lit target, blue (this lane's lit sprite, applied by the button)
     const Sprite* MuiTen_Green = nullptr;
     const Sprite* MuiTen_Tim = nullptr;
     const Sprite* MuiTen_Red = nullptr;
-    const Sprite* MuiTen_NO = nullptr;       // dark target
-    bool BienDeml = false;                   // the target is lit
-    int SoDem = 0;                           // lit timer, +20 per fixed step
+    const Sprite* MuiTen_NO = nullptr;  // dark target
+    bool BienDeml = false;              // the target is lit
+    int SoDem = 0;                      // lit timer, +20 per fixed step
     Image* MuiTen = nullptr;
-    SceneObject* inTarget = nullptr;         // the note in the target now (the timing mark measures it)                 // the target's UI image
-    Arrow_DOWN_2* ARR_D_1 = nullptr;         // the player state
+    SceneObject* inTarget =
+        nullptr;  // the note in the target now (the timing mark measures it)                 // the target's UI image
+    Arrow_DOWN_2* ARR_D_1 = nullptr;  // the player state
 
     void created() override;
     void fixedStep() override;
@@ -49,22 +50,22 @@ public:
     bool ChoPhepDo = false;
     Conductor* CT_L = nullptr;
     const Sprite* MuiTen_Blue = nullptr;
-    const Sprite* MuiTen_Green = nullptr;    // this lane's lit sprite
+    const Sprite* MuiTen_Green = nullptr;  // this lane's lit sprite
     const Sprite* MuiTen_Tim = nullptr;
     const Sprite* MuiTen_Red = nullptr;
     const Sprite* MuiTen_NO = nullptr;
     bool BienDeml = false;
     int SoDem = 0;
     Image* MuiTen = nullptr;
-    SceneObject* inTarget = nullptr;         // the note in the target now (the timing mark measures it)
+    SceneObject* inTarget = nullptr;  // the note in the target now (the timing mark measures it)
 
     // Player state (pose codes: 0 idle, 1 left, 2 right, 3 up, 4 down, 5 miss,
     // 7 falling and 8 down in the defeat, which hits and misses leave alone).
-    int VS_Status = 0;        // the player's pose
-    int BienDem = 0;          // pose-hold counter, 0 with every pose; the conductor counts it up
-    int LoaiThietBi = 0;      // device class: 2 handheld, 1 other; 0 until Button_Left's set-up
-    bool Miss = false;        // the miss voice is cooling down
-    int SoDemMiss = 0;        // miss-voice cooldown counter, +20 per fixed step up to 1000
+    int VS_Status = 0;    // the player's pose
+    int BienDem = 0;      // pose-hold counter, 0 with every pose; the conductor counts it up
+    int LoaiThietBi = 0;  // device class: 2 handheld, 1 other; 0 until Button_Left's set-up
+    bool Miss = false;    // the miss voice is cooling down
+    int SoDemMiss = 0;    // miss-voice cooldown counter, +20 per fixed step up to 1000
 
     void created() override;
     void fixedStep() override;
@@ -78,13 +79,13 @@ public:
     Conductor* CT_L = nullptr;
     const Sprite* MuiTen_Blue = nullptr;
     const Sprite* MuiTen_Green = nullptr;
-    const Sprite* MuiTen_Tim = nullptr;      // this lane's lit sprite
+    const Sprite* MuiTen_Tim = nullptr;  // this lane's lit sprite
     const Sprite* MuiTen_Red = nullptr;
     const Sprite* MuiTen_NO = nullptr;
     bool BienDeml = false;
     int SoDem = 0;
     Image* MuiTen = nullptr;
-    SceneObject* inTarget = nullptr;         // the note in the target now (the timing mark measures it)
+    SceneObject* inTarget = nullptr;  // the note in the target now (the timing mark measures it)
     Arrow_DOWN_2* ARR_D_1 = nullptr;
 
     void created() override;
@@ -100,12 +101,12 @@ public:
     const Sprite* MuiTen_Blue = nullptr;
     const Sprite* MuiTen_Green = nullptr;
     const Sprite* MuiTen_Tim = nullptr;
-    const Sprite* MuiTen_Red = nullptr;      // this lane's lit sprite
+    const Sprite* MuiTen_Red = nullptr;  // this lane's lit sprite
     const Sprite* MuiTen_NO = nullptr;
     bool BienDeml = false;
     int SoDem = 0;
     Image* MuiTen = nullptr;
-    SceneObject* inTarget = nullptr;         // the note in the target now (the timing mark measures it)
+    SceneObject* inTarget = nullptr;  // the note in the target now (the timing mark measures it)
     Arrow_DOWN_2* ARR_D_1 = nullptr;
 
     void created() override;

@@ -25,8 +25,8 @@ class TimingMark : public Behaviour {
 public:
     static constexpr int kShownSteps = 25;
 
-    Label* Text = nullptr;  // the mark's label
-    int shownFor = 0;       // fixed steps left to show it
+    Label* Text = nullptr;          // the mark's label
+    int shownFor = 0;               // fixed steps left to show it
     std::vector<int> songErrorsMs;  // every hit's error in this song, ms
 
     void setUp() override;

@@ -30,7 +30,10 @@ void BatDauChoi::setUp() {
 void BatDauChoi::pointerClick(const PointerEvent&) {
     if (!isSetUp()) return;
     const int c = NUC->Choose;
-    SpriteRenderer* badge = c == 1 ? CDK->SaoHienRa_1n : c == 2 ? CDK->SaoHienRa_2n : c == 3 ? CDK->SaoHienRa_3n : nullptr;
+    SpriteRenderer* badge = c == 1   ? CDK->SaoHienRa_1n
+                            : c == 2 ? CDK->SaoHienRa_2n
+                            : c == 3 ? CDK->SaoHienRa_3n
+                                     : nullptr;
     if (!badge) return;
     // A closed level shows the padlock. (Without a padlock sprite in the scene
     // no level counts as closed, rather than every badge without a sprite.)

@@ -31,10 +31,14 @@ void hideTick(Image& tick) {
 
 Image* BoCucChoice::tickOf(int layout) const {
     switch (layout) {
-        case 1: return OChon;
-        case 2: return OChon2;
-        case 3: return OChon3;
-        default: return OChon4;
+        case 1:
+            return OChon;
+        case 2:
+            return OChon2;
+        case 3:
+            return OChon3;
+        default:
+            return OChon4;
     }
 }
 

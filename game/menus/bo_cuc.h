@@ -22,15 +22,15 @@ class NutUpChonBai;
 // What the four choices share; not a component of its own.
 class BoCucChoice : public Behaviour {
 public:
-    Image* OBam = nullptr;        // the row face "BoCuc_N", tinted while pressed
-    Image* OChon = nullptr;       // the ticks "Option_1a" .. "Option_4a"
+    Image* OBam = nullptr;   // the row face "BoCuc_N", tinted while pressed
+    Image* OChon = nullptr;  // the ticks "Option_1a" .. "Option_4a"
     Image* OChon2 = nullptr;
     Image* OChon3 = nullptr;
     Image* OChon4 = nullptr;
-    TuyChon* tc = nullptr;        // the options values on "TextCaiDat"
-    int DangBanPhim = 0;          // the stored layout read at set-up, 1..4
-    NutUpChonBai* CZ = nullptr;   // the up arrow on "ChonBaiUp" (its NutLen clip)
-    AudioSource* AT = nullptr;    // the audio source on "ChonBaiUp"
+    TuyChon* tc = nullptr;       // the options values on "TextCaiDat"
+    int DangBanPhim = 0;         // the stored layout read at set-up, 1..4
+    NutUpChonBai* CZ = nullptr;  // the up arrow on "ChonBaiUp" (its NutLen clip)
+    AudioSource* AT = nullptr;   // the audio source on "ChonBaiUp"
 
     void pointerDown(const PointerEvent& e) override;
     void pointerUp(const PointerEvent& e) override;

@@ -22,13 +22,13 @@ namespace quorest::game {
 class CarryOnMusic : public Behaviour {
 public:
     std::string Lead = "Bg_image";  // object of the screen's music source (scene data)
-    float FadeSeconds = 2;           // fade of the carried music (scene data)
-    float HandOverSeconds = 0.25f;   // fade once the lead's music is back (scene data)
+    float FadeSeconds = 2;          // fade of the carried music (scene data)
+    float HandOverSeconds = 0.25f;  // fade once the lead's music is back (scene data)
     AudioSource* LeadSource = nullptr;
-    AudioSource* Own = nullptr;      // this object's source
+    AudioSource* Own = nullptr;        // this object's source
     const AudioClip* music = nullptr;  // the music the lead looped last
-    double musicAt = 0;              // where in it, in frames, at the last frame
-    float gain = 0;                  // 1 at the carry's start, down to 0 (the volume goes as its square)
+    double musicAt = 0;                // where in it, in frames, at the last frame
+    float gain = 0;                    // 1 at the carry's start, down to 0 (the volume goes as its square)
     bool handingOver = false;
 
     void setUp() override;

@@ -31,8 +31,8 @@ class Conductor;
 inline constexpr int kSpectatorDifficulty = 6;
 
 // Difficulty names and the conductor's miss range per difficulty 1..6.
-const char* difficultyName(int d);   // "" outside 1..6
-int conductorMissRange(int d);       // 80, 60, 40, 20, 0, 0; 0 outside 1..6
+const char* difficultyName(int d);  // "" outside 1..6
+int conductorMissRange(int d);      // 80, 60, 40, 20, 0, 0; 0 outside 1..6
 // "Song: <title> \n Difficulty: <name>" for a level of the table and
 // difficulty 1..6, "" for no level or another difficulty.
 std::string captionText(const LevelFacts* level, int d);
@@ -41,12 +41,12 @@ class ChinhDoKho : public Behaviour {
 public:
     static constexpr int kSetUpRank = -10;
 
-    Conductor* CT_L = nullptr;           // the conductor on "Light"
-    Image* Nut = nullptr;                // the image of "Menu_2"
+    Conductor* CT_L = nullptr;             // the conductor on "Light"
+    Image* Nut = nullptr;                  // the image of "Menu_2"
     SpriteRenderer* Text_DoKho = nullptr;  // the panel's difficulty display "DoKho_Text"
-    SceneObject* CV_DoKho = nullptr;     // the panel "CV_ChinhDoKho"
-    int DoHard = 0;                      // the difficulty number, 1..6
-    const Sprite* CucDe = nullptr;       // panel badges for difficulties 1..6
+    SceneObject* CV_DoKho = nullptr;       // the panel "CV_ChinhDoKho"
+    int DoHard = 0;                        // the difficulty number, 1..6
+    const Sprite* CucDe = nullptr;         // panel badges for difficulties 1..6
     const Sprite* De = nullptr;
     const Sprite* BinhThuong = nullptr;
     const Sprite* Kho = nullptr;

@@ -67,21 +67,27 @@ void First::setUp() {
     repeat(1.0, 0.4, [this] { TimeReal(); });
 }
 
-void First::screenChanged() {
-    fitScreen(screen(), *MainCame, *Start_GameCV, unitsPerPixel, desiredHalfHeight);
-}
+void First::screenChanged() { fitScreen(screen(), *MainCame, *Start_GameCV, unitsPerPixel, desiredHalfHeight); }
 
 void First::TimeReal() {
     if (DemGiay < 30) DemGiay += 1;
     switch (DemGiay) {
-        case 1: Text_Dau = "TORVALIX \n PRESENT"; break;
-        case 2: Text_Dau.clear(); break;
+        case 1:
+            Text_Dau = "TORVALIX \n PRESENT";
+            break;
+        case 2:
+            Text_Dau.clear();
+            break;
         case 3:
             Text_Dau.clear();
             Logo->localScale = {0, 0, 0};
             break;
-        case 4: Text_Dau = "WELCOME TO QUOREST WORLD"; break;
-        case 5: Text_Dau = "ZORVIC\nPELLAM"; break;
+        case 4:
+            Text_Dau = "WELCOME TO QUOREST WORLD";
+            break;
+        case 5:
+            Text_Dau = "ZORVIC\nPELLAM";
+            break;
         case 6:
             Text_Dau.clear();
             Logo2->localScale = {43, 43, 0};
@@ -91,7 +97,8 @@ void First::TimeReal() {
             TextBatDau->text = "TOUCH SCREEN TO BEGIN";
             DemGiay = 35;  // past 27: the screen takes the touch
             break;
-        default: break;
+        default:
+            break;
     }
     Text_1->text = Text_Dau;
 }

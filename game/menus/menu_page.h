@@ -25,19 +25,19 @@ public:
     // The build label's fixed two lines.
     static constexpr const char* kBuildLabel = "Quorest 0.1\nbuild 0001";
 
-    Camera* MainCame = nullptr;             // "Main Camera"
-    CanvasScaler* Start_GameCV = nullptr;   // the scaler of "CV_Camera"
-    Label* Text_ver = nullptr;              // the build label "RerivText"
-    AudioSource* FMusic = nullptr;          // music source on "Bg_image"
-    const AudioClip* FirstMusic = nullptr;  // page music (loops)
-    const AudioClip* StartScreen = nullptr; // level-list music, used by the level selection
-    Image* BG = nullptr;                    // background image on "Bg_image"
-    SceneObject* BGtf = nullptr;            // "Bg_image" itself (its height glides)
-    SceneObject* Text_verT = nullptr;       // "RerivText"
-    float unitsPerPixel = 0;                // world units per screen pixel
-    float desiredHalfHeight = 0;            // camera half-height, world units
-    bool ManHinhDai = false;                // long screen (aspect whole part 2)
-    SpriteRenderer* Ene = nullptr;          // the opponent preview "EnemyShow"
+    Camera* MainCame = nullptr;              // "Main Camera"
+    CanvasScaler* Start_GameCV = nullptr;    // the scaler of "CV_Camera"
+    Label* Text_ver = nullptr;               // the build label "RerivText"
+    AudioSource* FMusic = nullptr;           // music source on "Bg_image"
+    const AudioClip* FirstMusic = nullptr;   // page music (loops)
+    const AudioClip* StartScreen = nullptr;  // level-list music, used by the level selection
+    Image* BG = nullptr;                     // background image on "Bg_image"
+    SceneObject* BGtf = nullptr;             // "Bg_image" itself (its height glides)
+    SceneObject* Text_verT = nullptr;        // "RerivText"
+    float unitsPerPixel = 0;                 // world units per screen pixel
+    float desiredHalfHeight = 0;             // camera half-height, world units
+    bool ManHinhDai = false;                 // long screen (aspect whole part 2)
+    SpriteRenderer* Ene = nullptr;           // the opponent preview "EnemyShow"
 
     void setUp() override;
     void fixedStep() override;

@@ -18,14 +18,14 @@ class ClickZo;
 
 class NutUpChonBai : public Behaviour {
 public:
-    SceneObject* ThanhKeo = nullptr;    // the selection marker "ManChon"
-    int Choose = 1;                     // the selected level, 1..3
-    const AudioClip* NutLen = nullptr;  // up-arrow sound
+    SceneObject* ThanhKeo = nullptr;      // the selection marker "ManChon"
+    int Choose = 1;                       // the selected level, 1..3
+    const AudioClip* NutLen = nullptr;    // up-arrow sound
     const AudioClip* NutXuong = nullptr;  // down-arrow sound (played by the down arrow)
-    AudioSource* Nut_audi = nullptr;    // the audio source on "ChonBaiUp"
-    ClickZo* CZZ = nullptr;             // the level selection on "TextTitle"
-    Image* MuiTen = nullptr;            // this arrow's image
-    float time = 0;                     // the marker's move parameter, 0..1
+    AudioSource* Nut_audi = nullptr;      // the audio source on "ChonBaiUp"
+    ClickZo* CZZ = nullptr;               // the level selection on "TextTitle"
+    Image* MuiTen = nullptr;              // this arrow's image
+    float time = 0;                       // the marker's move parameter, 0..1
 
     void setUp() override;
     void fixedStep() override;

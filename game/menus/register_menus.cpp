@@ -160,10 +160,10 @@ void registerClickZo(ComponentRegistry& registry) {
     r.operation("ChooseLevel", &T::ChooseLevel)
         .operation("ChinhMucDo", &T::ChinhMucDo)
         .operation("GiaiDoan3", &T::GiaiDoan3)
-        .looksUp({"DoKho_Text", "DiemCao", "TenKeThu", "Sao_level1", "Sao_level2", "Sao_level3",
-                  "Sao_level1BG", "Sao_level2BG", "Sao_level3BG", "EnemyShow", "ChonBaiUp", "Bg_image",
-                  "MainMenuController", "TextTitle", "Bg_image2", "ManDau", "ManNen2", "CV_Text",
-                  "CV_TextTenBai", "TenTrach", "NameLevel_1", "NameLevel_2", "NameLevel_3", "RerivText"});
+        .looksUp({"DoKho_Text",         "DiemCao",      "TenKeThu",     "Sao_level1",  "Sao_level2",  "Sao_level3",
+                  "Sao_level1BG",       "Sao_level2BG", "Sao_level3BG", "EnemyShow",   "ChonBaiUp",   "Bg_image",
+                  "MainMenuController", "TextTitle",    "Bg_image2",    "ManDau",      "ManNen2",     "CV_Text",
+                  "CV_TextTenBai",      "TenTrach",     "NameLevel_1",  "NameLevel_2", "NameLevel_3", "RerivText"});
 }
 
 void registerNutUpChonBai(ComponentRegistry& registry) {
@@ -240,8 +240,8 @@ TypeBuilder<T> layoutChoice(ComponentRegistry& registry, int layout) {
     r.field("DangBanPhim", &T::DangBanPhim);
     partner(r, "CZ", &T::CZ);
     partner(r, "AT", &T::AT);
-    r.looksUp(std::vector<std::string>{name, "Option_1a", "Option_2a", "Option_3a", "Option_4a", "TextCaiDat",
-                                       "ChonBaiUp"});
+    r.looksUp(
+        std::vector<std::string>{name, "Option_1a", "Option_2a", "Option_3a", "Option_4a", "TextCaiDat", "ChonBaiUp"});
     return r;
 }
 
@@ -253,14 +253,16 @@ void registerOptions(ComponentRegistry& registry) {
         partner(r, "aduo", &T::aduo);
         partner(r, "aduo2", &T::aduo2);
         partner(r, "aduo3", &T::aduo3);
-        r.field("Vol_1", &T::Vol_1).field("Vol_2", &T::Vol_2).field("Vol_3", &T::Vol_3).field("DangBanPhim",
-                                                                                                &T::DangBanPhim);
+        r.field("Vol_1", &T::Vol_1)
+            .field("Vol_2", &T::Vol_2)
+            .field("Vol_3", &T::Vol_3)
+            .field("DangBanPhim", &T::DangBanPhim);
         partner(r, "Volume_1", &T::Volume_1);
         partner(r, "Volume_2", &T::Volume_2);
         partner(r, "Volume_3", &T::Volume_3);
         partner(r, "OPT", &T::OPT);
-        r.looksUp({"Bg_image", "ChonBaiUp", "DoKho_Arrow_L", "BackMenu", "CV_TuyChon", "Slider_vol_1",
-                   "Slider_vol_2", "Slider_vol_3"});
+        r.looksUp({"Bg_image", "ChonBaiUp", "DoKho_Arrow_L", "BackMenu", "CV_TuyChon", "Slider_vol_1", "Slider_vol_2",
+                   "Slider_vol_3"});
     }
     {
         using T = Exit_TuyChon;

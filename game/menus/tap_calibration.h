@@ -12,9 +12,9 @@ namespace quorest::game {
 struct TapMeasure {
     enum class Verdict { Measured, TooFew, TooScattered };
     Verdict verdict = Verdict::TooFew;
-    int answered = 0;   // clicks answered by exactly one tap
-    int medianMs = 0;   // taps after the clicks (early: negative), milliseconds
-    int spreadMs = 0;   // median distance of a counted tap from medianMs
+    int answered = 0;  // clicks answered by exactly one tap
+    int medianMs = 0;  // taps after the clicks (early: negative), milliseconds
+    int spreadMs = 0;  // median distance of a counted tap from medianMs
 };
 
 struct TapRules {

@@ -97,9 +97,7 @@ void TimingPanel::showCalibration(bool listening, bool result) {
     retryButton_->localScale = result ? kShown : kHidden;
 }
 
-void TimingPanel::open() {
-    object().localScale = kShown;
-}
+void TimingPanel::open() { object().localScale = kShown; }
 
 void TimingPanel::toggleStrict() {
     if (phase != Phase::Idle) return;
@@ -140,14 +138,14 @@ void TimingPanel::finishCalibration() {
     switch (m.verdict) {
         case TapMeasure::Verdict::Measured:
             resultText_->text = "Your taps came " + signedMs(medianMs) + " after the clicks\n(give or take " +
-                             std::to_string(spreadMs) + " ms, " + of + "). Keep it as the offset?";
+                                std::to_string(spreadMs) + " ms, " + of + "). Keep it as the offset?";
             break;
         case TapMeasure::Verdict::TooFew:
             resultText_->text = "Only " + of + " had one tap near them.\nTry again: tap once on each click.";
             break;
         case TapMeasure::Verdict::TooScattered:
             resultText_->text = "Your taps spread " + std::to_string(spreadMs) +
-                             " ms either way: too uneven to measure.\nTry again: tap steadily on each click.";
+                                " ms either way: too uneven to measure.\nTry again: tap steadily on each click.";
             break;
     }
     showCalibration(false, true);
@@ -197,9 +195,7 @@ void TimingPanel::done() {
     object().localScale = kHidden;
 }
 
-void TimingControl::setUp() {
-    panel_ = &findComponent<TimingPanel>("CV_Timing");
-}
+void TimingControl::setUp() { panel_ = &findComponent<TimingPanel>("CV_Timing"); }
 
 void TimingControl::pointerDown(const PointerEvent&) {
     if (panel_ && role == "tap") panel_->tap();
@@ -224,7 +220,9 @@ void registerTimingPanel(ComponentRegistry& registry) {
         .field("medianMs", &TimingPanel::medianMs)
         .field("spreadMs", &TimingPanel::spreadMs)
         .field("answered", &TimingPanel::answered)
-        .looksUp({"Slider_Offset", "Offset_Value", "Slider_Visual", "Visual_Value", "Strict_Toggle", "Timing_Apply", "Calib_Tap", "Timing_Controls", "Calib_Result", "Calib_Text", "Calib_Keep", "Calib_Retry", "Bg_image"});
+        .looksUp({"Slider_Offset", "Offset_Value", "Slider_Visual", "Visual_Value", "Strict_Toggle", "Timing_Apply",
+                  "Calib_Tap", "Timing_Controls", "Calib_Result", "Calib_Text", "Calib_Keep", "Calib_Retry",
+                  "Bg_image"});
     registry.add<TimingControl>("TimingControl").field("role", &TimingControl::role).looksUp({"CV_Timing"});
 }
 

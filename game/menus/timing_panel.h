@@ -37,9 +37,9 @@ public:
 
     enum class Phase { Idle, Listening, Result };
 
-    int offsetMs = 0;       // the audio offset the slider shows, ms
-    int visualMs = 0;       // the visual offset its slider shows, ms
-    bool strict = false;    // strict presses
+    int offsetMs = 0;     // the audio offset the slider shows, ms
+    int visualMs = 0;     // the visual offset its slider shows, ms
+    bool strict = false;  // strict presses
     Phase phase = Phase::Idle;
     int clicksPlayed = 0;
     int stepsListening = 0;

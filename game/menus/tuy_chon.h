@@ -27,7 +27,7 @@ public:
     Slider* Volume_1 = nullptr;    // "Slider_vol_1" .. "Slider_vol_3"
     Slider* Volume_2 = nullptr;
     Slider* Volume_3 = nullptr;
-    SceneObject* OPT = nullptr;    // "BackMenu", the panel's backing
+    SceneObject* OPT = nullptr;  // "BackMenu", the panel's backing
 
     void setUp() override;
     void fixedStep() override;

@@ -12,9 +12,9 @@ class MainMenu;
 
 class VaoGame : public Behaviour {
 public:
-    First* Phot = nullptr;      // the title sequence on "Bg_image"
-    MainMenu* MMM = nullptr;    // scene switcher on "MainMenuController"
-    int Delay = 0;              // +20 a fixed step after the touch, up to 2000
+    First* Phot = nullptr;    // the title sequence on "Bg_image"
+    MainMenu* MMM = nullptr;  // scene switcher on "MainMenuController"
+    int Delay = 0;            // +20 a fixed step after the touch, up to 2000
 
     void setUp() override;
     void fixedStep() override;

@@ -46,12 +46,8 @@ void BackToMenu::setUp() {
     Nut->color = kWhite;
 }
 
-void BackToMenu::pointerDown(const PointerEvent&) {
-    Nut->color = kPressed;
-}
-void BackToMenu::pointerUp(const PointerEvent&) {
-    Nut->color = kWhite;
-}
+void BackToMenu::pointerDown(const PointerEvent&) { Nut->color = kPressed; }
+void BackToMenu::pointerUp(const PointerEvent&) { Nut->color = kWhite; }
 
 void BackToMenu::pointerClick(const PointerEvent&) {
     if (scenes().pending()) return;
@@ -73,12 +69,16 @@ void registerResultButtons(ComponentRegistry& registry) {
     registry.add<NextSong>("NextSong")
         .readOnly("MMM", [](const NextSong& t) { return detail::readObject(t.MMM ? &t.MMM->object() : nullptr); })
         .readOnly("SKQ", [](const NextSong& t) { return detail::readObject(t.SKQ ? &t.SKQ->object() : nullptr); })
-        .readOnly("Nut", [](const NextSong& t) {
-            return t.Nut ? nlohmann::ordered_json(t.Nut->color) : nlohmann::ordered_json(nullptr); })
+        .readOnly("Nut",
+                  [](const NextSong& t) {
+                      return t.Nut ? nlohmann::ordered_json(t.Nut->color) : nlohmann::ordered_json(nullptr);
+                  })
         .looksUp({"MainMenuController", "KQ_BG", "KQ_2"});
     registry.add<BackToMenu>("BackToMenu")
-        .readOnly("Nut", [](const BackToMenu& t) {
-            return t.Nut ? nlohmann::ordered_json(t.Nut->color) : nlohmann::ordered_json(nullptr); })
+        .readOnly("Nut",
+                  [](const BackToMenu& t) {
+                      return t.Nut ? nlohmann::ordered_json(t.Nut->color) : nlohmann::ordered_json(nullptr);
+                  })
         .readOnly("SKQ", [](const BackToMenu& t) { return detail::readObject(t.SKQ ? &t.SKQ->object() : nullptr); })
         .readOnly("MMM", [](const BackToMenu& t) { return detail::readObject(t.MMM ? &t.MMM->object() : nullptr); })
         .looksUp({"KQ_1", "KQ_BG", "MainMenuController"});

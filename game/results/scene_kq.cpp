@@ -42,13 +42,20 @@ int intOr(const SettingsStore& s, const char* key, int absent) { return s.hasKey
 
 const char* difficultyName(int d) {
     switch (d) {
-        case 1: return "Extreme Easy";
-        case 2: return "Easy";
-        case 3: return "Normal";
-        case 4: return "Hard";
-        case 5: return "Extreme Hard";
-        case 6: return "Spectator Mode";
-        default: return "";
+        case 1:
+            return "Extreme Easy";
+        case 2:
+            return "Easy";
+        case 3:
+            return "Normal";
+        case 4:
+            return "Hard";
+        case 5:
+            return "Extreme Hard";
+        case 6:
+            return "Spectator Mode";
+        default:
+            return "";
     }
 }
 
@@ -97,11 +104,21 @@ void SceneKQ::setUp() {
     }
 
     switch (SoSaoLV) {
-        case 0: case 4: STARR->sprite = nullptr; break;
-        case 1: STARR->sprite = SAO1; break;
-        case 2: STARR->sprite = SAO2; break;
-        case 3: STARR->sprite = SAO3; break;
-        default: break;  // any other value keeps the scene's picture
+        case 0:
+        case 4:
+            STARR->sprite = nullptr;
+            break;
+        case 1:
+            STARR->sprite = SAO1;
+            break;
+        case 2:
+            STARR->sprite = SAO2;
+            break;
+        case 3:
+            STARR->sprite = SAO3;
+            break;
+        default:
+            break;  // any other value keeps the scene's picture
     }
 
     if (const LevelFacts* lv = levels_.find(Level)) {
@@ -124,7 +141,9 @@ std::string SceneKQ::timingLine(const SettingsStore& s) {
     const int hits = s.getInt(keys::kTimingHits);
     if (!strictPresses(s) || hits <= 0) return "";
     const int mean = s.getInt(keys::kTimingMeanMs);
-    const std::string when = mean < 0 ? std::to_string(-mean) + " ms early" : mean > 0 ? std::to_string(mean) + " ms late" : "on time";
+    const std::string when = mean < 0   ? std::to_string(-mean) + " ms early"
+                             : mean > 0 ? std::to_string(mean) + " ms late"
+                                        : "on time";
     return "<size=100%><color=#FFFF00>TIMING:</color>\n<size=80%>" + when + "\n<size=80%>spread " +
            std::to_string(s.getInt(keys::kTimingSpreadMs)) + " ms";
 }
@@ -181,9 +200,8 @@ void SceneKQ::fitScreen() {
 
 void SceneKQ::writeScoreLine() {
     Text_1->text = "<size=100%><color=#FFFF00>LEVEL" + std::to_string(Level) +
-                   ":</color> \n\n <size=100%>Song: \n<size=80%>" + Song_Name +
-                   "\n<size=100%> Score: \n<size=80%>" + std::to_string(SoDiemPhu) +
-                   "\n<size=100%> Misses: \n<size=80%>" + std::to_string(SoMiss) +
+                   ":</color> \n\n <size=100%>Song: \n<size=80%>" + Song_Name + "\n<size=100%> Score: \n<size=80%>" +
+                   std::to_string(SoDiemPhu) + "\n<size=100%> Misses: \n<size=80%>" + std::to_string(SoMiss) +
                    "\n<size=100%> Accuracy: \n<size=80%>" + std::to_string(SoCXac) + "%";
 }
 
@@ -212,28 +230,32 @@ namespace quorest::game {
 void registerSceneKQ(ComponentRegistry& registry) {
     using T = SceneKQ;
     registry.add<T>("SceneKQ")
-        .readOnly("MainCame", [](const T& t) { return detail::readObject(t.MainCame ? &t.MainCame->object() : nullptr); })
+        .readOnly("MainCame",
+                  [](const T& t) { return detail::readObject(t.MainCame ? &t.MainCame->object() : nullptr); })
         .readOnly("MMM", [](const T& t) { return detail::readObject(t.MMM ? &t.MMM->object() : nullptr); })
         .readOnly("NutNext", [](const T& t) { return detail::readObject(t.NutNext); })
         .readOnly("CVstar", [](const T& t) { return detail::readObject(t.CVstar); })
-        .readOnly("Nut", [](const T& t) {
-            return t.Nut ? nlohmann::ordered_json(t.Nut->color) : nlohmann::ordered_json(nullptr); })
-        .readOnly("Start_GameCV", [](const T& t) {
-            return detail::readObject(t.Start_GameCV ? &t.Start_GameCV->object() : nullptr); })
+        .readOnly(
+            "Nut",
+            [](const T& t) { return t.Nut ? nlohmann::ordered_json(t.Nut->color) : nlohmann::ordered_json(nullptr); })
+        .readOnly("Start_GameCV",
+                  [](const T& t) { return detail::readObject(t.Start_GameCV ? &t.Start_GameCV->object() : nullptr); })
         .readOnly("Text_1", [](const T& t) { return t.Text_1 ? nlohmann::ordered_json(t.Text_1->text) : nullptr; })
         .readOnly("Text_2", [](const T& t) { return t.Text_2 ? nlohmann::ordered_json(t.Text_2->text) : nullptr; })
         .readOnly("Text_3", [](const T& t) { return t.Text_3 ? nlohmann::ordered_json(t.Text_3->text) : nullptr; })
         .readOnly("Text_4", [](const T& t) { return t.Text_4 ? nlohmann::ordered_json(t.Text_4->text) : nullptr; })
-        .readOnly("Star_Ani", [](const T& t) {
-            return detail::readController(t.Star_Ani ? t.Star_Ani->controller() : nullptr); })
+        .readOnly("Star_Ani",
+                  [](const T& t) { return detail::readController(t.Star_Ani ? t.Star_Ani->controller() : nullptr); })
         .field("SAO1", &T::SAO1)
         .field("SAO2", &T::SAO2)
         .field("SAO3", &T::SAO3)
         .readOnly("STARR", [](const T& t) { return detail::readSprite(t.STARR ? t.STARR->sprite : nullptr); })
         .field("StarAudio", &T::StarAudio)
         .field("audio_Diem", &T::audio_Diem)
-        .readOnly("Star_Audio", [](const T& t) { return detail::readObject(t.Star_Audio ? &t.Star_Audio->object() : nullptr); })
-        .readOnly("Diem_Audio", [](const T& t) { return detail::readObject(t.Diem_Audio ? &t.Diem_Audio->object() : nullptr); })
+        .readOnly("Star_Audio",
+                  [](const T& t) { return detail::readObject(t.Star_Audio ? &t.Star_Audio->object() : nullptr); })
+        .readOnly("Diem_Audio",
+                  [](const T& t) { return detail::readObject(t.Diem_Audio ? &t.Diem_Audio->object() : nullptr); })
         .field("HS", &T::HS)
         .field("unitsPerPixel", &T::unitsPerPixel)
         .field("desiredHalfHeight", &T::desiredHalfHeight)

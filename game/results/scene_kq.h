@@ -42,24 +42,24 @@ public:
     const Sprite* SAO1 = nullptr;          // one-, two-, three-star pictures (scene data)
     const Sprite* SAO2 = nullptr;
     const Sprite* SAO3 = nullptr;
-    SpriteRenderer* STARR = nullptr;       // on "Star"
-    const AudioClip* StarAudio = nullptr;  // played once when the screen opens (scene data)
-    const AudioClip* audio_Diem = nullptr; // tick of every count-up step (scene data)
-    AudioSource* Star_Audio = nullptr;     // on "KQ_1"
-    AudioSource* Diem_Audio = nullptr;     // on "KQ_2"
-    bool HS = false;                       // a high score was stored before the screen opened
-    float unitsPerPixel = 0;               // world units per screen pixel
-    float desiredHalfHeight = 0;           // camera half-height, world units
-    float Vol_2 = 0;                       // effects volume 0..1
-    int SoDiem = 0;                        // this song's score, displayed points
-    int SoDiemPhu = 0;                     // the score shown so far by the count-up
+    SpriteRenderer* STARR = nullptr;        // on "Star"
+    const AudioClip* StarAudio = nullptr;   // played once when the screen opens (scene data)
+    const AudioClip* audio_Diem = nullptr;  // tick of every count-up step (scene data)
+    AudioSource* Star_Audio = nullptr;      // on "KQ_1"
+    AudioSource* Diem_Audio = nullptr;      // on "KQ_2"
+    bool HS = false;                        // a high score was stored before the screen opened
+    float unitsPerPixel = 0;                // world units per screen pixel
+    float desiredHalfHeight = 0;            // camera half-height, world units
+    float Vol_2 = 0;                        // effects volume 0..1
+    int SoDiem = 0;                         // this song's score, displayed points
+    int SoDiemPhu = 0;                      // the score shown so far by the count-up
     int SoMiss = 0;
-    int SoCXac = 0;                        // accuracy, percent
-    int SoSaoLV = 0;                       // stars 0..3, or 4 for a song at "Spectator Mode"
-    int DoKho = 0;                         // difficulty 1..6
-    int Level = 0;                         // the level just played
-    int diemcao = 0;                       // high score stored when leaving the screen
-    int diemcaoS = 0;                      // high score shown
+    int SoCXac = 0;    // accuracy, percent
+    int SoSaoLV = 0;   // stars 0..3, or 4 for a song at "Spectator Mode"
+    int DoKho = 0;     // difficulty 1..6
+    int Level = 0;     // the level just played
+    int diemcao = 0;   // high score stored when leaving the screen
+    int diemcaoS = 0;  // high score shown
     std::string Song_Name;
     std::string Kho_Name;
 

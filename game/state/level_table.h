@@ -32,12 +32,12 @@ struct TurnCue {
 
 struct LevelFacts {
     int number = 0;
-    std::string title;     // song title: battle caption and results screen
+    std::string title;  // song title: battle caption and results screen
     // The level menu: the level's name ("Level 2: Mouse" in the list), its
     // opponent's name (may be empty) and the selection marker's height.
     std::string menuName, menuOpponent;
     float menuMarkerY = 0;
-    std::string opponent;  // EnemySTR
+    std::string opponent;     // EnemySTR
     int accuracyDivisor = 0;  // the player's notes, against which misses count
 
     // The song: names of the conductor's clips played on "Music_All", "Body"
@@ -57,17 +57,17 @@ struct LevelFacts {
     float opponentStart = 0, playerStart = 0, rise = 0;
 
     // Battle look at set-up.
-    bool clockFromSetUp = false;   // BatDauGame at set-up (else the dialogue starts it)
+    bool clockFromSetUp = false;                               // BatDauGame at set-up (else the dialogue starts it)
     float fromCamX = 0, fromCamY = 0, toCamX = 0, toCamY = 0;  // camera start and intro target
-    Vec3 cam1, cam2;               // opponent-turn and player-turn camera
-    Color lightColor;              // "LightAll3", "LightAll3 (3)", "LightAll3 (5)"
-    bool topIsMap2 = false;        // "Background_top" shows Map_2top (else Map_1top)
+    Vec3 cam1, cam2;                                           // opponent-turn and player-turn camera
+    Color lightColor;                                          // "LightAll3", "LightAll3 (3)", "LightAll3 (5)"
+    bool topIsMap2 = false;                                    // "Background_top" shows Map_2top (else Map_1top)
     Vec3 topPosition, topScale;
-    Vec3 speakerPosition;          // "Canvas_Speaker"
-    Vec3 backPosition, backScale;  // "Background_M"
+    Vec3 speakerPosition;                                  // "Canvas_Speaker"
+    Vec3 backPosition, backScale;                          // "Background_M"
     float speedPlayer = 1, speedBody = 1, speedEnemy = 1;  // animation speeds
     Vec3 enemyScale;
-    Color ghostColor;              // "Minion", "Minion2"
+    Color ghostColor;  // "Minion", "Minion2"
     Vec3 minionPosition, minion2Position, ghostScale;
     // Where the singers stand ("PlayerStand", "EnemyStand"): each level's
     // camera rests frame both whole; the pop-ups move with the player.
@@ -100,9 +100,7 @@ struct LevelFacts {
     // The vocal source on "DJtable" is used by this song.
     bool usesDJtable() const { return !djtableClip.empty(); }
     // The breath (and the quick pulse) runs at this clock value.
-    bool breathesAt(int phut, int giay) const {
-        return breath != Breath::None && phut * 60 + giay >= breathFromTick;
-    }
+    bool breathesAt(int phut, int giay) const { return breath != Breath::None && phut * 60 + giay >= breathFromTick; }
 };
 
 class LevelTable {

@@ -13,7 +13,7 @@ namespace quorest::game {
 
 class SceneMusic : public Behaviour {
 public:
-    float Gain = 1;             // share of the music volume (scene data)
+    float Gain = 1;              // share of the music volume (scene data)
     AudioSource* Own = nullptr;  // this object's source
 
     void setUp() override;

@@ -91,7 +91,8 @@ void LocalAdService::overlay(const ViewInfo& view, std::vector<DrawItem>& out) c
         const float x = a.x, y = a.y, w = a.w, h = a.h;
         out.push_back(overlayItem(DrawItem::Overlay::Banner, x, y, w, h,
                                   bannerSprite_ ? Color{} : Color{0.2f, 0.2f, 0.2f, 1}, bannerSprite_));
-        if (testMode_) out.push_back(testMark(bannerMark_, DrawItem::Overlay::Banner, x + h * 0.9f, y + h * 0.5f, h * 0.36f));
+        if (testMode_)
+            out.push_back(testMark(bannerMark_, DrawItem::Overlay::Banner, x + h * 0.9f, y + h * 0.5f, h * 0.36f));
     }
     if (!card_.empty()) {
         out.push_back(overlayItem(DrawItem::Overlay::Cover, 0, 0, sw, sh, {0, 0, 0, 1}, nullptr));

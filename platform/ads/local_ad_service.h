@@ -20,8 +20,8 @@ struct Sprite;
 
 class LocalAdService : public AdService {
 public:
-    static constexpr double kLoadSeconds = 0.5;   // until a placement is ready
-    static constexpr double kCardSeconds = 5.0;   // a card closes by itself after this
+    static constexpr double kLoadSeconds = 0.5;  // until a placement is ready
+    static constexpr double kCardSeconds = 5.0;  // a card closes by itself after this
 
     LocalAdService(Assets& assets, Log& log, HouseAds ads = {}) : assets_(assets), log_(log), ads_(std::move(ads)) {}
 

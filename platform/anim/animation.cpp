@@ -68,14 +68,16 @@ void AnimController::link() {
             t.toState = stateIndex(t.to);
             if (t.fromState < 0 && !(t.from.empty() || t.from == "*"))
                 throw std::invalid_argument("a transition leaves state \"" + t.from + "\", which is not defined");
-            if (t.toState < 0) throw std::invalid_argument("a transition enters state \"" + t.to + "\", which is not defined");
+            if (t.toState < 0)
+                throw std::invalid_argument("a transition enters state \"" + t.to + "\", which is not defined");
             for (auto& c : t.conditions) span(c.id = animParamId(c.param));
         }
     }
     stateClips_.clear();
     for (auto& s : r.states) {
         const AnimClip* clip = clipFor(s.clip);
-        if (!clip) throw std::invalid_argument("state \"" + s.name + "\" plays clip \"" + s.clip + "\", which is not defined");
+        if (!clip)
+            throw std::invalid_argument("state \"" + s.name + "\" plays clip \"" + s.clip + "\", which is not defined");
         stateClips_.push_back(clip);
     }
     linked_ = true;
@@ -148,12 +150,24 @@ void Animator::applyTransitions() {
         for (auto& c : t.conditions) {
             const int v = integer(c.id);
             switch (c.op) {
-                case AnimCondition::Equals: ok = v == c.value; break;
-                case AnimCondition::NotEquals: ok = v != c.value; break;
-                case AnimCondition::Greater: ok = v > c.value; break;
-                case AnimCondition::Less: ok = v < c.value; break;
-                case AnimCondition::IsTrue: ok = v != 0; break;
-                case AnimCondition::IsFalse: ok = v == 0; break;
+                case AnimCondition::Equals:
+                    ok = v == c.value;
+                    break;
+                case AnimCondition::NotEquals:
+                    ok = v != c.value;
+                    break;
+                case AnimCondition::Greater:
+                    ok = v > c.value;
+                    break;
+                case AnimCondition::Less:
+                    ok = v < c.value;
+                    break;
+                case AnimCondition::IsTrue:
+                    ok = v != 0;
+                    break;
+                case AnimCondition::IsFalse:
+                    ok = v == 0;
+                    break;
             }
             if (!ok) break;
         }

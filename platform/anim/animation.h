@@ -27,9 +27,9 @@ struct AnimKey {
 
 struct AnimClip {
     std::string name;
-    float length = 1;      // seconds
+    float length = 1;  // seconds
     bool loop = true;
-    float fps = 8;         // sprite frames per second
+    float fps = 8;  // sprite frames per second
     std::vector<const Sprite*> frames;
     std::vector<AnimKey> keys;  // sorted by t; empty: neutral
 };
@@ -56,7 +56,7 @@ struct AnimTransition {
     std::string from;  // "" or "*": from any state
     std::string to;
     std::vector<AnimCondition> conditions;  // all must hold
-    int fromState = -1;  // set by link(): index in states, -1 for any
+    int fromState = -1;                     // set by link(): index in states, -1 for any
     int toState = -1;
 };
 
@@ -76,7 +76,7 @@ class AnimController {
 public:
     std::string path;
     std::vector<AnimParam> params;
-    std::vector<AnimState> states;       // first is the entry state
+    std::vector<AnimState> states;  // first is the entry state
     std::vector<AnimTransition> transitions;
     std::map<std::string, AnimClip> clips;
     // Override controller: the base it dresses and the clips it replaces.
@@ -96,7 +96,8 @@ public:
     bool linked() const { return linked_; }
     // The clip of root().states[i], after overrides (linked controllers only).
     const AnimClip* stateClip(int i) const {
-        return i >= 0 && static_cast<std::size_t>(i) < stateClips_.size() ? stateClips_[static_cast<std::size_t>(i)] : nullptr;
+        return i >= 0 && static_cast<std::size_t>(i) < stateClips_.size() ? stateClips_[static_cast<std::size_t>(i)]
+                                                                          : nullptr;
     }
     // One more than the largest parameter id the root's parameters and conditions use.
     int paramSpan() const { return root().paramSpan_; }
@@ -121,7 +122,9 @@ struct Animator : Part {
     void setInteger(AnimParamId id, int v);
     void setBool(AnimParamId id, bool v) { setInteger(id, v ? 1 : 0); }
     int integer(AnimParamId id) const {
-        return id.index >= 0 && static_cast<std::size_t>(id.index) < values_.size() ? values_[static_cast<std::size_t>(id.index)] : 0;
+        return id.index >= 0 && static_cast<std::size_t>(id.index) < values_.size()
+                   ? values_[static_cast<std::size_t>(id.index)]
+                   : 0;
     }
     bool boolean(AnimParamId id) const { return integer(id) != 0; }
     // By name, for tools and tests; the game's components use ids.
@@ -144,10 +147,10 @@ private:
     void enter(int state);
     void applyTransitions();
     const AnimController* controller_ = nullptr;
-    std::vector<int> values_;            // by parameter id
-    std::vector<unsigned char> given_;   // by parameter id: set, or defaulted by a controller
-    int state_ = -1;                     // index in the root's states
-    const AnimClip* clip_ = nullptr;     // the current state's clip
+    std::vector<int> values_;           // by parameter id
+    std::vector<unsigned char> given_;  // by parameter id: set, or defaulted by a controller
+    int state_ = -1;                    // index in the root's states
+    const AnimClip* clip_ = nullptr;    // the current state's clip
     float time_ = 0;
 };
 template <>

@@ -62,10 +62,16 @@ bool sizeOf(const std::string& text, float& v) {
 bool readSvgSize(const std::string& file, float& w, float& h, std::string& error) {
     std::string readError;
     const auto whole = readWholeFile(file, readError, {4u << 20, true});
-    if (!whole) { error = readError; return false; }
+    if (!whole) {
+        error = readError;
+        return false;
+    }
     const std::string head = whole->substr(0, 4096);
     const auto svg = head.find("<svg");
-    if (svg == std::string::npos) { error = "not an SVG file (no <svg> element)"; return false; }
+    if (svg == std::string::npos) {
+        error = "not an SVG file (no <svg> element)";
+        return false;
+    }
     const auto end = head.find('>', svg);
     const std::string tag = head.substr(svg, end == std::string::npos ? std::string::npos : end - svg);
     // The value of attribute `name` (preceded by white space) inside the tag.
@@ -152,7 +158,8 @@ const Sprite* Assets::sprite(const std::string& path) {
 const AudioClip* Assets::clip(const std::string& path) {
     auto it = clips_.find(path);
     if (it != clips_.end() && !it->second->leftOut) return it->second.get();
-    AudioClip* c = it != clips_.end() ? it->second.get() : clips_.emplace(path, std::make_unique<AudioClip>()).first->second.get();
+    AudioClip* c =
+        it != clips_.end() ? it->second.get() : clips_.emplace(path, std::make_unique<AudioClip>()).first->second.get();
     c->path = path;
     c->leftOut = false;
     if (soundReader_ && soundReader_(path, *c)) return c;

@@ -45,8 +45,8 @@ struct Reader {
         if (!j.is_number()) fail(where, "expected a number");
         const double d = j.get<double>();
         if (!(above ? d > lo : d >= lo) || !(d <= hi))
-            fail(where, "expected a number " + std::string(above ? "above " : "from ") + shown(lo) + (above ? " up to " : " to ") +
-                            shown(hi) + ", got " + j.dump());
+            fail(where, "expected a number " + std::string(above ? "above " : "from ") + shown(lo) +
+                            (above ? " up to " : " to ") + shown(hi) + ", got " + j.dump());
         return static_cast<float>(d);
     }
     int whole(const json& j, const std::string& where) const {
@@ -155,13 +155,15 @@ void readController(const json& j, const std::string& file, AnimController& c,
                 r.fail(pw + "/type", "unknown parameter type \"" + type + "\" (\"int\" or \"bool\")");
             ap.isBool = type == "bool";
             if (p.contains("default"))
-                ap.defaultValue = ap.isBool ? (r.flag(p["default"], pw + "/default") ? 1 : 0) : r.whole(p["default"], pw + "/default");
+                ap.defaultValue = ap.isBool ? (r.flag(p["default"], pw + "/default") ? 1 : 0)
+                                            : r.whole(p["default"], pw + "/default");
             c.params.push_back(ap);
         }
     }
     if (j.contains("clips")) {
         if (!j["clips"].is_object()) r.fail("/clips", "expected {name: clip}");
-        for (auto& [name, cj] : j["clips"].items()) c.clips.emplace(name, clipOf(r, name, cj, "/clips/" + name, sprite));
+        for (auto& [name, cj] : j["clips"].items())
+            c.clips.emplace(name, clipOf(r, name, cj, "/clips/" + name, sprite));
     }
     if (j.contains("states")) {
         int i = 0;

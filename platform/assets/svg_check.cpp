@@ -8,7 +8,8 @@ namespace quorest {
 namespace {
 
 bool nameStart(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' || static_cast<unsigned char>(c) >= 0x80;
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' ||
+           static_cast<unsigned char>(c) >= 0x80;
 }
 bool nameChar(char c) { return nameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
 bool space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -75,7 +76,8 @@ private:
             if (p_ >= t_.size() || t_[p_] != '>') return failAt(start, "</" + name + " is not closed");
             ++p_;
             if (open_.empty() || open_.back() != name)
-                return failAt(start, "</" + name + "> closes " + (open_.empty() ? "nothing" : "<" + open_.back() + ">"));
+                return failAt(start,
+                              "</" + name + "> closes " + (open_.empty() ? "nothing" : "<" + open_.back() + ">"));
             open_.pop_back();
             return true;
         }
@@ -108,12 +110,14 @@ private:
         if (p_ >= t_.size() || t_[p_] != '=') return failAt(start, "attribute " + name + " has no value");
         ++p_;
         skipSpace();
-        if (p_ >= t_.size() || (t_[p_] != '"' && t_[p_] != '\'')) return failAt(start, "attribute " + name + " is not quoted");
+        if (p_ >= t_.size() || (t_[p_] != '"' && t_[p_] != '\''))
+            return failAt(start, "attribute " + name + " is not quoted");
         const char q = t_[p_++];
         const std::size_t close = t_.find(q, p_);
         if (close == std::string::npos) return failAt(start, "attribute " + name + " is not closed");
         for (std::size_t i = p_; i < close; ++i)
-            if (t_[i] == '<' || control(t_[i])) return failAt(i, "attribute " + name + " holds a '<' or a control byte");
+            if (t_[i] == '<' || control(t_[i]))
+                return failAt(i, "attribute " + name + " holds a '<' or a control byte");
         p_ = close + 1;
         return true;
     }
@@ -132,7 +136,8 @@ private:
     }
 
     bool failAt(std::size_t at, const std::string& what) {
-        const long line = 1 + std::count(t_.begin(), t_.begin() + static_cast<std::ptrdiff_t>(std::min(at, t_.size())), '\n');
+        const long line =
+            1 + std::count(t_.begin(), t_.begin() + static_cast<std::ptrdiff_t>(std::min(at, t_.size())), '\n');
         error_ = what + " (line " + std::to_string(line) + ")";
         return false;
     }

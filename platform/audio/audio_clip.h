@@ -12,12 +12,12 @@ namespace quorest {
 
 struct AudioClip {
     static constexpr int kRate = 48000;
-    std::string path;          // content path
+    std::string path;  // content path
     int channels = 1;
-    PcmSamples pcm;                 // interleaved, from a file
-    std::vector<float> samples;     // interleaved, made in code (used when pcm is empty)
-    bool placeholder = false;       // the file was missing: silence
-    bool leftOut = false;           // not read for this scene (another level's): silence
+    PcmSamples pcm;              // interleaved, from a file
+    std::vector<float> samples;  // interleaved, made in code (used when pcm is empty)
+    bool placeholder = false;    // the file was missing: silence
+    bool leftOut = false;        // not read for this scene (another level's): silence
 
     std::size_t sampleCount() const { return pcm.empty() ? samples.size() : pcm.size(); }
     long long frames() const { return channels ? static_cast<long long>(sampleCount()) / channels : 0; }

@@ -8,7 +8,7 @@
 namespace quorest {
 
 namespace {
-constexpr long long kReleaseStep = AudioClip::kRate;       // frames handed back at once (a second)
+constexpr long long kReleaseStep = AudioClip::kRate;        // frames handed back at once (a second)
 constexpr long long kReleaseBehind = AudioClip::kRate / 4;  // kept behind the place played
 }  // namespace
 
@@ -58,9 +58,7 @@ void AudioSource::fadeOutWhatPlays() {
     *slot = Tail{was, pos_, pitch > 0 ? pitch : 0, gain_, loop, fadeFrames(), fadeFrames()};
 }
 
-double AudioSource::startedAt() const {
-    return mixer_ && startFrame_ >= 0 ? mixer_->gameTimeOf(startFrame_) : -1.0;
-}
+double AudioSource::startedAt() const { return mixer_ && startFrame_ >= 0 ? mixer_->gameTimeOf(startFrame_) : -1.0; }
 
 void AudioSource::play() {
     fadeOutWhatPlays();
@@ -103,7 +101,10 @@ void AudioSource::advance(int frames) {
     pos_ += frames * static_cast<double>(pitch);
     if (pos_ >= len) {
         if (loop && len > 0) pos_ = std::fmod(pos_, len);
-        else { playing_ = false; pos_ = 0; }
+        else {
+            playing_ = false;
+            pos_ = 0;
+        }
     }
     releasePlayed();
 }
@@ -188,7 +189,11 @@ void AudioSource::mixFrom(const S* s, float unit, float* out, int frames) {
     for (int i = 0; i < frames; ++i) {
         if (pos_ >= static_cast<double>(len)) {
             if (loop) pos_ = std::fmod(pos_, static_cast<double>(len));
-            else { playing_ = false; pos_ = 0; return; }
+            else {
+                playing_ = false;
+                pos_ = 0;
+                return;
+            }
         }
         if (gain_ != target) gain_ = glide(gain_, target, 1, fade);
         float l, r;

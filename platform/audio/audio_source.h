@@ -19,8 +19,8 @@ struct AudioSource : Part {
     ~AudioSource() override;
 
     const AudioClip* clip = nullptr;
-    float volume = 1;   // 0..1
-    float pitch = 1;    // playback rate
+    float volume = 1;  // 0..1
+    float pitch = 1;   // playback rate
     bool loop = false;
     bool playOnStart = false;
 
@@ -66,7 +66,7 @@ private:
     void releasePlayed();
     friend class Mixer;
     Mixer* mixer_ = nullptr;
-    bool startPending_ = false;   // played, and the mixer has not reached it yet
+    bool startPending_ = false;  // played, and the mixer has not reached it yet
     long long startFrame_ = -1;  // the mixer frame of the last play's first sample
     bool playing_ = false;
     bool paused_ = false;

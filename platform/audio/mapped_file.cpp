@@ -34,8 +34,11 @@ void MappedFile::release(const unsigned char* from, std::size_t bytes) const {
 
 std::shared_ptr<const MappedFile> mapFile(const std::string& file, std::string& error) {
     const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) { error = "cannot open"; return nullptr; }
-    struct stat st{};
+    if (fd < 0) {
+        error = "cannot open";
+        return nullptr;
+    }
+    struct stat st {};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         close(fd);
         error = "not a regular file";

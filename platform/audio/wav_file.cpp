@@ -45,9 +45,15 @@ bool readWav(const std::string& file, AudioClip& out, std::string& error) {
     while (pos + 8 <= d.size()) {
         const std::uint32_t size = u32(d.data() + pos + 4);
         const unsigned char* body = d.data() + pos + 8;
-        if (pos + 8 + size > d.size()) { error = "chunk runs past the end of the file"; return false; }
+        if (pos + 8 + size > d.size()) {
+            error = "chunk runs past the end of the file";
+            return false;
+        }
         if (std::memcmp(d.data() + pos, "fmt ", 4) == 0 && size >= 16) {
-            if (u16(body) != 1) { error = "not PCM"; return false; }
+            if (u16(body) != 1) {
+                error = "not PCM";
+                return false;
+            }
             haveFormat = true;
             channels = u16(body + 2);
             rate = u32(body + 4);
@@ -58,10 +64,22 @@ bool readWav(const std::string& file, AudioClip& out, std::string& error) {
         }
         pos += 8 + size + (size & 1);
     }
-    if (!haveFormat || !data) { error = "missing fmt or data chunk"; return false; }
-    if (channels != 1 && channels != 2) { error = "expected 1 or 2 channels, found " + std::to_string(channels); return false; }
-    if (bits != 16) { error = "expected 16-bit samples, found " + std::to_string(bits); return false; }
-    if (rate != AudioClip::kRate) { error = "expected 48000 Hz, found " + std::to_string(rate); return false; }
+    if (!haveFormat || !data) {
+        error = "missing fmt or data chunk";
+        return false;
+    }
+    if (channels != 1 && channels != 2) {
+        error = "expected 1 or 2 channels, found " + std::to_string(channels);
+        return false;
+    }
+    if (bits != 16) {
+        error = "expected 16-bit samples, found " + std::to_string(bits);
+        return false;
+    }
+    if (rate != AudioClip::kRate) {
+        error = "expected 48000 Hz, found " + std::to_string(rate);
+        return false;
+    }
     out.channels = channels;
     const std::size_t n = dataSize / 2;
     out.samples.clear();
@@ -97,9 +115,15 @@ bool writeWav(const std::string& file, const AudioClip& clip, std::string& error
         put16(v, static_cast<std::uint16_t>(static_cast<std::int16_t>(c * 32767.0f)));
     }
     std::ofstream out(file, std::ios::binary);
-    if (!out) { error = "cannot create"; return false; }
+    if (!out) {
+        error = "cannot create";
+        return false;
+    }
     out.write(reinterpret_cast<const char*>(v.data()), static_cast<std::streamsize>(v.size()));
-    if (!out) { error = "write failed"; return false; }
+    if (!out) {
+        error = "write failed";
+        return false;
+    }
     return true;
 }
 

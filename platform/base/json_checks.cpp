@@ -47,7 +47,9 @@ std::optional<Problem> scan(std::string_view text, int maxDepth) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         switch (c) {
-            case '\n': ++line; break;
+            case '\n':
+                ++line;
+                break;
             case '"': {
                 const std::size_t start = i;
                 for (++i; i < text.size() && text[i] != '"'; ++i) {
@@ -67,7 +69,8 @@ std::optional<Problem> scan(std::string_view text, int maxDepth) {
             case '{':
             case '[':
                 if (static_cast<int>(levels.size()) >= maxDepth)
-                    return Problem{line, "lists and objects nested deeper than " + std::to_string(maxDepth) + " levels"};
+                    return Problem{line,
+                                   "lists and objects nested deeper than " + std::to_string(maxDepth) + " levels"};
                 levels.push_back({c == '{', c == '{', {}});
                 break;
             case '}':
@@ -77,7 +80,8 @@ std::optional<Problem> scan(std::string_view text, int maxDepth) {
             case ',':
                 if (!levels.empty() && levels.back().object) levels.back().expectKey = true;
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     return std::nullopt;

@@ -110,7 +110,8 @@ void Contacts::collideGroup(const Group& g) {
             if (!o->activeInTree()) continue;
             const Vec3 s = cs.scaled(o->localScale);
             if (s.isZeroXY()) continue;
-            const Box box = boxAt(*static_cast<const TriggerArea*>(o->triggerAreaPart()), cp + o->localPosition.scaled(cs), s);
+            const Box box =
+                boxAt(*static_cast<const TriggerArea*>(o->triggerAreaPart()), cp + o->localPosition.scaled(cs), s);
             if (!it.box.overlaps(box)) continue;
             SceneObject* x = it.obj;
             if (o->id() < x->id()) now_.push_back({o->id(), x->id(), o, x});
@@ -144,10 +145,11 @@ void Contacts::step(Scene& scene) {
         if (!o->activeInTree()) continue;
         const Vec3 s = o->worldScale();
         if (s.isZeroXY()) continue;
-        items_.push_back({boxAt(*static_cast<const TriggerArea*>(o->triggerAreaPart()), o->worldPosition(), s), o,
-                          &o->spaceRoot()});
+        items_.push_back(
+            {boxAt(*static_cast<const TriggerArea*>(o->triggerAreaPart()), o->worldPosition(), s), o, &o->spaceRoot()});
     }
-    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return sortKey(a.box) < sortKey(b.box); });
+    std::sort(items_.begin(), items_.end(),
+              [](const Item& a, const Item& b) { return sortKey(a.box) < sortKey(b.box); });
     now_.clear();
     for (std::size_t i = 0; i < items_.size(); ++i) {
         for (std::size_t j = i + 1; j < items_.size() && items_[j].box.minY < items_[i].box.maxY; ++j) {
@@ -190,13 +192,13 @@ void Contacts::objectGone(SceneObject& obj) {
     for (const Pair& p : pairs_)
         if (p.a == &obj || p.b == &obj) gone.push_back(p);
     if (gone.empty()) return;
-    pairs_.erase(std::remove_if(pairs_.begin(), pairs_.end(), [&](const Pair& p) { return p.a == &obj || p.b == &obj; }),
-                 pairs_.end());
+    pairs_.erase(
+        std::remove_if(pairs_.begin(), pairs_.end(), [&](const Pair& p) { return p.a == &obj || p.b == &obj; }),
+        pairs_.end());
     for (const Pair& p : gone) {
         SceneObject* other = p.a == &obj ? p.b : p.a;
         // The removed object gets no callback; the other one hears the exit.
-        if (!other->removed())
-            tell(other, [&](Behaviour& b) { b.contactExit(obj); });
+        if (!other->removed()) tell(other, [&](Behaviour& b) { b.contactExit(obj); });
     }
 }
 

@@ -13,9 +13,7 @@ struct TriggerArea : Part {
 
 struct Box {
     float minX, minY, maxX, maxY;
-    bool overlaps(const Box& o) const {
-        return minX < o.maxX && o.minX < maxX && minY < o.maxY && o.minY < maxY;
-    }
+    bool overlaps(const Box& o) const { return minX < o.maxX && o.minX < maxX && minY < o.maxY && o.minY < maxY; }
 };
 
 // World box of an area, in its space root's units.

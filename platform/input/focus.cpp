@@ -30,11 +30,20 @@ const FocusTarget* nearest(const std::vector<FocusTarget>& targets, const FocusT
         const float dx = t.cx - from.cx, dy = t.cy - from.cy;
         float along = 0, across = 0;
         switch (how) {
-            case FocusStep::Up: along = -dy, across = dx; break;
-            case FocusStep::Down: along = dy, across = dx; break;
-            case FocusStep::Left: along = -dx, across = dy; break;
-            case FocusStep::Right: along = dx, across = dy; break;
-            default: return nullptr;
+            case FocusStep::Up:
+                along = -dy, across = dx;
+                break;
+            case FocusStep::Down:
+                along = dy, across = dx;
+                break;
+            case FocusStep::Left:
+                along = -dx, across = dy;
+                break;
+            case FocusStep::Right:
+                along = dx, across = dy;
+                break;
+            default:
+                return nullptr;
         }
         // Up and down leave the row; left and right stay near it.
         if (how == FocusStep::Up || how == FocusStep::Down) {
@@ -95,8 +104,12 @@ SceneObject* Focus::step(FocusStep how, const std::vector<FocusTarget>& targets,
     const std::size_t n = targets.size();
     const std::size_t at = static_cast<std::size_t>(from - targets.data());
     switch (how) {
-        case FocusStep::Next: focused_ = targets[(at + 1) % n].object; break;
-        case FocusStep::Previous: focused_ = targets[(at + n - 1) % n].object; break;
+        case FocusStep::Next:
+            focused_ = targets[(at + 1) % n].object;
+            break;
+        case FocusStep::Previous:
+            focused_ = targets[(at + n - 1) % n].object;
+            break;
         default:
             if (const FocusTarget* t = nearest(targets, *from, how)) focused_ = t->object;
     }

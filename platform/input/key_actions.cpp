@@ -23,8 +23,8 @@ struct Code {
 // players' files: never renumber.
 const std::vector<Code>& codes() {
     static const std::vector<Code> table = [] {
-        std::vector<Code> t = {{"Space", 32}, {"Return", 13}, {"Backspace", 8}, {"Tab", 9},
-                               {"Escape", 27}, {"Left", 1001}, {"Right", 1002}, {"Up", 1003},
+        std::vector<Code> t = {{"Space", 32},  {"Return", 13},        {"Backspace", 8}, {"Tab", 9},
+                               {"Escape", 27}, {"Left", 1001},        {"Right", 1002},  {"Up", 1003},
                                {"Down", 1004}, {"Keypad Enter", 1013}};
         for (char c = 'A'; c <= 'Z'; ++c) t.push_back({std::string(1, c), c});
         for (char c = '0'; c <= '9'; ++c) t.push_back({std::string(1, c), c});

@@ -42,7 +42,8 @@ bool Pointers::primaryHeld() const {
 
 bool Pointers::held(const PointerEvent& e) const {
     switch (e.kind) {
-        case PointerKind::Mouse: return mouse_.down;
+        case PointerKind::Mouse:
+            return mouse_.down;
         case PointerKind::Finger: {
             auto it = fingers_.find(e.pointer);
             return it != fingers_.end() && it->second.down;

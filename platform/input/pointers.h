@@ -28,12 +28,25 @@ struct InputEvent {
     // pointer is the key's number, as for Object*.
     // KeyOffer: a key pressed while an action waits for its new key (`object`:
     // the key's name; platform/input/key_actions.h).
-    enum Type { MouseMove, MouseDown, MouseUp, FingerDown, FingerMove, FingerUp, ObjectDown, ObjectUp, FocusLost,
-                FocusMove, FocusDown, FocusUp, KeyOffer };
+    enum Type {
+        MouseMove,
+        MouseDown,
+        MouseUp,
+        FingerDown,
+        FingerMove,
+        FingerUp,
+        ObjectDown,
+        ObjectUp,
+        FocusLost,
+        FocusMove,
+        FocusDown,
+        FocusUp,
+        KeyOffer
+    };
     Type type = MouseMove;
-    int pointer = 0;          // finger number, or key binding number for Object*
+    int pointer = 0;  // finger number, or key binding number for Object*
     Vec2 screen;
-    std::string object;       // ObjectDown/ObjectUp: the bound object's name
+    std::string object;  // ObjectDown/ObjectUp: the bound object's name
     // When it happened: seconds of the frame's delta (real time) after the
     // frame's start, 0 to the delta. The runtime places it on the game clock
     // and applies it between the fixed steps it falls between; 0 is the

@@ -14,7 +14,7 @@ namespace quorest {
 class Services;
 
 struct LoadPlan {
-    std::set<std::string> emptyCarriers;                          // object names
+    std::set<std::string> emptyCarriers;                         // object names
     std::set<std::pair<std::string, std::string>> silentFields;  // {component, field}
 
     bool leavesOutChart(const std::string& carrier) const { return emptyCarriers.count(carrier) > 0; }

@@ -31,21 +31,30 @@ json readController(const AnimController* c) { return c ? json(c->path) : json(n
 json readObject(const SceneObject* o) { return o ? json(o->name()) : json(nullptr); }
 
 std::string writeSprite(const Sprite*& dst, const json& v, FieldContext& cx) {
-    if (v.is_null()) { dst = nullptr; return ""; }
+    if (v.is_null()) {
+        dst = nullptr;
+        return "";
+    }
     if (!v.is_string()) return "expected a sprite path";
     dst = cx.assets.sprite(v.get<std::string>());
     return "";
 }
 
 std::string writeClip(const AudioClip*& dst, const json& v, FieldContext& cx) {
-    if (v.is_null()) { dst = nullptr; return ""; }
+    if (v.is_null()) {
+        dst = nullptr;
+        return "";
+    }
     if (!v.is_string()) return "expected a sound path";
     dst = cx.leaveOutClip ? cx.assets.leftOutClip(v.get<std::string>()) : cx.assets.clip(v.get<std::string>());
     return "";
 }
 
 std::string writeController(const AnimController*& dst, const json& v, FieldContext& cx) {
-    if (v.is_null()) { dst = nullptr; return ""; }
+    if (v.is_null()) {
+        dst = nullptr;
+        return "";
+    }
     if (!v.is_string()) return "expected a controller path";
     try {
         dst = cx.assets.controller(v.get<std::string>());
@@ -56,7 +65,10 @@ std::string writeController(const AnimController*& dst, const json& v, FieldCont
 }
 
 std::string writeObject(SceneObject*& dst, const json& v, FieldContext& cx) {
-    if (v.is_null()) { dst = nullptr; return ""; }
+    if (v.is_null()) {
+        dst = nullptr;
+        return "";
+    }
     if (!v.is_string()) return "expected an object name";
     dst = cx.object(v.get<std::string>());
     if (!dst) return "no object named \"" + v.get<std::string>() + "\" in the scene";

@@ -95,7 +95,10 @@ class TypeBuilder {
 public:
     explicit TypeBuilder(ComponentType& t) : t_(t) {}
 
-    TypeBuilder& rank(int r) { t_.rank = r; return *this; }
+    TypeBuilder& rank(int r) {
+        t_.rank = r;
+        return *this;
+    }
     TypeBuilder& looksUp(std::initializer_list<const char*> names) {
         for (auto* n : names) t_.lookups.emplace_back(n);
         return *this;
@@ -109,14 +112,16 @@ public:
     template <class F, class C>
     TypeBuilder& field(std::string name, F C::*m) {
         static_assert(std::is_base_of_v<C, T>, "the field must belong to the component or a base of it");
-        return fieldAt<F>(std::move(name), [m](auto& t) -> auto& { return t.*m; });
+        return fieldAt<F>(
+            std::move(name), [m](auto& t) -> auto& { return t.*m; });
     }
     // A field of a record the component holds: `record` is a member of T (or
     // of a base of T), `m` a member of the record.
     template <class R, class F, class C>
     TypeBuilder& field(std::string name, R C::*record, F R::*m) {
         static_assert(std::is_base_of_v<C, T>, "the record must belong to the component or a base of it");
-        return fieldAt<F>(std::move(name), [record, m](auto& t) -> auto& { return (t.*record).*m; });
+        return fieldAt<F>(
+            std::move(name), [ record, m ](auto& t) -> auto& { return (t.*record).*m; });
     }
 
     // A public operation that a button in the scene data may call on click.
@@ -143,40 +148,62 @@ private:
         FieldInfo f;
         f.name = std::move(name);
         if constexpr (std::is_same_v<F, const Sprite*>) {
-            f.kind = FieldKind::Sprite; f.expected = "a sprite path";
+            f.kind = FieldKind::Sprite;
+            f.expected = "a sprite path";
             f.read = [at](const Behaviour& b) { return detail::readSprite(at(static_cast<const T&>(b))); };
             f.write = [at](Behaviour& b, const nlohmann::ordered_json& v, FieldContext& cx) {
-                return detail::writeSprite(at(static_cast<T&>(b)), v, cx); };
+                return detail::writeSprite(at(static_cast<T&>(b)), v, cx);
+            };
         } else if constexpr (std::is_same_v<F, const AudioClip*>) {
-            f.kind = FieldKind::Clip; f.expected = "a sound path";
+            f.kind = FieldKind::Clip;
+            f.expected = "a sound path";
             f.read = [at](const Behaviour& b) { return detail::readClip(at(static_cast<const T&>(b))); };
             f.write = [at](Behaviour& b, const nlohmann::ordered_json& v, FieldContext& cx) {
-                return detail::writeClip(at(static_cast<T&>(b)), v, cx); };
+                return detail::writeClip(at(static_cast<T&>(b)), v, cx);
+            };
         } else if constexpr (std::is_same_v<F, const AnimController*>) {
-            f.kind = FieldKind::Controller; f.expected = "a controller path";
+            f.kind = FieldKind::Controller;
+            f.expected = "a controller path";
             f.read = [at](const Behaviour& b) { return detail::readController(at(static_cast<const T&>(b))); };
             f.write = [at](Behaviour& b, const nlohmann::ordered_json& v, FieldContext& cx) {
-                return detail::writeController(at(static_cast<T&>(b)), v, cx); };
+                return detail::writeController(at(static_cast<T&>(b)), v, cx);
+            };
         } else if constexpr (std::is_same_v<F, SceneObject*>) {
-            f.kind = FieldKind::Object; f.expected = "an object name";
+            f.kind = FieldKind::Object;
+            f.expected = "an object name";
             f.read = [at](const Behaviour& b) { return detail::readObject(at(static_cast<const T&>(b))); };
             f.write = [at](Behaviour& b, const nlohmann::ordered_json& v, FieldContext& cx) {
-                return detail::writeObject(at(static_cast<T&>(b)), v, cx); };
+                return detail::writeObject(at(static_cast<T&>(b)), v, cx);
+            };
         } else if constexpr (std::is_same_v<F, Vec3>) {
-            f.kind = FieldKind::Vec3; f.expected = "[x, y, z]";
-            f.read = [at](const Behaviour& b) { nlohmann::ordered_json j; to_json(j, at(static_cast<const T&>(b))); return j; };
+            f.kind = FieldKind::Vec3;
+            f.expected = "[x, y, z]";
+            f.read = [at](const Behaviour& b) {
+                nlohmann::ordered_json j;
+                to_json(j, at(static_cast<const T&>(b)));
+                return j;
+            };
             f.write = [at](Behaviour& b, const nlohmann::ordered_json& v, FieldContext&) {
-                return detail::writeVec3(at(static_cast<T&>(b)), v); };
+                return detail::writeVec3(at(static_cast<T&>(b)), v);
+            };
         } else if constexpr (std::is_same_v<F, Color>) {
-            f.kind = FieldKind::Color; f.expected = "[r, g, b, a]";
-            f.read = [at](const Behaviour& b) { nlohmann::ordered_json j; to_json(j, at(static_cast<const T&>(b))); return j; };
+            f.kind = FieldKind::Color;
+            f.expected = "[r, g, b, a]";
+            f.read = [at](const Behaviour& b) {
+                nlohmann::ordered_json j;
+                to_json(j, at(static_cast<const T&>(b)));
+                return j;
+            };
             f.write = [at](Behaviour& b, const nlohmann::ordered_json& v, FieldContext&) {
-                return detail::writeColor(at(static_cast<T&>(b)), v); };
+                return detail::writeColor(at(static_cast<T&>(b)), v);
+            };
         } else {
-            f.kind = FieldKind::Value; f.expected = "a value";
+            f.kind = FieldKind::Value;
+            f.expected = "a value";
             f.read = [at](const Behaviour& b) { return nlohmann::ordered_json(at(static_cast<const T&>(b))); };
             f.write = [at](Behaviour& b, const nlohmann::ordered_json& v, FieldContext&) {
-                return detail::writeValue(at(static_cast<T&>(b)), v); };
+                return detail::writeValue(at(static_cast<T&>(b)), v);
+            };
         }
         t_.fields.push_back(std::move(f));
         return *this;
@@ -210,7 +237,9 @@ public:
     const LoadPlanner& loadPlanner() const { return planner_; }
 
     // A part kind of the game's own; the platform's own kinds take their names first.
-    void addPartKind(std::string name, PartBuilder build) { partKinds_.emplace_back(std::move(name), std::move(build)); }
+    void addPartKind(std::string name, PartBuilder build) {
+        partKinds_.emplace_back(std::move(name), std::move(build));
+    }
     const PartBuilder* partKind(const std::string& name) const {
         for (auto& [n, b] : partKinds_)
             if (n == name) return &b;

@@ -56,8 +56,10 @@ using Ctx = SceneLoadContext;
 std::string lineCol(const std::string& text, std::size_t byte) {
     int line = 1, col = 1;
     for (std::size_t i = 0; i < byte && i < text.size(); ++i) {
-        if (text[i] == '\n') { ++line; col = 1; }
-        else ++col;
+        if (text[i] == '\n') {
+            ++line;
+            col = 1;
+        } else ++col;
     }
     return "line " + std::to_string(line) + ", column " + std::to_string(col);
 }
@@ -78,9 +80,8 @@ json parseFile(const std::string& file, const std::string& body) {
     }
 }
 
-const std::set<std::string> kObjectKeys = {"name", "tag", "active", "position", "scale", "size",
-                                           "survives", "parts", "behaviours", "children", "comment", "anchor",
-                                           "focus"};
+const std::set<std::string> kObjectKeys = {"name",  "tag",        "active",   "position", "scale",  "size", "survives",
+                                           "parts", "behaviours", "children", "comment",  "anchor", "focus"};
 
 float num(const Ctx& cx, const json& j, const std::string& where) {
     if (!j.is_number()) cx.fail(where, "expected a number");
@@ -102,7 +103,8 @@ int order(const Ctx& cx, const json& j, const std::string& where) {
 
 Vec3 vec3(const Ctx& cx, const json& j, const std::string& where) {
     if (!j.is_array() || j.size() < 2 || j.size() > 3) cx.fail(where, "expected [x, y] or [x, y, z]");
-    return {num(cx, j[0], where + "/0"), num(cx, j[1], where + "/1"), j.size() > 2 ? num(cx, j[2], where + "/2") : 0.0f};
+    return {num(cx, j[0], where + "/0"), num(cx, j[1], where + "/1"),
+            j.size() > 2 ? num(cx, j[2], where + "/2") : 0.0f};
 }
 
 Vec2 vec2(const Ctx& cx, const json& j, const std::string& where) {
@@ -111,8 +113,10 @@ Vec2 vec2(const Ctx& cx, const json& j, const std::string& where) {
 }
 
 Color color(const Ctx& cx, const json& j, const std::string& where) {
-    if (!j.is_array() || j.size() < 3 || j.size() > 4) cx.fail(where, "expected [r, g, b] or [r, g, b, a], channels 0..1");
-    return {num(cx, j[0], where), num(cx, j[1], where), num(cx, j[2], where), j.size() > 3 ? num(cx, j[3], where) : 1.0f};
+    if (!j.is_array() || j.size() < 3 || j.size() > 4)
+        cx.fail(where, "expected [r, g, b] or [r, g, b, a], channels 0..1");
+    return {num(cx, j[0], where), num(cx, j[1], where), num(cx, j[2], where),
+            j.size() > 3 ? num(cx, j[3], where) : 1.0f};
 }
 
 Color32 color32(const Ctx& cx, const json& j, const std::string& where) {
@@ -183,8 +187,9 @@ void buildImage(Ctx& cx, SceneObject& obj, const json& j, const std::string& whe
 }
 
 void buildLabel(Ctx& cx, SceneObject& obj, const json& j, const std::string& where) {
-    keys(cx, j, where, {"text", "fontSize", "color", "outline", "outlineWidth", "align", "bold", "wrap", "receivesPointer", "pointerTo",
-                      "fine"});
+    keys(cx, j, where,
+         {"text", "fontSize", "color", "outline", "outlineWidth", "align", "bold", "wrap", "receivesPointer",
+          "pointerTo", "fine"});
     auto& p = obj.addPart<Label>();
     if (j.contains("text")) p.text = text(cx, j["text"], where + "/text");
     if (j.contains("fontSize")) p.fontSize = num(cx, j["fontSize"], where + "/fontSize");
@@ -259,7 +264,8 @@ void buildTriggerArea(Ctx& cx, SceneObject& obj, const json& j, const std::strin
 void buildAudioSource(Ctx& cx, SceneObject& obj, const json& j, const std::string& where) {
     keys(cx, j, where, {"clip", "volume", "pitch", "loop", "playOnStart"});
     auto& p = obj.addPart<AudioSource>();
-    if (j.contains("clip") && !j["clip"].is_null()) p.clip = cx.services.assets().clip(text(cx, j["clip"], where + "/clip"));
+    if (j.contains("clip") && !j["clip"].is_null())
+        p.clip = cx.services.assets().clip(text(cx, j["clip"], where + "/clip"));
     if (j.contains("volume")) p.volume = num(cx, j["volume"], where + "/volume");
     if (j.contains("pitch")) p.pitch = num(cx, j["pitch"], where + "/pitch");
     if (j.contains("loop")) p.loop = flag(cx, j["loop"], where + "/loop");
@@ -349,7 +355,8 @@ void buildObject(Ctx& cx, const json& j, SceneObject* parent, const std::string&
             FieldContext fcx{cx.services.assets(), nullptr};
             for (auto& [fname, fv] : fj.items()) {
                 const FieldInfo* f = t->field(fname);
-                if (!f || !f->write) cx.fail(bw + "/" + fname, "component " + type + " has no scene-settable field \"" + fname + "\"");
+                if (!f || !f->write)
+                    cx.fail(bw + "/" + fname, "component " + type + " has no scene-settable field \"" + fname + "\"");
                 if (f->kind == FieldKind::Object) {
                     cx.objectFields.push_back({&b, f, fv, bw + "/" + fname});
                     continue;
@@ -377,8 +384,12 @@ void PartReader::allowKeys(std::initializer_list<const char*> allowed) const { k
 std::string PartReader::text(const json& j, const std::string& where) const { return quorest::text(cx_, j, where); }
 Vec2 PartReader::vec2(const json& j, const std::string& where) const { return quorest::vec2(cx_, j, where); }
 const Sprite* PartReader::sprite(const json& j, const std::string& where) const { return spriteAt(cx_, j, where); }
-std::optional<std::string> PartReader::resolve(const std::string& path) const { return cx_.services.assets().resolve(path); }
-std::optional<std::string> PartReader::read(const std::string& file, std::string& error) { return readWholeFile(file, error); }
+std::optional<std::string> PartReader::resolve(const std::string& path) const {
+    return cx_.services.assets().resolve(path);
+}
+std::optional<std::string> PartReader::read(const std::string& file, std::string& error) {
+    return readWholeFile(file, error);
+}
 json PartReader::parse(const std::string& file, const std::string& body) { return parseFile(file, body); }
 namespace {
 
@@ -386,7 +397,8 @@ void soundsIn(const json& o, const ComponentRegistry& registry, const LoadPlan& 
     if (!o.is_object()) return;
     if (auto parts = o.find("parts"); parts != o.end() && parts->is_object())
         if (auto src = parts->find("AudioSource"); src != parts->end() && src->is_object())
-            if (auto clip = src->find("clip"); clip != src->end() && clip->is_string()) out.insert(clip->get<std::string>());
+            if (auto clip = src->find("clip"); clip != src->end() && clip->is_string())
+                out.insert(clip->get<std::string>());
     if (auto bs = o.find("behaviours"); bs != o.end() && bs->is_object()) {
         for (auto& [type, fields] : bs->items()) {
             const ComponentType* t = registry.find(type);
@@ -460,7 +472,8 @@ std::unique_ptr<Scene> SceneLoader::load(const std::string& fileOrPath, const st
         const ComponentType* t = registry_.find(cn);
         if (!t) cx.fail(pc.where + "/component", "unknown component \"" + cn + "\"");
         auto fn = t->operations.find(op);
-        if (fn == t->operations.end()) cx.fail(pc.where + "/operation", "component " + cn + " has no operation \"" + op + "\"");
+        if (fn == t->operations.end())
+            cx.fail(pc.where + "/operation", "component " + cn + " has no operation \"" + op + "\"");
         auto call = fn->second;
         Scene* sc = scene.get();
         Services* services = &services_;
@@ -468,9 +481,14 @@ std::unique_ptr<Scene> SceneLoader::load(const std::string& fileOrPath, const st
         pc.button->clickActions.push_back([sc, services, on, cn, call] {
             Scene* active = services->activeScene();
             SceneObject* o = active ? active->find(on) : nullptr;
-            if (!o) throw SceneDataFault(sc->file() + ": a button calls " + cn + " on \"" + on + "\", which the scene lacks");
+            if (!o)
+                throw SceneDataFault(sc->file() + ": a button calls " + cn + " on \"" + on +
+                                     "\", which the scene lacks");
             for (Behaviour* b : o->behaviours())
-                if (b->typeName() == cn) { call(*b); return; }
+                if (b->typeName() == cn) {
+                    call(*b);
+                    return;
+                }
             throw SceneDataFault(sc->file() + ": \"" + on + "\" has no component " + cn);
         });
     }
@@ -481,8 +499,8 @@ std::unique_ptr<Scene> SceneLoader::load(const std::string& fileOrPath, const st
         for (auto& name : t->lookups) {
             if (scene->findAny(name)) continue;
             if (previous && previous->findAny(name) && previous->findAny(name)->survivesLoads()) continue;
-            throw SceneError(*file + ": component " + t->name + " on \"" + b->object().name() + "\" looks up \"" + name +
-                             "\", which the scene lacks");
+            throw SceneError(*file + ": component " + t->name + " on \"" + b->object().name() + "\" looks up \"" +
+                             name + "\", which the scene lacks");
         }
     }
     return scene;

@@ -58,7 +58,8 @@ public:
     static json parse(const std::string& file, const std::string& body);
 
     // Made by the loader, whose context only it has.
-    PartReader(SceneLoadContext& cx, const json& value, std::string where) : cx_(cx), value_(value), where_(std::move(where)) {}
+    PartReader(SceneLoadContext& cx, const json& value, std::string where)
+        : cx_(cx), value_(value), where_(std::move(where)) {}
 
 private:
     SceneLoadContext& cx_;

@@ -91,12 +91,14 @@ std::vector<BuildEntry> Runtime::readBuildList(const std::string& buildFile) con
         throw SceneError(*file + ": expected {\"scenes\": [{\"name\": ..., \"file\": ...}, ...]}");
     std::vector<BuildEntry> build;
     for (auto& s : j["scenes"]) {
-        if (!s.is_object() || !s.contains("name") || !s.contains("file") || !s["name"].is_string() || !s["file"].is_string())
+        if (!s.is_object() || !s.contains("name") || !s.contains("file") || !s["name"].is_string() ||
+            !s["file"].is_string())
             throw SceneError(*file + ": every scene needs a \"name\" and a \"file\"");
         const std::string name = s["name"].get<std::string>();
         for (const auto& earlier : build)
             if (earlier.name == name)
-                throw SceneError(*file + ": the scene name \"" + name + "\" is given twice (scenes are loaded by name)");
+                throw SceneError(*file + ": the scene name \"" + name +
+                                 "\" is given twice (scenes are loaded by name)");
         build.push_back({name, s["file"].get<std::string>()});
     }
     return build;
@@ -109,7 +111,10 @@ void Runtime::startScene(const std::string& nameOrFile) {
         return;
     }
     const int i = switcher_.indexOf(nameOrFile);
-    if (i >= 0) { changeScene(i); return; }
+    if (i >= 0) {
+        changeScene(i);
+        return;
+    }
     std::string name = nameOrFile;
     auto slash = name.find_last_of('/');
     if (slash != std::string::npos) name = name.substr(slash + 1);
@@ -133,7 +138,8 @@ void Runtime::changeScene(int buildIndex) {
                      std::to_string(build.size()) + " scenes");
         return;
     }
-    loadInto(build[static_cast<std::size_t>(buildIndex)].file, build[static_cast<std::size_t>(buildIndex)].name, buildIndex);
+    loadInto(build[static_cast<std::size_t>(buildIndex)].file, build[static_cast<std::size_t>(buildIndex)].name,
+             buildIndex);
 }
 
 void Runtime::loadInto(const std::string& file, const std::string& name, int index) {
@@ -155,7 +161,8 @@ void Runtime::loadInto(const std::string& file, const std::string& name, int ind
     scene_ = std::move(next);  // the old scene, with everything not surviving, ends here
     switcher_.setActive(index, name);
     for (auto& o : scene_->objects())
-        if (auto* cam = o->part<Camera>()) cam->aspect = static_cast<float>(screen_.width()) / static_cast<float>(screen_.height());
+        if (auto* cam = o->part<Camera>())
+            cam->aspect = static_cast<float>(screen_.width()) / static_cast<float>(screen_.height());
     for (auto& o : scene_->objects())
         if (auto* a = o->part<AudioSource>(); a && a->playOnStart && o->activeInTree()) a->play();
     // created() may ask for another scene already: it is queued, not loaded
@@ -394,10 +401,8 @@ bool Runtime::runFixedSteps(double delta) {
     // The mixer's clock: a device plays now what it plays at the position it
     // reported; without one, the sound this frame starts is heard from its
     // end (and a hitch's sound, played on first, before it).
-    if (soundPosition_ >= 0)
-        mixer_.setClockAnchor(std::llround(soundPosition_ * AudioClip::kRate), frameEnd);
-    else
-        mixer_.setClockAnchor(mixer_.framesRendered(), frameEnd);
+    if (soundPosition_ >= 0) mixer_.setClockAnchor(std::llround(soundPosition_ * AudioClip::kRate), frameEnd);
+    else mixer_.setClockAnchor(mixer_.framesRendered(), frameEnd);
     soundPosition_ = -1;
     sequences_.setNow(frameEnd);
     return soundFirst;

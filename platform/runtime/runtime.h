@@ -34,7 +34,7 @@ namespace quorest {
 
 struct RuntimeConfig {
     std::vector<std::string> contentRoots;  // searched in order
-    std::string storePath;                   // "" keeps the store in memory
+    std::string storePath;                  // "" keeps the store in memory
     std::uint64_t seed = 1;
     int screenWidth = 1280, screenHeight = 720;
     DeviceClass device = DeviceClass::Other;
@@ -192,7 +192,7 @@ private:
     std::deque<std::pair<double, InputEvent>> timedInput_;
     bool busy_ = false;
     std::optional<std::string> pendingStart_;  // a startScene() asked while busy
-    int viewW_ = 0, viewH_ = 0;  // the view the scene was last fitted to
+    int viewW_ = 0, viewH_ = 0;                // the view the scene was last fitted to
 };
 
 }  // namespace quorest

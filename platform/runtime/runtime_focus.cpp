@@ -90,8 +90,8 @@ void Runtime::applyFocus(const InputEvent& e) {
         if (it == focusPressed_.end()) return;
         InputEvent up{InputEvent::ObjectUp, e.pointer, {}, it->second};
         focusPressed_.erase(it);
-        pointers_.handle(up, *scene_, [this](Vec2 p) { return hitTest(p); },
-                         [this](const SceneObject& o) { return sliderSpan(o); });
+        pointers_.handle(
+            up, *scene_, [this](Vec2 p) { return hitTest(p); }, [this](const SceneObject& o) { return sliderSpan(o); });
         return;
     }
     const std::vector<FocusTarget> targets = focusTargets();
@@ -114,8 +114,8 @@ void Runtime::applyFocus(const InputEvent& e) {
         focus_.set(pick);
     focusPressed_[e.pointer] = pick->name();
     InputEvent down{InputEvent::ObjectDown, e.pointer, {}, pick->name()};
-    pointers_.handle(down, *scene_, [this](Vec2 p) { return hitTest(p); },
-                     [this](const SceneObject& o) { return sliderSpan(o); });
+    pointers_.handle(
+        down, *scene_, [this](Vec2 p) { return hitTest(p); }, [this](const SceneObject& o) { return sliderSpan(o); });
 }
 
 }  // namespace quorest

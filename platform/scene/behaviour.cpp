@@ -20,17 +20,14 @@ SceneObject& Behaviour::find(std::string_view name) const {
     missing(name, "object");
 }
 
-std::vector<SceneObject*> Behaviour::findByTag(std::string_view tag) const {
-    return object_->scene().findByTag(tag);
-}
+std::vector<SceneObject*> Behaviour::findByTag(std::string_view tag) const { return object_->scene().findByTag(tag); }
 
 void Behaviour::missing(std::string_view name, const char* what) const {
     const Scene& s = object_->scene();
     std::string msg = s.file() + ": component " + typeName_ + " on \"" + object_->name() + "\" needs ";
     if (std::string_view(what) == "object")
         msg += "an active object named \"" + std::string(name) + "\", which the scene lacks";
-    else
-        msg += "a " + std::string(what) + " of the expected kind on \"" + std::string(name) + "\", which is missing";
+    else msg += "a " + std::string(what) + " of the expected kind on \"" + std::string(name) + "\", which is missing";
     throw SceneDataFault(msg);
 }
 

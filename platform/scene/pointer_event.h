@@ -9,9 +9,9 @@ namespace quorest {
 enum class PointerKind { Mouse, Finger, Key };
 
 struct PointerEvent {
-    int pointer = 0;          // mouse: -1; fingers: their number; keys: 1000 + binding
+    int pointer = 0;  // mouse: -1; fingers: their number; keys: 1000 + binding
     PointerKind kind = PointerKind::Mouse;
-    Vec2 screen;              // pixels, origin top-left
+    Vec2 screen;  // pixels, origin top-left
 };
 
 }  // namespace quorest

@@ -150,9 +150,9 @@ void Scene::purge() {
     pendingPurge_ = false;
     auto gone = [](Part* p) { return p->object().removed(); };
     for (auto& [kind, list] : listed_) list.erase(std::remove_if(list.begin(), list.end(), gone), list.end());
-    behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(),
-                                     [](auto& b) { return b->object_->removed_; }),
-                      behaviours_.end());
+    behaviours_.erase(
+        std::remove_if(behaviours_.begin(), behaviours_.end(), [](auto& b) { return b->object_->removed_; }),
+        behaviours_.end());
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return o->removed_; }),
                    objects_.end());
     ++generation_;

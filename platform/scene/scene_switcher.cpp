@@ -9,7 +9,10 @@ void SceneSwitcher::load(int buildIndex) {
 void SceneSwitcher::load(const std::string& name) {
     const int i = indexOf(name);
     // A scene outside the build (a fixture loaded by file) reloads itself by its own name.
-    if (i < 0 && name == activeName_) { load(activeIndex_ < 0 ? -2 : activeIndex_); return; }
+    if (i < 0 && name == activeName_) {
+        load(activeIndex_ < 0 ? -2 : activeIndex_);
+        return;
+    }
     if (i >= 0) load(i);
 }
 

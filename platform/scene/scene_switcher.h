@@ -39,7 +39,11 @@ public:
     bool gated() const { return gatedLast_; }
     int changes() const { return changes_; }
 
-    void setActive(int index, std::string name) { activeIndex_ = index; activeName_ = std::move(name); ++changes_; }
+    void setActive(int index, std::string name) {
+        activeIndex_ = index;
+        activeName_ = std::move(name);
+        ++changes_;
+    }
     int indexOf(const std::string& name) const;
 
 private:

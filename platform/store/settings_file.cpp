@@ -29,8 +29,7 @@ std::vector<std::string_view> fields(std::string_view line) {
 // what is wrong with it.
 std::string parseLine(std::string_view line, std::string& key, SettingsStore::Value& value) {
     const auto f = fields(line);
-    if (f.size() < 3)
-        return "missing fields: expected \"int KEY VALUE\" or \"float KEY VALUE\", found " + quoted(line);
+    if (f.size() < 3) return "missing fields: expected \"int KEY VALUE\" or \"float KEY VALUE\", found " + quoted(line);
     if (f.size() > 3) return "extra text after the value: " + quoted(line);
     if (!isValidKey(f[1])) return "the key " + quoted(f[1]) + " is not printable ASCII";
     const char* first = f[2].data();
@@ -38,15 +37,13 @@ std::string parseLine(std::string_view line, std::string& key, SettingsStore::Va
     if (f[0] == "int") {
         std::int32_t v = 0;
         const auto r = std::from_chars(first, last, v);
-        if (r.ec == std::errc::result_out_of_range)
-            return quoted(f[2]) + " is out of range for a 32-bit integer";
+        if (r.ec == std::errc::result_out_of_range) return quoted(f[2]) + " is out of range for a 32-bit integer";
         if (r.ec != std::errc() || r.ptr != last) return quoted(f[2]) + " is not a whole number";
         value = v;
     } else if (f[0] == "float") {
         float v = 0;
         const auto r = float_chars::read(first, last, v);
-        if (r.ec == std::errc::result_out_of_range)
-            return quoted(f[2]) + " is out of range for a 32-bit float";
+        if (r.ec == std::errc::result_out_of_range) return quoted(f[2]) + " is out of range for a 32-bit float";
         if (r.ec != std::errc() || r.ptr != last) return quoted(f[2]) + " is not a number";
         // "nan" and "inf" read as numbers, but no setting is one (a NaN volume silences the mix).
         if (!std::isfinite(v)) return quoted(f[2]) + " is not a finite number";
@@ -107,7 +104,8 @@ Contents parse(std::string_view text) {
             c.whyUnreadable = "written in another version of the format (header " + quoted(header) + ", expected " +
                               quoted(kHeader) + ")";
         else
-            c.whyUnreadable = "not a settings file (first line " + quoted(header) + ", expected " + quoted(kHeader) + ")";
+            c.whyUnreadable =
+                "not a settings file (first line " + quoted(header) + ", expected " + quoted(kHeader) + ")";
         return c;
     }
     c.readable = true;
@@ -125,8 +123,8 @@ Contents parse(std::string_view text) {
         if (eol == std::string_view::npos) {
             // A last line without its newline may be cut anywhere ("0.5" from
             // "0.53"): its value cannot be trusted.
-            c.problems.push_back({lineNo, "the line does not end with a newline (file cut short?): " +
-                                              quoted(text.substr(pos))});
+            c.problems.push_back(
+                {lineNo, "the line does not end with a newline (file cut short?): " + quoted(text.substr(pos))});
             break;
         }
         std::string_view line = text.substr(pos, eol - pos);

@@ -36,9 +36,9 @@ std::string write(const Values& values);
 // Makes `values` written as a file no larger than `limit` bytes, leaving out
 // keys not in `keep`, the last in byte order first, until it fits.
 struct Fitted {
-    std::size_t bytes = 0;              // the file's size before anything was left out
-    std::vector<std::string> leftOut;   // in the order left out
-    bool fits = false;                  // false: the keys of `keep` alone are too many
+    std::size_t bytes = 0;             // the file's size before anything was left out
+    std::vector<std::string> leftOut;  // in the order left out
+    bool fits = false;                 // false: the keys of `keep` alone are too many
 };
 Fitted fitWithin(Values& values, const Values& keep, std::size_t limit);
 

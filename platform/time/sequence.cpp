@@ -70,7 +70,10 @@ void Sequences::runDue(double now) {
     }
     running_.erase(std::remove_if(running_.begin(), running_.end(),
                                   [](Sequence::Handle h) {
-                                      if (h.done()) { h.destroy(); return true; }
+                                      if (h.done()) {
+                                          h.destroy();
+                                          return true;
+                                      }
                                       return false;
                                   }),
                    running_.end());
@@ -79,7 +82,10 @@ void Sequences::runDue(double now) {
 void Sequences::dropOwner(const TimeOwner* owner) {
     running_.erase(std::remove_if(running_.begin(), running_.end(),
                                   [owner](Sequence::Handle h) {
-                                      if (h.promise().owner == owner) { h.destroy(); return true; }
+                                      if (h.promise().owner == owner) {
+                                          h.destroy();
+                                          return true;
+                                      }
                                       return false;
                                   }),
                    running_.end());

@@ -41,7 +41,11 @@ public:
     Sequence(const Sequence&) = delete;
     ~Sequence();
 
-    Handle release() { auto h = h_; h_ = {}; return h; }
+    Handle release() {
+        auto h = h_;
+        h_ = {};
+        return h;
+    }
 
 private:
     Handle h_;

@@ -36,7 +36,11 @@ void Timers::runDue(double now, const std::function<void(double)>& atDue) {
 
 void Timers::dropOwner(const TimeOwner* owner) {
     for (auto& e : timers_)
-        if (e->owner == owner) { e->dead = true; e->owner = nullptr; e->fn = nullptr; }
+        if (e->owner == owner) {
+            e->dead = true;
+            e->owner = nullptr;
+            e->fn = nullptr;
+        }
     timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](auto& e) { return e->dead; }), timers_.end());
 }
 

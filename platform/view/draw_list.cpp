@@ -30,7 +30,7 @@ namespace {
 
 struct Space {
     bool canvas = false;
-    float scale = 1;  // pixels per unit
+    float scale = 1;                 // pixels per unit
     float originX = 0, originY = 0;  // unit-space point at the screen centre
 };
 
@@ -78,7 +78,8 @@ float smallestShare(const std::string& text) {
         float n = 0;
         std::size_t i = at + 6;
         bool digits = false;
-        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, digits = true) n = n * 10 + static_cast<float>(text[i] - '0');
+        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, digits = true)
+            n = n * 10 + static_cast<float>(text[i] - '0');
         if (digits && i < text.size() && text[i] == '%' && n > 0) least = std::min(least, n / 100.0f);
     }
     return least;
@@ -110,9 +111,9 @@ struct Placement {
     const Canvas* canvas = nullptr;
     Space space;
     Vec3 scale;
-    float alpha = 1;  // the pose's
+    float alpha = 1;                // the pose's
     const Sprite* frame = nullptr;  // the pose's frame, if any
-    float cx = 0, cy = 0;  // centre in pixels
+    float cx = 0, cy = 0;           // centre in pixels
 };
 
 // Anchored objects (and their children) stand off a point of the visible canvas.
@@ -216,8 +217,7 @@ DrawItem imageItem(DrawItem b, const SceneObject& o, const Image& img, const Pla
     return b;
 }
 
-DrawItem textItem(DrawItem b, const SceneObject& o, const Label& lab, const Placement& p, float touchPx,
-                  float textPx) {
+DrawItem textItem(DrawItem b, const SceneObject& o, const Label& lab, const Placement& p, float touchPx, float textPx) {
     b.kind = DrawItem::Text;
     b.label = &lab;
     sizeToObject(b, o, p);

@@ -65,8 +65,14 @@ struct Slider : Part {
 
     float value() const { return value_; }
     void setValue(float v);
-    void setMin(float v) { minValue = v; setValue(value_); }
-    void setMax(float v) { maxValue = v; setValue(value_); }
+    void setMin(float v) {
+        minValue = v;
+        setValue(value_);
+    }
+    void setMax(float v) {
+        maxValue = v;
+        setValue(value_);
+    }
     // 0..1 position of the value in the range.
     float fraction() const;
 

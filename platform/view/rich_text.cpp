@@ -11,7 +11,8 @@ namespace {
 bool iequals(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
     return true;
 }
 
@@ -115,7 +116,10 @@ RichText parseRichText(std::string_view text) {
             ++i;
             continue;
         }
-        if (c == '\r') { ++i; continue; }
+        if (c == '\r') {
+            ++i;
+            continue;
+        }
         if (c == '<') {
             const auto close = text.find('>', i + 1);
             const auto nextOpen = text.find('<', i + 1);
@@ -160,7 +164,8 @@ void addRun(LaidOutLine& line, const TextRun& style, std::string_view text) {
     if (text.empty()) return;
     if (!line.runs.empty()) {
         TextRun& last = line.runs.back();
-        if (last.size == style.size && last.hasColor == style.hasColor && (!style.hasColor || last.color == style.color)) {
+        if (last.size == style.size && last.hasColor == style.hasColor &&
+            (!style.hasColor || last.color == style.color)) {
             last.text.append(text);
             return;
         }
@@ -215,7 +220,10 @@ std::vector<LaidOutLine> layoutRichText(const RichText& text, float maxWidth, co
                     inSpaces = true;
                     i = j;
                 } else {
-                    if (inSpaces) { words.emplace_back(); inSpaces = false; }
+                    if (inSpaces) {
+                        words.emplace_back();
+                        inSpaces = false;
+                    }
                     std::size_t j = i;
                     while (j < t.size() && t[j] != ' ') ++j;
                     words.back().push_back({&r, t.substr(i, j - i), {}});

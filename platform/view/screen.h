@@ -23,7 +23,10 @@ public:
     // The window (the frontends set it every frame).
     int windowWidth() const { return width_; }
     int windowHeight() const { return height_; }
-    void setSize(int w, int h) { width_ = w; height_ = h; }
+    void setSize(int w, int h) {
+        width_ = w;
+        height_ = h;
+    }
 
     // The screen's physical density in pixels per inch (0: not known, and
     // no sizes for the hand are kept). The frontends set it: the window from
@@ -35,8 +38,10 @@ public:
     // The safe area's insets in pixels (the web page reads them from the
     // browser; the window and the headless runner have none unless asked).
     void setSafeInsets(int left, int top, int right, int bottom) {
-        insetLeft_ = left > 0 ? left : 0; insetTop_ = top > 0 ? top : 0;
-        insetRight_ = right > 0 ? right : 0; insetBottom_ = bottom > 0 ? bottom : 0;
+        insetLeft_ = left > 0 ? left : 0;
+        insetTop_ = top > 0 ? top : 0;
+        insetRight_ = right > 0 ? right : 0;
+        insetBottom_ = bottom > 0 ? bottom : 0;
     }
     int insetLeft() const { return insetLeft_; }
     int insetTop() const { return insetTop_; }
@@ -44,13 +49,19 @@ public:
     int insetBottom() const { return insetBottom_; }
 
     // Pixels of the window kept for a banner at the top and at the bottom.
-    void setBannerBand(int top, int bottom) { bandTop_ = top; bandBottom_ = bottom; }
+    void setBannerBand(int top, int bottom) {
+        bandTop_ = top;
+        bandBottom_ = bottom;
+    }
     int bannerBandTop() const { return bandTop_; }
     int bannerBandBottom() const { return bandBottom_; }
 
     // Resolution request (recorded; the window renders at its own size unless full screen).
     void requestResolution(int w, int h, bool fullscreen) {
-        requestedW_ = w; requestedH_ = h; requestedFullscreen_ = fullscreen; ++requests_;
+        requestedW_ = w;
+        requestedH_ = h;
+        requestedFullscreen_ = fullscreen;
+        ++requests_;
     }
     int requestedWidth() const { return requestedW_; }
     int requestedHeight() const { return requestedH_; }

@@ -6,9 +6,9 @@
 namespace quorest {
 
 struct Sprite {
-    std::string path;      // content path of its SVG file
-    std::string file;      // resolved file on disk ("" for a placeholder)
-    float width = 1;       // natural size, units
+    std::string path;  // content path of its SVG file
+    std::string file;  // resolved file on disk ("" for a placeholder)
+    float width = 1;   // natural size, units
     float height = 1;
     bool placeholder = false;  // the file was missing or unreadable
 };

@@ -117,7 +117,8 @@ private:
         from = stripSvg(from);
         to = stripSvg(to);
         const std::string fromName = from.substr(from.rfind('/') == std::string::npos ? 0 : from.rfind('/') + 1);
-        const std::string prefixDir = from.size() > fromName.size() ? from.substr(0, from.size() - fromName.size()) : dir;
+        const std::string prefixDir =
+            from.size() > fromName.size() ? from.substr(0, from.size() - fromName.size()) : dir;
         const auto us = fromName.rfind('_');
         const auto usTo = to.rfind('_');
         std::vector<std::string> out;
@@ -277,7 +278,8 @@ std::string tagBalance(const std::string& text, SvgRoot& root, std::vector<std::
             continue;
         }
         std::size_t n = 1;
-        while (n < tag.size() && (std::isalnum(static_cast<unsigned char>(tag[n])) || tag[n] == ':' || tag[n] == '-')) ++n;
+        while (n < tag.size() && (std::isalnum(static_cast<unsigned char>(tag[n])) || tag[n] == ':' || tag[n] == '-'))
+            ++n;
         const std::string name = tag.substr(1, n - 1);
         if (name.empty()) return "empty tag name";
         tagsSeen.push_back(name);
@@ -396,7 +398,8 @@ TEST_P(Controller, ParsesAndNamesOnlyWhatExists) {
         checkClips(j.value("clips", nlohmann::json::object()), rel);
         for (auto& [from, to] : j["overrides"].items()) {
             EXPECT_TRUE(b["clips"].contains(from)) << rel << " overrides " << from << ", which " << base << " lacks";
-            EXPECT_TRUE(j["clips"].contains(to.get<std::string>())) << rel << " replaces " << from << " by a missing clip";
+            EXPECT_TRUE(j["clips"].contains(to.get<std::string>()))
+                << rel << " replaces " << from << " by a missing clip";
         }
         for (auto& [name, c] : b["clips"].items())
             EXPECT_TRUE(j["overrides"].contains(name)) << rel << " leaves the base clip " << name << " undressed";
@@ -414,7 +417,8 @@ TEST_P(Controller, ParsesAndNamesOnlyWhatExists) {
     ASSERT_FALSE(j["states"].empty()) << rel << " has no states";
     for (auto& s : j["states"]) {
         states.insert(s["name"].get<std::string>());
-        EXPECT_TRUE(j["clips"].contains(s["clip"].get<std::string>())) << rel << ": state " << s["name"] << " plays a missing clip";
+        EXPECT_TRUE(j["clips"].contains(s["clip"].get<std::string>()))
+            << rel << ": state " << s["name"] << " plays a missing clip";
     }
     for (auto& t : j["transitions"]) {
         const std::string from = t["from"], to = t["to"];

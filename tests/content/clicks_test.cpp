@@ -51,13 +51,15 @@ public:
         // a clip's first sample steps up from silence, its last one down to it
         for (std::size_t k = 0; k < ch && frames > 0; ++k) {
             steps_.front() = std::max(steps_.front(), std::fabs(c.sampleAt(k)));
-            steps_.back() = std::max(steps_.back(), std::fabs(c.sampleAt(static_cast<std::size_t>(frames - 1) * ch + k)));
+            steps_.back() =
+                std::max(steps_.back(), std::fabs(c.sampleAt(static_cast<std::size_t>(frames - 1) * ch + k)));
         }
     }
     // The largest step between two frames (either may lie past the clip).
     float between(double from, double to) const {
         const long long a = std::max(0LL, static_cast<long long>(from) / kStepBlock);
-        const long long b = std::min(static_cast<long long>(steps_.size()) - 1, static_cast<long long>(to) / kStepBlock + 1);
+        const long long b =
+            std::min(static_cast<long long>(steps_.size()) - 1, static_cast<long long>(to) / kStepBlock + 1);
         float m = 0;
         for (long long i = a; i <= b; ++i) m = std::max(m, steps_[static_cast<std::size_t>(i)]);
         return m;
@@ -171,9 +173,10 @@ ClickRun playTwoInThree(int level, int fade) {
 }
 
 void printClicks(int level, int fade, const ClickRun& r) {
-    std::printf("level %d, fades of %d frames: %.1f s heard, %ld clicks, worst step %.3f of %.3f allowed at %.2f s; "
-                "largest step over its allowance %.2f\n",
-                level, fade, r.seconds, r.clicks, r.worst.step, r.worst.allowed, r.worst.at, r.worstRatio);
+    std::printf(
+        "level %d, fades of %d frames: %.1f s heard, %ld clicks, worst step %.3f of %.3f allowed at %.2f s; "
+        "largest step over its allowance %.2f\n",
+        level, fade, r.seconds, r.clicks, r.worst.step, r.worst.allowed, r.worst.at, r.worstRatio);
 }
 
 }  // namespace

@@ -47,7 +47,8 @@ TEST_P(WholeSongContacts, MatchTheReferencePassAtEveryStep) {
 INSTANTIATE_TEST_SUITE_P(Levels, WholeSongContacts,
                          ::testing::Values(Case{1, 1}, Case{2, 1}, Case{3, 1}, Case{1, 10}, Case{2, 10}, Case{3, 10}),
                          [](const auto& info) {
-                             return "Level" + std::to_string(info.param.level) + "_x" + std::to_string(info.param.factor);
+                             return "Level" + std::to_string(info.param.level) + "_x" +
+                                    std::to_string(info.param.factor);
                          });
 
 }  // namespace

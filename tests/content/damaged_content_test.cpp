@@ -62,8 +62,13 @@ std::string joined(const std::vector<std::string>& lines) {
 // left to the caller (a truncated file simply has fewer of them).
 std::string wavHeader(int bits, int rate, int channels, std::uint32_t dataBytes) {
     std::string h;
-    auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) h += static_cast<char>(v >> (8 * i)); };
-    auto u16 = [&](int v) { h += static_cast<char>(v & 0xff); h += static_cast<char>((v >> 8) & 0xff); };
+    auto u32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) h += static_cast<char>(v >> (8 * i));
+    };
+    auto u16 = [&](int v) {
+        h += static_cast<char>(v & 0xff);
+        h += static_cast<char>((v >> 8) & 0xff);
+    };
     h += "RIFF";
     u32(36 + dataBytes);
     h += "WAVEfmt ";
@@ -194,15 +199,17 @@ public:
             {"art cut short after its <svg> element", kPoseArt,
              [](auto& t, auto& p) { t.cut(p, readBytes(t.original(p)).size() / 2); }, "not a well-formed SVG"},
             {"art larger than any float", kNoteArt,
-             [](auto& t, auto& p) { t.replace(p, "<svg width=\"" + std::string(60, '9') + "\" height=\"1\"></svg>\n"); },
+             [](auto& t, auto& p) {
+                 t.replace(p, "<svg width=\"" + std::string(60, '9') + "\" height=\"1\"></svg>\n");
+             },
              "no width/height or viewBox"},
             {"missing sound", kSound, [](auto& t, auto& p) { t.remove(p); }, "not found in the content folders"},
             {"a folder in place of the sound", kSound, [](auto& t, auto& p) { t.folderInstead(p); }, "not found"},
             {"text named .wav", kSound, [](auto& t, auto& p) { t.replace(p, "these are words, not samples\n"); },
              "not a WAV file"},
             {"an empty .wav", kSound, [](auto& t, auto& p) { t.replace(p, ""); }, "not a WAV file"},
-            {"a WAV cut short", kSound,
-             [](auto& t, auto& p) { t.cut(p, readBytes(t.original(p)).size() / 2); }, "runs past the end"},
+            {"a WAV cut short", kSound, [](auto& t, auto& p) { t.cut(p, readBytes(t.original(p)).size() / 2); },
+             "runs past the end"},
             {"a WAV header without samples", kSound, [](auto& t, auto& p) { t.cut(p, 44); }, "runs past the end"},
             {"an 8-bit WAV", kSound,
              [](auto& t, auto& p) { t.replace(p, wavHeader(8, 48000, 1, 4) + std::string(4, '\x80')); },
@@ -299,7 +306,9 @@ public:
             {"an empty scene", kScene, [](auto& t, auto& p) { t.replace(p, ""); }, "not valid JSON"},
             {"a PNG named .json as the scene", kScene, [](auto& t, auto& p) { t.replace(p, kPng); }, "not valid JSON"},
             {"a scene with a number beyond a double", kScene,
-             [](auto& t, auto& p) { t.replace(p, "{ \"objects\": [ { \"name\": \"A\", \"position\": [1e400, 0] } ] }"); },
+             [](auto& t, auto& p) {
+                 t.replace(p, "{ \"objects\": [ { \"name\": \"A\", \"position\": [1e400, 0] } ] }");
+             },
              "not valid JSON"},
             {"missing chart", kChart, [](auto& t, auto& p) { t.remove(p); }, "not found"},
             {"a chart cut short", kChart, [](auto& t, auto& p) { t.cut(p, readBytes(t.original(p)).size() / 2); },
@@ -310,8 +319,7 @@ public:
              [](auto& t, auto& p) { t.replace(p, R"({"notes": [{"tag": "Arrow_Middle_2", "y": 10}]})"); },
              "unknown note tag"},
             {"a chart note at an infinite height", kChart,
-             [](auto& t, auto& p) { t.replace(p, R"({"notes": [{"tag": "Arrow_Up_2", "y": 1e39}]})"); },
-             "finite"},
+             [](auto& t, auto& p) { t.replace(p, R"({"notes": [{"tag": "Arrow_Up_2", "y": 1e39}]})"); }, "finite"},
             {"missing controller", kController, [](auto& t, auto& p) { t.remove(p); }, "not found"},
             {"a controller cut short", kController, [](auto& t, auto& p) { t.cut(p, 100); }, "not valid JSON"},
             {"a controller whose state plays no clip", kController,
@@ -334,12 +342,14 @@ public:
              "at /parameters/1/name: the parameter \"P\" is given twice"},
             {"a clip of no length", kController, [](auto& t, auto& p) { t.replace(p, oneClip(R"({"length": 0})")); },
              "at /clips/idle/length: expected a number above 0 up to 3600, got 0"},
-            {"a clip of negative length", kController, [](auto& t, auto& p) { t.replace(p, oneClip(R"({"length": -1})")); },
+            {"a clip of negative length", kController,
+             [](auto& t, auto& p) { t.replace(p, oneClip(R"({"length": -1})")); },
              "at /clips/idle/length: expected a number above 0"},
             {"no frames a second", kController, [](auto& t, auto& p) { t.replace(p, oneClip(R"({"fps": 0})")); },
              "at /clips/idle/fps: expected a number above 0 up to 1000"},
             {"frames a second far below zero", kController,
-             [](auto& t, auto& p) { t.replace(p, oneClip(R"({"fps": -1e30})")); }, "at /clips/idle/fps: expected a number"},
+             [](auto& t, auto& p) { t.replace(p, oneClip(R"({"fps": -1e30})")); },
+             "at /clips/idle/fps: expected a number"},
             {"an empty list of keys", kController, [](auto& t, auto& p) { t.replace(p, oneClip(R"({"keys": []})")); },
              "at /clips/idle/keys: an empty list of keys"},
             {"keys out of order", kController,
@@ -436,13 +446,15 @@ TEST_F(DamagedContent, PathsOutsideTheContentFoldersAreNotContent) {
     auto sceneWith = [&](const std::string& parts) {
         const std::string file = root_ + "/absolute.json";
         writeBytes(file, R"({ "objects": [ { "name": "Canvas", "parts": { "Canvas": {} }, "children": [
-                               { "name": "A", "parts": { )" + parts + R"( } } ] } ] })");
+                               { "name": "A", "parts": { )" +
+                             parts + R"( } } ] } ] })");
         SimOptions o = options();
         o.scene = file;
         return o;
     };
 
-    auto g = startGame(sceneWith(R"("Image": { "sprite": ")" + svg + R"(" }, "AudioSource": { "clip": ")" + wav + R"(" })"));
+    auto g =
+        startGame(sceneWith(R"("Image": { "sprite": ")" + svg + R"(" }, "AudioSource": { "clip": ")" + wav + R"(" })"));
     g->runSteps(10);
     const auto warnings = warningsOf(g->runtime().log());
     EXPECT_EQ(warnings.size(), 2u) << joined(warnings);
@@ -476,7 +488,7 @@ int correctedDifficulty(std::optional<int> stored, int creationLevel) {
 struct StoreCase {
     const char* what;
     std::vector<std::pair<std::string, SettingsStore::Value>> sets;
-    int level;                    // the level the battle sets up
+    int level;                      // the level the battle sets up
     std::optional<int> difficulty;  // "DoKho" as an integer, when stored as one
     std::size_t refused = 0;        // values the store refuses as not finite (one warning each)
 };
@@ -497,11 +509,20 @@ TEST(HandEditedSettings, OutOfRangeDifficultyAndLevelStartABattle) {
         {"level stored as a float", {{"DoKho", 4}, {"Level2", 2.0f}}, 0, 4},
         {"no keys", {}, 1, std::nullopt},
         {"volumes and layout out of range",
-         {{"DoKho", 5}, {"Level2", 2}, {"AmLuongNhac", 7.5f}, {"AmLuongHieuUng", -1.0f},
-          {"AmLuongGiong", std::numeric_limits<float>::infinity()}, {"CaiDatDangPhim", 9}},
-         2, 5, 1},
-        {"volumes that are not numbers", {{"Level2", 3}, {"AmLuongNhac", std::numeric_limits<float>::quiet_NaN()}}, 3,
-         std::nullopt, 1},
+         {{"DoKho", 5},
+          {"Level2", 2},
+          {"AmLuongNhac", 7.5f},
+          {"AmLuongHieuUng", -1.0f},
+          {"AmLuongGiong", std::numeric_limits<float>::infinity()},
+          {"CaiDatDangPhim", 9}},
+         2,
+         5,
+         1},
+        {"volumes that are not numbers",
+         {{"Level2", 3}, {"AmLuongNhac", std::numeric_limits<float>::quiet_NaN()}},
+         3,
+         std::nullopt,
+         1},
     };
     for (const auto& c : table) {
         SCOPED_TRACE(c.what);

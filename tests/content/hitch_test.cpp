@@ -130,13 +130,15 @@ void expectOnTheBeat(const Song& calm, const Song& hitch, double tolerance, cons
         for (std::size_t i = 0; i < std::min(got.size(), base.size()); ++i) {
             const double err = got[i] - base[i];
             worst = std::max(worst, std::fabs(err));
-            EXPECT_LE(std::fabs(err), tolerance) << what << ": lane " << lane << " note " << i << " after the hitch entered at "
-                                                 << got[i] << " s of the music, without the hitch at " << base[i] << " s";
+            EXPECT_LE(std::fabs(err), tolerance)
+                << what << ": lane " << lane << " note " << i << " after the hitch entered at " << got[i]
+                << " s of the music, without the hitch at " << base[i] << " s";
             ++compared;
         }
     }
     EXPECT_GT(compared, 20) << what;
-    std::printf("%s: %d notes after the hitch, worst %.1f ms from their place without it\n", what, compared, worst * 1000);
+    std::printf("%s: %d notes after the hitch, worst %.1f ms from their place without it\n", what, compared,
+                worst * 1000);
 }
 
 }  // namespace
@@ -178,6 +180,7 @@ TEST(AudioOffset, MovesEveryNoteByTheOffsetAgainstTheMusic) {
             worst = std::max(worst, std::fabs(shift - offset / 1000.0));
             EXPECT_NEAR(shift, offset / 1000.0, kStep) << "offset " << offset << " ms, note " << i;
         }
-        std::printf("offset %d ms: %zu notes, worst %.1f ms from the offset\n", offset, calm.notes.size(), worst * 1000);
+        std::printf("offset %d ms: %zu notes, worst %.1f ms from the offset\n", offset, calm.notes.size(),
+                    worst * 1000);
     }
 }

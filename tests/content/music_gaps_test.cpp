@@ -122,7 +122,7 @@ struct Heard {
 // Runs the game on `script` until `seconds` after it reached `lastScene`,
 // listening all the way.
 Heard listen(const std::string& script, std::vector<std::pair<std::string, SettingsStore::Value>> sets,
-           const std::string& firstScene, const std::string& lastScene, double seconds) {
+             const std::string& firstScene, const std::string& lastScene, double seconds) {
     Listener ear(0.1);
     auto o = defaultOptions();
     o.sets = std::move(sets);
@@ -142,7 +142,8 @@ Heard listen(const std::string& script, std::vector<std::pair<std::string, Setti
         if (now.name() != scene) marks.push_back({"scene " + (scene = now.name()), ear.seconds()});
         const SceneObject* song = now.find("Music_All");
         const bool playing = song && song->part<AudioSource>()->isPlaying();
-        if (playing != songPlaying) marks.push_back({(songPlaying = playing) ? "song or jingle starts" : "song or jingle ends", ear.seconds()});
+        if (playing != songPlaying)
+            marks.push_back({(songPlaying = playing) ? "song or jingle starts" : "song or jingle ends", ear.seconds()});
         const SceneObject* light = now.find("Light");
         const auto* c = light ? light->behaviour<game::ControlLight>() : nullptr;
         if (c && c->defeat.VS_Chet_1 && !defeated) marks.push_back({(defeated = true, "defeat"), ear.seconds()});

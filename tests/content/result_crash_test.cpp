@@ -41,13 +41,13 @@ Values reload(const std::string& dir, const std::string& bytes) {
 std::vector<std::string> resultKeys(int n) {
     const std::string d = std::to_string(n);
     return {"DiemEnemyLv" + d, "DiemPlayerLv" + d, "SoSaoLv" + d, "Level2", "DoKho",
-            "SoDiem", "SoMiss", "SoCXac", "SoSaoLV"};
+            "SoDiem",          "SoMiss",           "SoCXac",      "SoSaoLV"};
 }
 
 // Keys written by nothing but a result recording: they change at no other save.
 const std::vector<std::string> kOnlyResults = {
-    "DiemEnemyLv1", "DiemEnemyLv2", "DiemEnemyLv3", "DiemPlayerLv1", "DiemPlayerLv2", "DiemPlayerLv3",
-    "SoSaoLv1", "SoSaoLv2", "SoSaoLv3", "SoDiem", "SoMiss", "SoCXac", "SoSaoLV"};
+    "DiemEnemyLv1", "DiemEnemyLv2", "DiemEnemyLv3", "DiemPlayerLv1", "DiemPlayerLv2", "DiemPlayerLv3", "SoSaoLv1",
+    "SoSaoLv2",     "SoSaoLv3",     "SoDiem",       "SoMiss",        "SoCXac",        "SoSaoLV"};
 
 Values pick(const Values& all, const std::vector<std::string>& keys) {
     Values out;
@@ -59,8 +59,10 @@ Values pick(const Values& all, const std::vector<std::string>& keys) {
 std::string show(const Values& v) {
     std::string s;
     for (auto& [k, x] : v)
-        s += k + "=" + (std::holds_alternative<std::int32_t>(x) ? std::to_string(std::get<std::int32_t>(x))
-                                                                : std::to_string(std::get<float>(x))) + " ";
+        s += k + "=" +
+             (std::holds_alternative<std::int32_t>(x) ? std::to_string(std::get<std::int32_t>(x))
+                                                      : std::to_string(std::get<float>(x))) +
+             " ";
     return s.empty() ? "(none)" : s;
 }
 

@@ -179,7 +179,8 @@ public:
                 retry = -1;
             }
             auto& light = component<game::ControlLight>(*game_, "Light");
-            seen = {light.score.Diem_Player, light.score.Diem_Enemy, light.score.Miss, light.score.CXac, light.stars.SoStar, light.defeat.VS_Chet_1};
+            seen = {light.score.Diem_Player, light.score.Diem_Enemy, light.score.Miss,
+                    light.score.CXac,        light.stars.SoStar,     light.defeat.VS_Chet_1};
 
             if (paused) {
                 // Continue from the pause panel after a moment.
@@ -212,10 +213,11 @@ public:
         (seen.defeated ? tally.givenUp : tally.byClock) += 1;
         checkResult(store(), level, difficulty, seen, before);
         if (std::getenv("QUOREST_SOAK_VERBOSE"))
-            std::printf("soak: level %d, difficulty %d, taps %d%%: %s, points %.0f : %.0f, misses %d, accuracy %d, "
-                        "stars %d\n",
-                        level, difficulty, tapPercent, seen.defeated ? "given up" : "by the clock", seen.diemPlayer,
-                        seen.diemEnemy, seen.miss, store().getInt("SoCXac"), store().getInt("SoSaoLV"));
+            std::printf(
+                "soak: level %d, difficulty %d, taps %d%%: %s, points %.0f : %.0f, misses %d, accuracy %d, "
+                "stars %d\n",
+                level, difficulty, tapPercent, seen.defeated ? "given up" : "by the clock", seen.diemPlayer,
+                seen.diemEnemy, seen.miss, store().getInt("SoCXac"), store().getInt("SoSaoLV"));
 
         game_->runSteps(150);  // the results screen counts up its score and stars
         EXPECT_EQ(scene(), "results");
@@ -343,8 +345,9 @@ TEST_P(SoakFlow, TitleMenuBattleResults) {
     EXPECT_EQ(tally.games, kGamesPerSession * n);
 }
 
-INSTANTIATE_TEST_SUITE_P(Soak, SoakFlow, ::testing::Values(0, 1, 2),
-                         [](const ::testing::TestParamInfo<int>& i) { return "Session" + std::to_string(i.param + 1); });
+INSTANTIATE_TEST_SUITE_P(Soak, SoakFlow, ::testing::Values(0, 1, 2), [](const ::testing::TestParamInfo<int>& i) {
+    return "Session" + std::to_string(i.param + 1);
+});
 
 }  // namespace
 }  // namespace quorest::test

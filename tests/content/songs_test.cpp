@@ -36,24 +36,51 @@ namespace {
 constexpr double kTick = 0.67;
 
 // The sounds table of docs/content-names.md.
-const std::vector<std::string> kSounds = {
-    "Audio_3",         "Audio_2",         "Audio_1",         "Audio_GO",        "HUONGDAN",
-    "vs_voice_1",      "Pendulo",         "Pendulo_Vocal",   "Level3_Music",    "Level3_MusicVocal_1",
-    "Level3_MusicVocal_2", "Lirabel_Vocal_L", "Lirabel_Vocal_R", "Lirabel_Vocal_U", "Lirabel_Vocal_D",
-    "MissVoice",       "StarSound",       "Thua_Sound",      "Thua_Sound_1",    "Skarnoth_Speak",
-    "title_music",     "title_start",     "menu_music",      "menu_list_music", "confirm",
-    "blip_up",         "blip_down",       "difficulty_tick", "results_open",    "score_tick",
-    "results_music",   "defeat_sting",    "battle_wait_music", "battle_wait_music_2", "battle_wait_music_3"};
+const std::vector<std::string> kSounds = {"Audio_3",
+                                          "Audio_2",
+                                          "Audio_1",
+                                          "Audio_GO",
+                                          "HUONGDAN",
+                                          "vs_voice_1",
+                                          "Pendulo",
+                                          "Pendulo_Vocal",
+                                          "Level3_Music",
+                                          "Level3_MusicVocal_1",
+                                          "Level3_MusicVocal_2",
+                                          "Lirabel_Vocal_L",
+                                          "Lirabel_Vocal_R",
+                                          "Lirabel_Vocal_U",
+                                          "Lirabel_Vocal_D",
+                                          "MissVoice",
+                                          "StarSound",
+                                          "Thua_Sound",
+                                          "Thua_Sound_1",
+                                          "Skarnoth_Speak",
+                                          "title_music",
+                                          "title_start",
+                                          "menu_music",
+                                          "menu_list_music",
+                                          "confirm",
+                                          "blip_up",
+                                          "blip_down",
+                                          "difficulty_tick",
+                                          "results_open",
+                                          "score_tick",
+                                          "results_music",
+                                          "defeat_sting",
+                                          "battle_wait_music",
+                                          "battle_wait_music_2",
+                                          "battle_wait_music_3"};
 
 // What the battle knows of each level, read from content/levels.json: the
 // charts and sounds songgen writes from the scores must fit it.
 struct Level {
     int number;
-    double beat;  // seconds: each song its own tempo, a ratio of the clock tick
+    double beat;      // seconds: each song its own tempo, a ratio of the clock tick
     int playerNotes;  // the accuracy rule's divisor: accuracy reads as the share of notes hit
     int startTick, endTick;
     double opponentStart, playerStart, rise;
-    int introTurn;  // the turn before the first cue
+    int introTurn;                          // the turn before the first cue
     std::vector<std::pair<int, int>> cues;  // tick, turn
     std::vector<std::string> tracks;        // music first
     std::string playerVoice;                // the track a miss silences
@@ -80,8 +107,9 @@ std::vector<Level> readLevels() {
         // the song's tempo, so many beats in so many clock ticks (a tick a beat when not given)
         std::ifstream score(contentDir() + "/songs/level" + std::to_string(lv.number) + ".json");
         const auto s = nlohmann::json::parse(score);
-        lv.beat = s.contains("tempo") ? kTick * s["tempo"].at("ticks").get<double>() / s["tempo"].at("beats").get<double>()
-                                      : kTick;
+        lv.beat = s.contains("tempo")
+                      ? kTick * s["tempo"].at("ticks").get<double>() / s["tempo"].at("beats").get<double>()
+                      : kTick;
         const auto& play = j.at("play");
         // Before the first cue the camera's intro sets the turn; where it sets
         // none (the tutorial's warm-up) the player sings.
@@ -264,7 +292,9 @@ TEST(Songgen, RefusesScoresThatBreakTheTimelineNamingThePlace) {
     };
     const std::vector<Case> cases = {
         {"a player note in the opponent's turn",
-         [](nlohmann::json& j) { j["vocals"].push_back({{"side", "player"}, {"at", 15}, {"phrase", "p1"}}); },
+         [](nlohmann::json& j) {
+             j["vocals"].push_back({{"side", "player"}, {"at", 15}, {"phrase", "p1"}});
+         },
          {"level1.json", "/vocals/", "turn 1", "does not sing"}},
         {"two notes of one lane 0.17 s apart",
          [](nlohmann::json& j) {
@@ -291,10 +321,14 @@ TEST(Songgen, RefusesScoresThatBreakTheTimelineNamingThePlace) {
          },
          {"level1.json", "\"flam\"", "chord", "0.1 s"}},
         {"a tempo out of range",
-         [](nlohmann::json& j) { j["tempo"] = {{"beats", 9}, {"ticks", 2}}; },
+         [](nlohmann::json& j) {
+             j["tempo"] = {{"beats", 9}, {"ticks", 2}};
+         },
          {"level1.json", "/tempo/beats", "expected 1 to 8"}},
         {"a sung note transposed below MIDI note 0",
-         [](nlohmann::json& j) { j["vocals"].push_back({{"side", "player"}, {"at", 12}, {"phrase", "p1"}, {"transpose", -126}}); },
+         [](nlohmann::json& j) {
+             j["vocals"].push_back({{"side", "player"}, {"at", 12}, {"phrase", "p1"}, {"transpose", -126}});
+         },
          {"level1.json", "/transpose", "outside 0 to 127"}},
         {"a token that is no pitch",
          [](nlohmann::json& j) { j["phrases"]["o1"]["notes"] = "C5 H5"; },
@@ -304,7 +338,8 @@ TEST(Songgen, RefusesScoresThatBreakTheTimelineNamingThePlace) {
         SCOPED_TRACE(c.what);
         const auto [rc, text] = runOnAlteredScore(c.alter);
         EXPECT_NE(rc, 0);
-        for (const char* m : c.message) EXPECT_NE(text.find(m), std::string::npos) << "missing \"" << m << "\" in: " << text;
+        for (const char* m : c.message)
+            EXPECT_NE(text.find(m), std::string::npos) << "missing \"" << m << "\" in: " << text;
     }
 }
 
@@ -372,10 +407,10 @@ TEST(Sounds, LoopsJoinWithoutAStep) {
 
 TEST(Sounds, EffectsHaveTheirLengths) {
     const std::map<std::string, std::pair<double, double>> lengths = {
-        {"Skarnoth_Speak", {0.03, 0.08}}, {"score_tick", {0.01, 0.05}}, {"MissVoice", {0.15, 0.6}},
-        {"Thua_Sound", {1.8, 3.2}},       {"Thua_Sound_1", {1.8, 3.2}}, {"title_music", {18, 22}},
-        {"defeat_sting", {0.8, 1.6}},     {"results_music", {12, 24}},
-        {"Audio_GO", {0.3, 1.5}},         {"blip_up", {0.03, 0.2}},     {"Lirabel_Vocal_L", {0.4, 1.2}}};
+        {"Skarnoth_Speak", {0.03, 0.08}}, {"score_tick", {0.01, 0.05}},   {"MissVoice", {0.15, 0.6}},
+        {"Thua_Sound", {1.8, 3.2}},       {"Thua_Sound_1", {1.8, 3.2}},   {"title_music", {18, 22}},
+        {"defeat_sting", {0.8, 1.6}},     {"results_music", {12, 24}},    {"Audio_GO", {0.3, 1.5}},
+        {"blip_up", {0.03, 0.2}},         {"Lirabel_Vocal_L", {0.4, 1.2}}};
     for (const auto& [name, range] : lengths) {
         const auto& w = readSound(generatedDir(), name);
         EXPECT_GE(w.seconds(), range.first) << name;
@@ -403,7 +438,8 @@ TEST(Songs, MusicFitsBetweenStartAndEndTickAndPlaysOnTheBeat) {
         const auto& music = readSound(generatedDir(), lv.tracks.front());
         EXPECT_GT(music.seconds(), window - 5.0);  // the song fills its window
         // an ending, not a cut: the last second is much quieter than the song
-        EXPECT_LT(rmsBetween(music, music.seconds() - 0.3, music.seconds()) * 10, rmsBetween(music, 0, music.seconds()));
+        EXPECT_LT(rmsBetween(music, music.seconds() - 0.3, music.seconds()) * 10,
+                  rmsBetween(music, 0, music.seconds()));
         EXPECT_GT(songgen::beatContrast(music, lv.beat, 0, music.seconds()), 2.0);
     }
 }
@@ -484,7 +520,8 @@ TEST(Charts, LevelTwoOpensWithAnEasyTurn) {
     size_t first = 0;
     while (first < lv.cues.size() && lv.cues[first].second != 2) ++first;
     ASSERT_LT(first + 1, lv.cues.size());
-    const double from = (lv.cues[first].first - lv.startTick) * kTick, to = (lv.cues[first + 1].first - lv.startTick) * kTick;
+    const double from = (lv.cues[first].first - lv.startTick) * kTick,
+                 to = (lv.cues[first + 1].first - lv.startTick) * kTick;
     int count = 0;
     for (const auto& n : notes) count += n.t >= from - 1e-6 && n.t < to - 1e-6;
     EXPECT_GT(count, 4);
@@ -554,7 +591,8 @@ TEST(Songs, TheMetersReadKnownSignals) {
     EXPECT_LT(std::fabs(songgen::correlationLR(w, 0, 3)), 0.02);
     songgen::WavData air = w;
     for (size_t i = 0; i < air.samples.size(); ++i)
-        air.samples[i] = static_cast<std::int16_t>(std::lround(16000 * std::sin(2 * 3.14159265358979 * 8000.0 * double(i / 2) / 48000.0)));
+        air.samples[i] = static_cast<std::int16_t>(
+            std::lround(16000 * std::sin(2 * 3.14159265358979 * 8000.0 * double(i / 2) / 48000.0)));
     EXPECT_GT(songgen::bandDb(air, 6000, 12000, 0.5, 3) - songgen::bandDb(air, 60, 250, 0.5, 3), 60);
 }
 
@@ -562,7 +600,8 @@ TEST(Charts, NoteDensityGrowsFromLevelToLevel) {
     std::vector<double> perSecond;
     for (const auto& lv : levels()) {
         const double music = readSound(generatedDir(), lv.tracks.front()).seconds();
-        const size_t n = notesOf(readChart(lv.number, "player")).size() + notesOf(readChart(lv.number, "opponent")).size();
+        const size_t n =
+            notesOf(readChart(lv.number, "player")).size() + notesOf(readChart(lv.number, "opponent")).size();
         perSecond.push_back(n / music);
     }
     EXPECT_LT(perSecond[0] * 1.5, perSecond[1]);
@@ -589,7 +628,8 @@ TEST(Sounds, SongsAreStereoWithTheTwoSingersApart) {
         double e = 0;
         long n = 0;
         for (const auto& note : notes)
-            for (size_t f = static_cast<size_t>(note.t * w.rate); f < static_cast<size_t>((note.t + 0.15) * w.rate); ++f) {
+            for (size_t f = static_cast<size_t>(note.t * w.rate); f < static_cast<size_t>((note.t + 0.15) * w.rate);
+                 ++f) {
                 if (2 * f + 1 >= w.samples.size()) break;
                 const double v = w.samples[2 * f + static_cast<size_t>(channel)];
                 e += v * v;
@@ -597,7 +637,8 @@ TEST(Sounds, SongsAreStereoWithTheTwoSingersApart) {
             }
         return n ? std::sqrt(e / double(n)) : 0.0;
     };
-    for (const char* music : {"HUONGDAN", "Pendulo", "Level3_Music"}) EXPECT_EQ(readSound(generatedDir(), music).channels, 2) << music;
+    for (const char* music : {"HUONGDAN", "Pendulo", "Level3_Music"})
+        EXPECT_EQ(readSound(generatedDir(), music).channels, 2) << music;
     // level 2 holds both singers in one track: the opponent on the left, VS on the right
     const auto& w = readSound(generatedDir(), "Pendulo_Vocal");
     ASSERT_EQ(w.channels, 2);

@@ -107,12 +107,14 @@ TEST(TimedPress, EveryNoteTappedOnTimeThroughAStallIsHit) {
         // The stall starts just before a note a third into the song.
         const double stallAt = notes[notes.size() / 3].at - 0.1;
         for (const double stall : {0.5, 1.0, 3.0, 10.0}) {
-            const auto inside = std::count_if(notes.begin(), notes.end(),
-                                              [&](const NoteTime& n) { return n.at > stallAt && n.at < stallAt + stall; });
+            const auto inside = std::count_if(notes.begin(), notes.end(), [&](const NoteTime& n) {
+                return n.at > stallAt && n.at < stallAt + stall;
+            });
             auto g = battle(level, tapsWithStall(notes, stallAt, stall));
             ASSERT_TRUE(g->runUntilScene("results", 40000)) << "level " << level << ", stall " << stall;
             const int misses = g->runtime().store().getInt(game::keys::kMisses);
-            EXPECT_EQ(misses, 0) << "level " << level << ", " << stall << " s stall with " << inside << " notes inside it";
+            EXPECT_EQ(misses, 0) << "level " << level << ", " << stall << " s stall with " << inside
+                                 << " notes inside it";
             std::printf("level %d, %4.1f s stall (%ld notes tapped inside it): %d misses of %zu notes\n", level, stall,
                         static_cast<long>(inside), misses, notes.size());
         }

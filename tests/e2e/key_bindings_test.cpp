@@ -35,7 +35,8 @@ TEST(KeyBindings, BadFilesAreRefusedWithThePlace) {
         {R"({"scenes": {"battle": {"Left": []}}})", "/scenes/battle/Left: expected an object name"},
         {R"({"scenes": {"battle": {"Left": ["A", 2]}}})", "/scenes/battle/Left/1: expected an object name"},
         {R"({"scenes": {"battle": {"Left": "A", "left": "B"}}})", "bound twice"},
-        {R"({"scenes": {"battle": {"@left": "A"}}})", "/scenes/battle/@left: \"left\" is not one of the file's actions"},
+        {R"({"scenes": {"battle": {"@left": "A"}}})",
+         "/scenes/battle/@left: \"left\" is not one of the file's actions"},
         {R"({"scenes": {}, "keys": {}})", "/keys: unknown field"},
     };
     for (auto& c : cases) {

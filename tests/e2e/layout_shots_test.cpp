@@ -89,8 +89,8 @@ TEST_P(Shots, EverySceneAndPanel) {
     std::string name = shape.name;
     for (char& c : name)
         if (c == ':') c = 'x';
-    const std::string dir = std::string(QUOREST_BINARY_DIR) + "/tests/e2e/screenshots/layout/" + name +
-                            (shape.banner ? "-banner" : "");
+    const std::string dir =
+        std::string(QUOREST_BINARY_DIR) + "/tests/e2e/screenshots/layout/" + name + (shape.banner ? "-banner" : "");
     std::filesystem::create_directories(dir);
     WindowTour tour(shape, dir);
     test::layout::tourTitle(tour);
@@ -108,8 +108,8 @@ TEST_P(Shots, DISABLED_ButtonLayouts) {
     std::string name = shape.name;
     for (char& c : name)
         if (c == ':') c = 'x';
-    const std::string dir = std::string(QUOREST_BINARY_DIR) + "/tests/e2e/screenshots/layout/" + name +
-                            (shape.banner ? "-banner" : "");
+    const std::string dir =
+        std::string(QUOREST_BINARY_DIR) + "/tests/e2e/screenshots/layout/" + name + (shape.banner ? "-banner" : "");
     std::filesystem::create_directories(dir);
     WindowTour tour(shape, dir);
     for (int level : {1, 2, 3})

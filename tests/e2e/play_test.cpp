@@ -72,7 +72,8 @@ TEST(KeyBindingsOfTheGame, NameObjectsTheScenesHave) {
         auto game = test::startScene(scene);
         for (const std::string& name : keys.objectsOf(scene))
             EXPECT_NE(game->runtime().scene().findAny(name), nullptr)
-                << "input.json binds a key in scene " << scene << " to \"" << name << "\", which the scene does not have";
+                << "input.json binds a key in scene " << scene << " to \"" << name
+                << "\", which the scene does not have";
     }
 }
 

@@ -29,7 +29,12 @@ bool parseExpect(const std::string& s, Expect& e) {
     int tol = 0;
     double share = 0;
     if (std::sscanf(s.c_str(), "%6x:%d:%lf", &rgb, &tol, &share) != 3) return false;
-    e = {static_cast<int>((rgb >> 16) & 255), static_cast<int>((rgb >> 8) & 255), static_cast<int>(rgb & 255), tol, share, s};
+    e = {static_cast<int>((rgb >> 16) & 255),
+         static_cast<int>((rgb >> 8) & 255),
+         static_cast<int>(rgb & 255),
+         tol,
+         share,
+         s};
     return true;
 }
 
@@ -37,7 +42,8 @@ bool parseExpect(const std::string& s, Expect& e) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: png_check FILE [--min-colours N] [--max-share F] [--expect RRGGBB:TOL:SHARE]...\n");
+        std::fprintf(stderr,
+                     "usage: png_check FILE [--min-colours N] [--max-share F] [--expect RRGGBB:TOL:SHARE]...\n");
         return 2;
     }
     long minColours = 200;
@@ -45,13 +51,19 @@ int main(int argc, char** argv) {
     std::vector<Expect> expects;
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
-        if (i + 1 >= argc) { std::fprintf(stderr, "png_check: %s needs a value\n", a.c_str()); return 2; }
+        if (i + 1 >= argc) {
+            std::fprintf(stderr, "png_check: %s needs a value\n", a.c_str());
+            return 2;
+        }
         const std::string v = argv[++i];
         if (a == "--min-colours") minColours = std::atol(v.c_str());
         else if (a == "--max-share") maxShare = std::atof(v.c_str());
         else if (a == "--expect") {
             Expect e;
-            if (!parseExpect(v, e)) { std::fprintf(stderr, "png_check: bad --expect %s (RRGGBB:TOL:SHARE)\n", v.c_str()); return 2; }
+            if (!parseExpect(v, e)) {
+                std::fprintf(stderr, "png_check: bad --expect %s (RRGGBB:TOL:SHARE)\n", v.c_str());
+                return 2;
+            }
             expects.push_back(e);
         } else {
             std::fprintf(stderr, "png_check: unknown option %s\n", a.c_str());
@@ -59,10 +71,16 @@ int main(int argc, char** argv) {
         }
     }
     SDL_Surface* raw = IMG_Load(argv[1]);
-    if (!raw) { std::fprintf(stderr, "png_check: %s: %s\n", argv[1], IMG_GetError()); return 1; }
+    if (!raw) {
+        std::fprintf(stderr, "png_check: %s: %s\n", argv[1], IMG_GetError());
+        return 1;
+    }
     SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(raw);
-    if (!s) { std::fprintf(stderr, "png_check: %s\n", SDL_GetError()); return 1; }
+    if (!s) {
+        std::fprintf(stderr, "png_check: %s\n", SDL_GetError());
+        return 1;
+    }
     const long total = static_cast<long>(s->w) * s->h;
     std::unordered_map<unsigned, long> counts;
     std::vector<long> near(expects.size(), 0);
@@ -84,7 +102,8 @@ int main(int argc, char** argv) {
     std::sort(top.rbegin(), top.rend());
     std::printf("%s: %ld pixels, %zu colours; most common:", argv[1], total, counts.size());
     for (std::size_t i = 0; i < std::min<std::size_t>(8, top.size()); ++i)
-        std::printf(" #%06X %.1f%%", top[i].second, 100.0 * static_cast<double>(top[i].first) / static_cast<double>(total));
+        std::printf(" #%06X %.1f%%", top[i].second,
+                    100.0 * static_cast<double>(top[i].first) / static_cast<double>(total));
     std::printf("\n");
     int failures = 0;
     if (static_cast<long>(counts.size()) < minColours) {
@@ -98,7 +117,8 @@ int main(int argc, char** argv) {
     }
     for (std::size_t k = 0; k < expects.size(); ++k) {
         const double share = static_cast<double>(near[k]) / static_cast<double>(total);
-        std::printf("%s %s: %.2f%% of the pixels\n", share >= expects[k].share ? "ok  " : "FAIL", expects[k].text.c_str(), 100 * share);
+        std::printf("%s %s: %.2f%% of the pixels\n", share >= expects[k].share ? "ok  " : "FAIL",
+                    expects[k].text.c_str(), 100 * share);
         if (share < expects[k].share) ++failures;
     }
     return failures ? 1 : 0;

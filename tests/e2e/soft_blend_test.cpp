@@ -40,13 +40,15 @@ TEST_P(Blend, IsTheRoundedOverOfEveryPixel) {
         const double a = channel(src[i], 24) / 255.0 * fade / 255.0;
         for (int shift : {0, 8, 16}) {
             const double want = channel(src[i], shift) * a + channel(was[i], shift) * (1 - a);
-            EXPECT_LE(std::fabs(channel(dst[i], shift) - want), 0.51 + (fade != 255 ? 0.5 : 0)) << "pixel " << i << " shift " << shift;
+            EXPECT_LE(std::fabs(channel(dst[i], shift) - want), 0.51 + (fade != 255 ? 0.5 : 0))
+                << "pixel " << i << " shift " << shift;
         }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, Blend,
-                         ::testing::Values(Case{1, 255}, Case{7, 255}, Case{64, 255}, Case{33, 128}, Case{16, 0}, Case{9, 1}));
+                         ::testing::Values(Case{1, 255}, Case{7, 255}, Case{64, 255}, Case{33, 128}, Case{16, 0},
+                                           Case{9, 1}));
 
 TEST(Blend, OpaqueCopyTakesEveryPixelAsItIs) {
     const std::vector<std::uint32_t> src = {1, 2, 3, 4, 5, 6};

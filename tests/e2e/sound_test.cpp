@@ -66,7 +66,8 @@ TEST(BattleSound, TheSongIsInTheMix) {
         for (int k = 0; k < kPerFrame; ++k) {
             left.push_back(buf[2 * static_cast<std::size_t>(k)]);
             const long long f = at + k;
-            song.push_back(f < clip.frames() ? clip.sampleAt(static_cast<std::size_t>(f * clip.channels)) * music->volume : 0);
+            song.push_back(
+                f < clip.frames() ? clip.sampleAt(static_cast<std::size_t>(f * clip.channels)) * music->volume : 0);
         }
     }
     double sum = 0, songSum = 0, cross = 0;
@@ -80,10 +81,12 @@ TEST(BattleSound, TheSongIsInTheMix) {
     const double rms = std::sqrt(sum / static_cast<double>(left.size()));
     const double correlation = cross / std::sqrt(sum * songSum);
     EXPECT_GT(rms, 0.02) << "the mix is (nearly) silent";
-    EXPECT_LT(static_cast<double>(clipped) / static_cast<double>(left.size()), 0.001) << clipped << " samples at full scale";
+    EXPECT_LT(static_cast<double>(clipped) / static_cast<double>(left.size()), 0.001)
+        << clipped << " samples at full scale";
     // The mix is the song plus voices and effects: it must still look like the song.
     EXPECT_GT(correlation, 0.5) << "the capture does not follow the song's clip";
-    std::printf("battle mix: rms %.3f, %ld clipped of %zu, correlation with the song %.3f\n", rms, clipped, left.size(), correlation);
+    std::printf("battle mix: rms %.3f, %ld clipped of %zu, correlation with the song %.3f\n", rms, clipped, left.size(),
+                correlation);
 }
 
 }  // namespace

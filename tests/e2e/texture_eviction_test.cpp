@@ -21,14 +21,18 @@ TEST(TextureEviction, StaleFirstThenKeptPicturesThenAllButWhatTheLastFramesDrew)
     } cases[] = {
         {"within the budget: nothing goes", {{60, 30, 0}, {40, 0, 0}}, {}},
         {"over the budget: stale ones, oldest first, down to 3/4 of it",
-         {{30, 0, 900}, {40, 0, 800}, {40, 0, 990}, {50, 0, 700}}, {{3, false}, {1, false}}},
+         {{30, 0, 900}, {40, 0, 800}, {40, 0, 990}, {50, 0, 700}},
+         {{3, false}, {1, false}}},
         {"over the budget, under the bound: recent ones stay", {{60, 30, 960}, {60, 0, 999}}, {}},
         {"over the bound: first the kept pictures not drawn in the last frames",
-         {{80, 40, 960}, {60, 30, 999}, {50, 0, 970}}, {{0, true}}},
+         {{80, 40, 960}, {60, 30, 999}, {50, 0, 970}},
+         {{0, true}}},
         {"still over the bound: textures not held, least recently drawn first, down to the bound",
-         {{60, 0, 960}, {60, 0, 999}, {60, 0, 970}, {60, 0, 996}}, {{0, false}, {2, false}}},
+         {{60, 0, 960}, {60, 0, 999}, {60, 0, 970}, {60, 0, 996}},
+         {{0, false}, {2, false}}},
         {"a texture that lost its kept picture counts only the rest",
-         {{100, 50, 960}, {110, 0, 999}}, {{0, true}, {0, false}}},
+         {{100, 50, 960}, {110, 0, 999}},
+         {{0, true}, {0, false}}},
         {"over the bound with only held ones: nothing goes", {{100, 50, 999}, {100, 0, 996}}, {}},
     };
     for (const auto& c : cases) {

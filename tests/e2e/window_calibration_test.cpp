@@ -43,15 +43,18 @@ public:
             release_ = nullptr;
             return;
         }
-        auto* cz = rt.scene().findAny("TextTitle") ? rt.scene().findAny("TextTitle")->behaviour<game::ClickZo>() : nullptr;
-        auto* panel = rt.scene().findAny("CV_Timing") ? rt.scene().findAny("CV_Timing")->behaviour<TimingPanel>() : nullptr;
+        auto* cz =
+            rt.scene().findAny("TextTitle") ? rt.scene().findAny("TextTitle")->behaviour<game::ClickZo>() : nullptr;
+        auto* panel =
+            rt.scene().findAny("CV_Timing") ? rt.scene().findAny("CV_Timing")->behaviour<TimingPanel>() : nullptr;
         if (!cz || !panel) return;
         switch (stage_) {
             case 0:  // the curtain is up: confirm the title word
                 if (cz->GDtran == 1) press(rt, {"TextTitle", How::Mouse}), ++stage_;
                 break;
             case 1:  // the level list is shown: the options, then their timing panel
-                if (cz->GDtran == 3) press(rt, {"TextCaiDat", how_ == How::Finger ? How::Finger : How::Mouse}), ++stage_;
+                if (cz->GDtran == 3)
+                    press(rt, {"TextCaiDat", how_ == How::Finger ? How::Finger : How::Mouse}), ++stage_;
                 break;
             case 2:
                 press(rt, {"Nut_Timing", how_ == How::Finger ? How::Finger : How::Mouse});

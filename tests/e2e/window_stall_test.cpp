@@ -83,8 +83,10 @@ TEST(WindowStall, NotesKeepTheirPlaceInTheMusicAfterAHalfSecondStall) {
     const double was = median(before), is = median(after);
     double worst = 0;
     for (double x : after) worst = std::max(worst, std::fabs(x - was));
-    std::printf("notes against the music: %.2f ms before the stall, %.2f ms after it (median); worst single frame after it %.2f ms off\n",
-                was * 1e3, is * 1e3, worst * 1e3);
+    std::printf(
+        "notes against the music: %.2f ms before the stall, %.2f ms after it (median); worst single frame after it "
+        "%.2f ms off\n",
+        was * 1e3, is * 1e3, worst * 1e3);
     // Without the steps owed the notes would stand 350 ms behind; a frame's
     // place wobbles by up to a buffer and a step.
     EXPECT_LT(std::fabs(is - was), 0.005);

@@ -36,15 +36,16 @@ TEST(WindowStart, WithoutASoundCardOneLineSaysItRunsSilent) {
     const std::string dir = tempDir("window-start");
     ProgramSetup setup;
     setup.setEnv = {{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "alsa"}, {"AUDIODEV", "hw:99"}};
-    const ProgramRun run = runProgram(
-        quorestProgram(),
-        {"--store", dir + "/settings.txt", "--screenshot", dir + "/shot.png", "--after-steps", "2"}, setup);
+    const ProgramRun run =
+        runProgram(quorestProgram(),
+                   {"--store", dir + "/settings.txt", "--screenshot", dir + "/shot.png", "--after-steps", "2"}, setup);
     EXPECT_EQ(run.status, 0);
     const auto lines = linesOf(run.err);
     ASSERT_EQ(lines.size(), 2u) << run.err;
     EXPECT_EQ(lines[0].rfind("warning: no sound ", 0), 0u) << lines[0];
     EXPECT_NE(lines[0].find("; the game runs silent"), std::string::npos) << lines[0];
-    EXPECT_EQ(lines[1].rfind("screenshot " + dir + "/shot.png after ", 0), 0u) << lines[1];  // a slow frame runs more steps
+    EXPECT_EQ(lines[1].rfind("screenshot " + dir + "/shot.png after ", 0), 0u)
+        << lines[1];  // a slow frame runs more steps
 }
 
 }  // namespace

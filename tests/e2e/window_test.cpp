@@ -123,11 +123,23 @@ Script inputScript() {
         pushMouse(SDL_MOUSEBUTTONUP, b, SDL_TOUCH_MOUSEID);
     };
     // Space is bound to the button; K to a missing object, a hidden one, then KeyTarget.
-    s.at[10] = [](Runtime&) { pushKey(SDL_KEYDOWN, SDLK_SPACE); pushKey(SDL_KEYDOWN, SDLK_k); };
-    s.at[12] = [](Runtime&) { pushKey(SDL_KEYUP, SDLK_SPACE); pushKey(SDL_KEYUP, SDLK_k); };
+    s.at[10] = [](Runtime&) {
+        pushKey(SDL_KEYDOWN, SDLK_SPACE);
+        pushKey(SDL_KEYDOWN, SDLK_k);
+    };
+    s.at[12] = [](Runtime&) {
+        pushKey(SDL_KEYUP, SDLK_SPACE);
+        pushKey(SDL_KEYUP, SDLK_k);
+    };
     // Return is bound in every scene; Q in none.
-    s.at[14] = [](Runtime&) { pushKey(SDL_KEYDOWN, SDLK_RETURN); pushKey(SDL_KEYDOWN, SDLK_q); };
-    s.at[15] = [](Runtime&) { pushKey(SDL_KEYUP, SDLK_RETURN); pushKey(SDL_KEYUP, SDLK_q); };
+    s.at[14] = [](Runtime&) {
+        pushKey(SDL_KEYDOWN, SDLK_RETURN);
+        pushKey(SDL_KEYDOWN, SDLK_q);
+    };
+    s.at[15] = [](Runtime&) {
+        pushKey(SDL_KEYUP, SDLK_RETURN);
+        pushKey(SDL_KEYUP, SDLK_q);
+    };
     // Minimised, hidden, out of focus: each sends the game to the background;
     // coming back does not.
     const Uint8 away[] = {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_FOCUS_LOST};
@@ -238,7 +250,10 @@ struct AdJournal : AdListener {
     std::vector<std::string> lines;
     void onAdReady(const std::string& p) override { lines.push_back("ready " + p); }
     void onAdFinished(const std::string& p, AdResult r) override {
-        lines.push_back("finished " + p + (r == AdResult::Skipped ? " skipped" : r == AdResult::Finished ? " whole" : " failed"));
+        lines.push_back("finished " + p +
+                        (r == AdResult::Skipped    ? " skipped"
+                         : r == AdResult::Finished ? " whole"
+                                                   : " failed"));
     }
     void onAdError(const std::string& m) override { lines.push_back("error " + m); }
     void onAdStarted(const std::string& p) override { lines.push_back("started " + p); }
@@ -300,15 +315,18 @@ TEST(Window, HouseAdsShowAndTheirCardCloses) {
                 const Rgb p = pixel(img, x, y);
                 if (near(p, {26, 51, 153}, 4)) ++blue;
                 if (y < 120 && x < 300 && near(p, {255, 230, 0}, 20)) ++yellow;
-                if (close->contains({static_cast<float>(x), static_cast<float>(y)}) && near(p, {255, 255, 255}, 30)) ++cross;
+                if (close->contains({static_cast<float>(x), static_cast<float>(y)}) && near(p, {255, 255, 255}, 30))
+                    ++cross;
             }
         EXPECT_LT(blue, 1000);
         EXPECT_GT(yellow, 300);
         EXPECT_GT(cross, 60);
         SDL_FreeSurface(img);
     }
-    EXPECT_NE(std::find(journal.lines.begin(), journal.lines.end(), "started Interstitial_Android"), journal.lines.end());
-    EXPECT_NE(std::find(journal.lines.begin(), journal.lines.end(), "finished Interstitial_Android skipped"), journal.lines.end());
+    EXPECT_NE(std::find(journal.lines.begin(), journal.lines.end(), "started Interstitial_Android"),
+              journal.lines.end());
+    EXPECT_NE(std::find(journal.lines.begin(), journal.lines.end(), "finished Interstitial_Android skipped"),
+              journal.lines.end());
     // The close is in the recording, so the headless replay closes the card on the same frame.
     const record::Recording r = record::read(s.record);
     EXPECT_EQ(std::count_if(r.frames.begin(), r.frames.end(), [](auto& f) { return f.adClose; }), 1);

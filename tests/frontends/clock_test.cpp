@@ -121,8 +121,14 @@ double simulatedDrift(bool followDevice, double ppm, double seconds) {
             if (pos < lastPos) wraps += clipLen;
             lastPos = pos;
             const double offset = rt.time().now() - (wraps + pos);
-            if (nextFrame > 1 && nextFrame < 11) { sumFirst += offset; ++nFirst; }
-            if (nextFrame > seconds - 10) { sumLast += offset; ++nLast; }
+            if (nextFrame > 1 && nextFrame < 11) {
+                sumFirst += offset;
+                ++nFirst;
+            }
+            if (nextFrame > seconds - 10) {
+                sumLast += offset;
+                ++nLast;
+            }
             nextFrame += 1.0 / 360 + frameJitter(rng);
         }
     }

@@ -41,9 +41,9 @@ struct FirstScene {
 TEST(HostStart, TheFirstSceneIsTheBuildsOrTheOneAsked) {
     const FirstScene cases[] = {
         {"", "build.json", "window", 0},
-        {"music", "build.json", "music", 1},                 // by name, with the build's index
-        {"scenes/music.json", "none.json", "music", -1},     // a file, no build list
-        {"", "none.json", nullptr, 0},                       // nothing to start
+        {"music", "build.json", "music", 1},              // by name, with the build's index
+        {"scenes/music.json", "none.json", "music", -1},  // a file, no build list
+        {"", "none.json", nullptr, 0},                    // nothing to start
     };
     for (const FirstScene& c : cases) {
         SCOPED_TRACE(std::string(c.scene) + " / " + c.build);

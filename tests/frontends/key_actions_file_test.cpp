@@ -29,7 +29,8 @@ TEST(KeyActionsFile, DamagedActionsAreRefusedWithThePlace) {
     } cases[] = {
         {R"({"scenes": {}, "actions": []})", "/actions: expected"},
         {R"({"scenes": {}, "actions": {"left": {"label": "L", "store": "S"}}})", "/actions/left/keys: expected a list"},
-        {R"({"scenes": {}, "actions": {"left": {"label": "", "store": "S", "keys": ["A"]}}})", "/actions/left/label: expected a text"},
+        {R"({"scenes": {}, "actions": {"left": {"label": "", "store": "S", "keys": ["A"]}}})",
+         "/actions/left/label: expected a text"},
         {R"({"scenes": {}, "actions": {"left": {"label": "L", "store": "S", "keys": ["Lefty"]}}})",
          "/actions/left/keys/0: \"Lefty\" is not a key"},
         {R"({"scenes": {}, "actions": {"left": {"label": "L", "store": "S", "keys": ["A"], "hold": 1}}})",

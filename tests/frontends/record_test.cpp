@@ -104,8 +104,10 @@ TEST(Recording, BadFilesAreRefusedWithTheLine) {
          ":2: \"object-up\" pointer expects a whole number from 0 to 65535, got -3"},
         {head + "\n{\"f\":0,\"dt\":0.01,\"in\":[[\"mouse-move\",1,2,3,4]]}\n", ":2: \"mouse-move\" is [kind, x, y]"},
         // An event's moment in its frame: a number of seconds, 0 to an hour.
-        {head + "\n{\"f\":0,\"dt\":0.01,\"in\":[[\"mouse-move\",1,2,-0.5]]}\n", ":2: \"mouse-move\" moment in the frame"},
-        {head + "\n{\"f\":0,\"dt\":0.01,\"in\":[[\"focus-lost\",\"soon\"]]}\n", ":2: \"focus-lost\" moment in the frame"},
+        {head + "\n{\"f\":0,\"dt\":0.01,\"in\":[[\"mouse-move\",1,2,-0.5]]}\n",
+         ":2: \"mouse-move\" moment in the frame"},
+        {head + "\n{\"f\":0,\"dt\":0.01,\"in\":[[\"focus-lost\",\"soon\"]]}\n",
+         ":2: \"focus-lost\" moment in the frame"},
         {R"({"record":"quorest","version":1,"seed":1,"screen":[1e20,720]})",
          ":1: \"screen\" width expects a whole number from 16 to 16384, got 1e+20"},
         {R"({"record":"quorest","version":1,"seed":1,"screen":[0,0]})",
@@ -132,7 +134,8 @@ TEST(Recording, BadFilesAreRefusedWithTheLine) {
         {head + "\n[1,2]\n", ":2: a frame line is {"},
         {head + "\n{\"end\":{}}\n{\"f\":0,\"dt\":0.01}\n", ":3: a line after the recording's end"},
         {head + "\n{\"f\":0,\"f\":1,\"dt\":0.01}\n", ":2: the key \"f\" appears twice in one object"},
-        {head + "\n" + std::string(17, '[') + std::string(17, ']') + "\n", ":2: lists and objects nested deeper than 16 levels"},
+        {head + "\n" + std::string(17, '[') + std::string(17, ']') + "\n",
+         ":2: lists and objects nested deeper than 16 levels"},
         {head + "\nnot json\n{\"f\":0,\"dt\":0.01}\n", ":2: not a JSON line"},
     };
     for (auto& c : cases) {
@@ -235,7 +238,11 @@ Recording recordedRun(const std::string& file) {
         f.delta = 0.001 + 0.0173 * static_cast<double>((i * 7919) % 13) / 13.0;  // 1 to 18 ms
         if (i % 37 == 5) f.input = press;
         if (i % 37 == 9) f.input = release;
-        if (i == 200) { f.width = 1000; f.height = 700; rt.screen().setSize(1000, 700); }
+        if (i == 200) {
+            f.width = 1000;
+            f.height = 700;
+            rt.screen().setSize(1000, 700);
+        }
         rt.frame(f.delta, f.input);
         w.frame(f);
     }

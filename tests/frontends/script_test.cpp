@@ -27,7 +27,8 @@ TEST(Script, ABadStallNamesItsLine) {
             parseScript(std::string("# first\n") + line + "\n", "bug.txt");
             ADD_FAILURE() << line << " was accepted";
         } catch (const std::runtime_error& e) {
-            EXPECT_NE(std::string(e.what()).find("bug.txt:2: \"stall\" needs a duration"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("bug.txt:2: \"stall\" needs a duration"), std::string::npos)
+                << e.what();
         }
     }
 }

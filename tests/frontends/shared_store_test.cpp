@@ -23,8 +23,9 @@ namespace quorest::test {
 namespace {
 
 std::vector<std::string> playLevel(const std::string& store, int level) {
-    return {"sim",         "--quiet", "--store",   store,          "--scene", "battle", "--set",
-            "int:Level2=" + std::to_string(level), "--set", "int:DoKho=6", "--until-scene", "results"};
+    return {"sim",     "--quiet",     "--store",       store,
+            "--scene", "battle",      "--set",         "int:Level2=" + std::to_string(level),
+            "--set",   "int:DoKho=6", "--until-scene", "results"};
 }
 
 TEST(SharedStore, TwoGamesAtOnceBothKeepTheirResults) {

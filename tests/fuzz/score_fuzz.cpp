@@ -9,7 +9,6 @@
 #include <string_view>
 #include <typeinfo>
 
-
 #include "tests/fuzz/fuzz_support.h"
 #include "tools/songgen/score.h"
 

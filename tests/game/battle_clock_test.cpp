@@ -88,7 +88,7 @@ TEST(BattleClock, TurnCuesOnLevels1And2) {
     b2.runUntilClock(0, 19);
     EXPECT_EQ(c.clock.Luot_Di, 2);
     c.sound.Audio_Lirabel_1->volume = 0;  // a miss silenced the vocal track
-    b2.runUntilClock(0, 27);        // 0:27 -> 1 (voice)
+    b2.runUntilClock(0, 27);              // 0:27 -> 1 (voice)
     EXPECT_EQ(c.clock.Luot_Di, 1);
     EXPECT_FLOAT_EQ(c.sound.Audio_Lirabel_1->volume, c.sound.Vol_3);
 }

@@ -48,10 +48,11 @@ inline const std::string& fixtureContentRoot() {
         for (const auto& lv : levelTable().all())
             for (const std::string* clip : {&lv.musicClip, &lv.bodyClip, &lv.djtableClip})
                 if (!clip->empty())
-                    writeTone(dir + "/" + (clip->find('/') == std::string::npos ? "sounds/" + *clip + ".wav" : *clip), 6);
-        for (const char* sound : {"Audio_3", "Audio_2", "Audio_1", "Audio_GO", "MissVoice", "StarSound", "Thua_Sound",
-                                  "Thua_Sound_1", "Lirabel_Vocal_L", "Lirabel_Vocal_R", "Lirabel_Vocal_U",
-                                  "Lirabel_Vocal_D", "Skarnoth_Speak"})
+                    writeTone(dir + "/" + (clip->find('/') == std::string::npos ? "sounds/" + *clip + ".wav" : *clip),
+                              6);
+        for (const char* sound :
+             {"Audio_3", "Audio_2", "Audio_1", "Audio_GO", "MissVoice", "StarSound", "Thua_Sound", "Thua_Sound_1",
+              "Lirabel_Vocal_L", "Lirabel_Vocal_R", "Lirabel_Vocal_U", "Lirabel_Vocal_D", "Skarnoth_Speak"})
             writeTone(dir + "/sounds/" + sound + ".wav", 1);
         std::ifstream in(contentDir() + "/scenes/battle.json");
         std::stringstream ss;
@@ -115,9 +116,11 @@ struct Battle {
 
     // Frames until the clock shows phut:giay (at most `limit` frames).
     void runUntilClock(int phut, int giay, int limit = 100000) {
-        for (int i = 0; i < limit && scene() == "battle" && !(c().clock.Phut == phut && c().clock.Giay == giay); ++i) g->frame();
+        for (int i = 0; i < limit && scene() == "battle" && !(c().clock.Phut == phut && c().clock.Giay == giay); ++i)
+            g->frame();
         ASSERT_EQ(scene(), "battle");
-        ASSERT_TRUE(c().clock.Phut == phut && c().clock.Giay == giay) << "the clock never showed " << phut << ":" << giay;
+        ASSERT_TRUE(c().clock.Phut == phut && c().clock.Giay == giay)
+            << "the clock never showed " << phut << ":" << giay;
     }
     // Frames until the predicate holds (at most `limit` frames, and only while
     // the battle scene lasts); false if it never did.

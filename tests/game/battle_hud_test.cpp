@@ -32,7 +32,7 @@ TEST(BattleHud, AccuracyLabelThroughTheLoop) {
     b.g->runSteps(1);
     EXPECT_EQ(b.text("DoChinhXac_text"), "Accuracy: 0 %");
     EXPECT_EQ(b.text("Miss_text"), "Misses: 0");  // the step's form, not the set-up's "Miss: 0"
-    c.clock.MiniMap_Scale = true;  // the song has started
+    c.clock.MiniMap_Scale = true;                 // the song has started
     b.g->runSteps(1);
     EXPECT_EQ(b.text("DoChinhXac_text"), "Accuracy: 100 %");
     c.score.Miss = 27;

@@ -53,7 +53,8 @@ TEST_P(OnlyThePlayedLevel, IsReadIntoTheBattle) {
         const FieldInfo* f = gameRegistry().find("WaitMusic")->field(field);
         ASSERT_NE(f, nullptr) << field;
         const AudioClip& loop = *b.g->runtime().assets().clips().at(f->read(wait).get<std::string>());
-        const bool sourceClip = &loop == object(*b.g, "Music_Wait").part<AudioSource>()->clip;  // its fallback, always read
+        const bool sourceClip =
+            &loop == object(*b.g, "Music_Wait").part<AudioSource>()->clip;  // its fallback, always read
         if (played) {
             EXPECT_GT(loop.frames(), 0) << field;
         } else if (!sourceClip) {
@@ -90,7 +91,8 @@ TEST_P(OnlyThePlayedLevel, ItsSoundsAreKnownBeforeTheLoad) {
     std::set<std::string> read;
     for (auto& [path, clip] : rt.assets().clips())
         if (!clip->leftOut) read.insert(path);
-    const std::set<std::string> found = SceneLoader(rt.registry(), rt).soundsOf(rt.scenes().build()[rt.scenes().activeIndex()].file);
+    const std::set<std::string> found =
+        SceneLoader(rt.registry(), rt).soundsOf(rt.scenes().build()[rt.scenes().activeIndex()].file);
     EXPECT_EQ(found, read);
     for (const std::string& field : songClips(*levelFacts(GetParam()))) {
         const std::string& path = conductorClip(*b.g, field).path;

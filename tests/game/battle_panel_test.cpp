@@ -61,7 +61,8 @@ TEST(BattlePanel, EighteenCaptions) {
     const char* names[] = {"Extreme Easy", "Easy", "Normal", "Hard", "Extreme Hard", "Spectator Mode"};
     for (int l = 1; l <= 3; ++l)
         for (int d = 1; d <= 6; ++d)
-            EXPECT_EQ(game::captionText(test::levelFacts(l), d), std::string("Song: ") + titles[l - 1] + " \n Difficulty: " + names[d - 1]);
+            EXPECT_EQ(game::captionText(test::levelFacts(l), d),
+                      std::string("Song: ") + titles[l - 1] + " \n Difficulty: " + names[d - 1]);
     EXPECT_EQ(game::captionText(test::levelFacts(0), 3), "");
     EXPECT_EQ(game::captionText(test::levelFacts(2), 0), "");
 }

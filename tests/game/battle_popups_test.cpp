@@ -6,7 +6,7 @@ using namespace quorest;
 using namespace quorest::test::battle;
 
 TEST(BattlePopups, ComboTextHasFourDigits) {
-    const std::pair<int, const char*> cases[] = {{0, "0000"},   {1, "0001"},    {9, "0009"},  {42, "0042"},
+    const std::pair<int, const char*> cases[] = {{0, "0000"},   {1, "0001"},   {9, "0009"},    {42, "0042"},
                                                  {100, "0100"}, {999, "0999"}, {1234, "1234"}, {12345, "12345"}};
     for (auto& [n, text] : cases) EXPECT_EQ(game::comboText(n), text) << n;
 }
@@ -47,14 +47,13 @@ TEST_P(BattlePopupCodes, ChayNaoShowsTheCodesSlot) {
     EXPECT_EQ(digits(b, k.slot), k.digits);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Codes, BattlePopupCodes,
-    ::testing::Values(PopupCase{"1", 1, 1, "art/battle/rating_good.svg", "0001"},
-                      PopupCase{"5", 42, 5, "art/battle/rating_good.svg", "0042"},
-                      PopupCase{"6", 100, 6, "art/battle/rating_great.svg", "0100"},
-                      PopupCase{"11", 1234, 11, "art/battle/rating_great.svg", "1234"},
-                      PopupCase{"2", 98765, 2, "art/battle/rating_good.svg", "9876"},
-                      PopupCase{"3b", 7, 3, "art/battle/rating_miss.svg", "----"}));
+INSTANTIATE_TEST_SUITE_P(Codes, BattlePopupCodes,
+                         ::testing::Values(PopupCase{"1", 1, 1, "art/battle/rating_good.svg", "0001"},
+                                           PopupCase{"5", 42, 5, "art/battle/rating_good.svg", "0042"},
+                                           PopupCase{"6", 100, 6, "art/battle/rating_great.svg", "0100"},
+                                           PopupCase{"11", 1234, 11, "art/battle/rating_great.svg", "1234"},
+                                           PopupCase{"2", 98765, 2, "art/battle/rating_good.svg", "9876"},
+                                           PopupCase{"3b", 7, 3, "art/battle/rating_miss.svg", "----"}));
 
 TEST(BattlePopups, AMissClearsTheDigitsShownThereBefore) {
     Battle b(1, 5);

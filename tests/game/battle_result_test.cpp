@@ -146,7 +146,8 @@ TEST(BattleResult, AnotherLevelSkipsTheLevelsKeys) {
     const Recorded r = giveUp(b);
     EXPECT_EQ(r.saves, 1);
     EXPECT_EQ(intOf(r, "Level2"), 5);
-    for (const char* k : {"SoSaoLv1", "SoSaoLv2", "SoSaoLv3", "DiemPlayerLv1", "DiemEnemyLv3"}) EXPECT_FALSE(r.values.count(k)) << k;
+    for (const char* k : {"SoSaoLv1", "SoSaoLv2", "SoSaoLv3", "DiemPlayerLv1", "DiemEnemyLv3"})
+        EXPECT_FALSE(r.values.count(k)) << k;
 }
 
 // Two give-up taps before the results scene replaces the battle record once:
@@ -173,8 +174,8 @@ TEST(BattleResult, GiveUpAfterTheDefeatStoresTheLostBattle) {
     ASSERT_TRUE(b.runUntil([&] { return c.defeat.VS_Chet_2; }, 60 * 60));
     const int misses = c.score.Miss;
     b.g->click("NutChoiThua");  // the give-up control beside the retry control
-    b.g->frame();                // mouse down
-    b.g->frame();                // mouse up: the click
+    b.g->frame();               // mouse down
+    b.g->frame();               // mouse up: the click
     ASSERT_EQ(b.scene(), "results");
     EXPECT_EQ(b.store().getInt("SoMiss"), misses);
     EXPECT_EQ(b.store().getInt("SoSaoLV"), 0);
@@ -192,7 +193,8 @@ TEST_P(BattleSpectatorSong, RunsToItsEndWithEveryPlayerNoteHit) {
     Battle b(level, 6);
     auto& c = b.c();
     if (level == 3) c.clock.BatDauGame = true;  // skip the dialogue
-    const std::string carrier = level == 1 ? "Canvas_ArrowRight_Fall" : "Canvas_ArrowRight_Fall_" + std::to_string(level);
+    const std::string carrier =
+        level == 1 ? "Canvas_ArrowRight_Fall" : "Canvas_ArrowRight_Fall_" + std::to_string(level);
     int playerNotes = 0;
     for (SceneObject* n : b.obj(carrier).children()) playerNotes += n->tag().ends_with("_2") ? 1 : 0;
     ASSERT_GT(playerNotes, 0);

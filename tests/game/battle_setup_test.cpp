@@ -94,15 +94,58 @@ TEST_P(BattleSetUpLevels, AppliesTheLevelsColumn) {
 
 // The camera's rests: level 1 -2.47 and -0.53, level 2 -4.24 and -0.53,
 // level 3 -6.08 and -0.11 (opponent, player).
-INSTANTIATE_TEST_SUITE_P(
-    Levels, BattleSetUpLevels,
-    ::testing::Values(
-        LevelCase{1, 6, "Song: Tutorial \n Difficulty: Spectator Mode", "Lirabel", true, -4.34f, -2.94f, -0.53f, -2.94f,
-                  -2.47f, -0.53f, 0, {1, 1, 0}, {0, 0, 0}, 1, 1, 0.5f},
-        LevelCase{2, 4, "Song: Pendulo \n Difficulty: Hard", "Dorrak", true, -4.34f, -2.94f, -0.53f, -2.94f, -4.24f,
-                  -0.53f, 0, {1, 1, 0}, {0.7f, 0.8f, 0}, 1.5f, 3, 0.5f},
-        LevelCase{3, 6, "Song: Vesperline \n Difficulty: Spectator Mode", "Skarnoth", false, -3.27f, 0.11f, -3.27f,
-                  -3.21f, -6.08f, -0.11f, 0.5f, {0, 0, 0}, {0.7f, 0.8f, 0}, 1.5f, 3, 1}));
+INSTANTIATE_TEST_SUITE_P(Levels, BattleSetUpLevels,
+                         ::testing::Values(LevelCase{1,
+                                                     6,
+                                                     "Song: Tutorial \n Difficulty: Spectator Mode",
+                                                     "Lirabel",
+                                                     true,
+                                                     -4.34f,
+                                                     -2.94f,
+                                                     -0.53f,
+                                                     -2.94f,
+                                                     -2.47f,
+                                                     -0.53f,
+                                                     0,
+                                                     {1, 1, 0},
+                                                     {0, 0, 0},
+                                                     1,
+                                                     1,
+                                                     0.5f},
+                                           LevelCase{2,
+                                                     4,
+                                                     "Song: Pendulo \n Difficulty: Hard",
+                                                     "Dorrak",
+                                                     true,
+                                                     -4.34f,
+                                                     -2.94f,
+                                                     -0.53f,
+                                                     -2.94f,
+                                                     -4.24f,
+                                                     -0.53f,
+                                                     0,
+                                                     {1, 1, 0},
+                                                     {0.7f, 0.8f, 0},
+                                                     1.5f,
+                                                     3,
+                                                     0.5f},
+                                           LevelCase{3,
+                                                     6,
+                                                     "Song: Vesperline \n Difficulty: Spectator Mode",
+                                                     "Skarnoth",
+                                                     false,
+                                                     -3.27f,
+                                                     0.11f,
+                                                     -3.27f,
+                                                     -3.21f,
+                                                     -6.08f,
+                                                     -0.11f,
+                                                     0.5f,
+                                                     {0, 0, 0},
+                                                     {0.7f, 0.8f, 0},
+                                                     1.5f,
+                                                     3,
+                                                     1}));
 
 // Each level stands its two singers where its camera rests show both whole
 // (the level table's places), and the pop-up slots keep their place above
@@ -160,10 +203,10 @@ TEST(BattleSetUp, EveryNoteMovesToItsLaneColumnKeepingItsHeight) {
         if (o->name() == "Note") heights[o.get()] = o->localPosition.y;
     ASSERT_FALSE(heights.empty());
     b.g->frame();
-    const std::map<std::string, float> column = {
-        {"Arrow_Left_1", -2.2596f}, {"Arrow_Left_2", -2.2596f}, {"Arrow_Down_1", -0.7596002f},
-        {"Arrow_Down_2", -0.7596002f}, {"Arrow_Up_1", 0.7403998f}, {"Arrow_Up_2", 0.7403998f},
-        {"Arrow_Right_1", 2.2f}, {"Arrow_Right_2", 2.2f}};
+    const std::map<std::string, float> column = {{"Arrow_Left_1", -2.2596f},    {"Arrow_Left_2", -2.2596f},
+                                                 {"Arrow_Down_1", -0.7596002f}, {"Arrow_Down_2", -0.7596002f},
+                                                 {"Arrow_Up_1", 0.7403998f},    {"Arrow_Up_2", 0.7403998f},
+                                                 {"Arrow_Right_1", 2.2f},       {"Arrow_Right_2", 2.2f}};
     int sides[2] = {0, 0};
     for (auto& [note, y] : heights) {
         EXPECT_EQ(note->localPosition.x, column.at(note->tag())) << note->tag();
@@ -190,7 +233,7 @@ TEST(BattleSetUp, AnotherLevelNumberConfiguresNothingAndStaysInItsOpening) {
 
 struct ScreenCase {
     int width, height;
-    int requests;           // resolution requests
+    int requests;  // resolution requests
     int requestW, requestH;
     float match;
     Vec3 leftPos, leftScale, rightPos;
@@ -243,14 +286,24 @@ INSTANTIATE_TEST_SUITE_P(
         // caption's box (two lines at the reader's size and the pause
         // button's band, 88 units under it) ends at 171.8, so both sides come
         // down by the 39.3 units their targets' tops (183 + 28.1) reach into it.
-        ScreenCase{1280, 720, 1, 1280, 720, 0.5f, {-250, 143.6767f, 0}, {64, 56.26186f, 0}, {244.8f, 143.6767f, 0}},  // 1.78
+        ScreenCase{
+            1280, 720, 1, 1280, 720, 0.5f, {-250, 143.6767f, 0}, {64, 56.26186f, 0}, {244.8f, 143.6767f, 0}},  // 1.78
         // 4:3 shows 800 canvas units across: the outer left target would reach
         // 426.6 units from the centre, so both sides shrink by 394 / 426.6
         // (6 units kept from the edge) about the centre; 300 units tall, the
         // view leaves the caption above the shrunk targets.
-        ScreenCase{1024, 768, 1, 1280, 720, 0.5f, {-230.888f, 183, 0}, {59.1072f, 51.9607f, 0}, {226.085f, 183, 0}},  // 1.33
+        ScreenCase{
+            1024, 768, 1, 1280, 720, 0.5f, {-230.888f, 183, 0}, {59.1072f, 51.9607f, 0}, {226.085f, 183, 0}},  // 1.33
         // 19.5:9: the view's top is 253.1 canvas units above the centre, so
         // the caption's box ends at 165.1, 46 units into the targets' tops:
         // both sides come down by that.
-        ScreenCase{2340, 1080, 1, 1280, 640, 0.65f, {-282.5f, 136.9868f, 0}, {71, 56.26186f, 0}, {273.1f, 136.9868f, 0}},  // 2.17
-        ScreenCase{720, 1280, 0, 0, 0, 0, {}, {}, {}}));                                                  // 0.56
+        ScreenCase{2340,
+                   1080,
+                   1,
+                   1280,
+                   640,
+                   0.65f,
+                   {-282.5f, 136.9868f, 0},
+                   {71, 56.26186f, 0},
+                   {273.1f, 136.9868f, 0}},               // 2.17
+        ScreenCase{720, 1280, 0, 0, 0, 0, {}, {}, {}}));  // 0.56

@@ -93,8 +93,9 @@ TEST(Dialogue, SixPagesWithTheirSpeakersThenTheSongStarts) {
     const char* skarnoth = "art/battle/portrait_skarnoth.svg";
     const char* vs = "art/battle/portrait_vs.svg";
     const std::vector<PageCase> pages{
-        {1, "Skarnoth", opp, skarnoth, true}, {2, "VS GLOOMTOT", ply, vs, false}, {3, "Skarnoth", opp, skarnoth, true},
-        {4, "VS GLOOMTOT", ply, vs, false},   {5, "Skarnoth", opp, skarnoth, true}, {6, "Skarnoth", opp, skarnoth, true},
+        {1, "Skarnoth", opp, skarnoth, true}, {2, "VS GLOOMTOT", ply, vs, false},
+        {3, "Skarnoth", opp, skarnoth, true}, {4, "VS GLOOMTOT", ply, vs, false},
+        {5, "Skarnoth", opp, skarnoth, true}, {6, "Skarnoth", opp, skarnoth, true},
     };
     Battle b(3);
     b.game->runSeconds(3);

@@ -181,7 +181,8 @@ TEST(PauseAfterDefeat, TheDefeatScreenPausesByItsButtonAndOnFocusLoss) {
         b.defeat();
         auto& music = *b.light().sound.AudioMusic;
         ASSERT_TRUE(music.isPlaying());  // the jingle
-        for (const char* gone : {"HUD", "Canvas_ArrowLeft", "Canvas_ArrowRight", "LaneBack_L", "LaneBack_R", "Key_Left", "Key_Up"})
+        for (const char* gone :
+             {"HUD", "Canvas_ArrowLeft", "Canvas_ArrowRight", "LaneBack_L", "LaneBack_R", "Key_Left", "Key_Up"})
             EXPECT_TRUE(object(*b.game, gone).hidden()) << gone;
         ASSERT_FALSE(object(*b.game, "Pausebutt").hidden());
         ASSERT_TRUE(b.game->runtime().pressable(object(*b.game, "Pausebutt")));

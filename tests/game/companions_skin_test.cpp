@@ -17,12 +17,13 @@ namespace {
 
 using game::Skin_Enemy;
 
-const std::vector<std::string> kCharts{"Canvas_ArrowLeft_Fall",   "Canvas_ArrowRight_Fall",   "Canvas_ArrowLeft_Fall_2",
-                                       "Canvas_ArrowRight_Fall_2", "Canvas_ArrowLeft_Fall_3", "Canvas_ArrowRight_Fall_3"};
+const std::vector<std::string> kCharts{"Canvas_ArrowLeft_Fall",   "Canvas_ArrowRight_Fall",
+                                       "Canvas_ArrowLeft_Fall_2", "Canvas_ArrowRight_Fall_2",
+                                       "Canvas_ArrowLeft_Fall_3", "Canvas_ArrowRight_Fall_3"};
 
 struct SkinCase {
     int level;
-    const char* controller;           // the figure's controller after set-up
+    const char* controller;            // the figure's controller after set-up
     std::vector<std::string> removed;  // charts gone from the first frame
 };
 void PrintTo(const SkinCase& c, std::ostream* os) { *os << "level " << c.level; }
@@ -66,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
     Companions, Skin,
     ::testing::Values(SkinCase{1, "anim/opponent.json", {}},
                       SkinCase{2, "anim/dorrak_skin.json", {"Canvas_ArrowLeft_Fall", "Canvas_ArrowRight_Fall"}},
-                      SkinCase{3, "anim/skarnoth_skin.json",
+                      SkinCase{3,
+                               "anim/skarnoth_skin.json",
                                {"Canvas_ArrowLeft_Fall", "Canvas_ArrowRight_Fall", "Canvas_ArrowLeft_Fall_2",
                                 "Canvas_ArrowRight_Fall_2"}},
                       SkinCase{test::pastLastLevel(), "anim/opponent.json", {}}));

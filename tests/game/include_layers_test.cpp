@@ -76,7 +76,8 @@ TEST(IncludeLayers, TheCycleFinderNamesACycleAndPassesALayering) {
 
 TEST(IncludeLayers, GameFoldersFormNoCycle) {
     const FolderGraph graph = folderIncludes("game");
-    ASSERT_TRUE(graph.count("battle") && graph.count("lanes") && graph.count("menus")) << "game/ not found under " << sourceDir();
+    ASSERT_TRUE(graph.count("battle") && graph.count("lanes") && graph.count("menus"))
+        << "game/ not found under " << sourceDir();
     EXPECT_EQ(findCycle(graph), "");
     // The folders beside the conductor reach it only through its face.
     for (const char* folder : {"lanes", "menus", "companions", "conductor", "state"})

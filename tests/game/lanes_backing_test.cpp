@@ -32,7 +32,8 @@ TEST(LaneBacking, FollowsItsSidesGroupOnEveryShape) {
         o.height = h;
         Battle b(o);
         b.g->frame();
-        for (auto [strip, side] : {std::pair{"LaneBack_L", "Canvas_ArrowLeft"}, std::pair{"LaneBack_R", "Canvas_ArrowRight"}}) {
+        for (auto [strip, side] :
+             {std::pair{"LaneBack_L", "Canvas_ArrowLeft"}, std::pair{"LaneBack_R", "Canvas_ArrowRight"}}) {
             EXPECT_EQ(b.obj(strip).localPosition, b.obj(side).localPosition) << strip;
             EXPECT_EQ(b.obj(strip).localScale, b.obj(side).localScale) << strip;
             EXPECT_TRUE(b.obj(strip).drawn) << strip;

@@ -13,11 +13,15 @@ struct LaneKey {
     const char* target;
     const char* key;
 };
-const LaneKey kLanes[4] = {{"Arrow_Lr", "Key_Left"}, {"Arrow_Dr", "Key_Down"}, {"Arrow_Ur", "Key_Up"}, {"Arrow_Rr", "Key_Right"}};
+const LaneKey kLanes[4] = {
+    {"Arrow_Lr", "Key_Left"}, {"Arrow_Dr", "Key_Down"}, {"Arrow_Ur", "Key_Up"}, {"Arrow_Rr", "Key_Right"}};
 
 bool permission(headless::HeadlessGame& g, int lane) {
     return g.readField(std::string(kLanes[lane].target) + "." +
-                       (lane == 0 ? "Arrow_LEFT_2" : lane == 1 ? "Arrow_DOWN_2" : lane == 2 ? "Arrow_UP_2" : "Arrow_RIGHT_2") +
+                       (lane == 0   ? "Arrow_LEFT_2"
+                        : lane == 1 ? "Arrow_DOWN_2"
+                        : lane == 2 ? "Arrow_UP_2"
+                                    : "Arrow_RIGHT_2") +
                        ".ChoPhepDo") == true;
 }
 

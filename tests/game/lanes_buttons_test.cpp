@@ -55,7 +55,7 @@ TEST(Buttons, HitOnALitTargetStartsItsLitTimeOver) {
     auto& key = t.comp<Button_Up>("Key_Up");
     auto& lane = t.comp<Arrow_UP_2>("Arrow_Ur");
     SceneObject& first = t.note(kPly, 0);
-    SceneObject& second = t.note(kPly, 4);          // the next note of the up lane
+    SceneObject& second = t.note(kPly, 4);                  // the next note of the up lane
     second.localPosition.y = first.localPosition.y - 0.6f;  // five steps' rise behind the first
     t.stepUntilInside(first, "Arrow_Ur");
     key.OnPointerDown1();
@@ -78,7 +78,7 @@ TEST(Buttons, HitOnALitTargetStartsItsLitTimeOver) {
 struct GuardCase {
     bool handheld;
     int difficulty;
-    int fingers;   // fingers on the screen while Key_Left is pressed
+    int fingers;  // fingers on the screen while Key_Left is pressed
     bool hits;
     bool byKey = false;  // pressed by a key (or a pad's button) instead of a finger
 };

@@ -32,12 +32,12 @@ TEST_P(SteppingRule, GivesTheNextDifficulty) {
 constexpr auto L = StepDirection::Left;
 constexpr auto R = StepDirection::Right;
 
-INSTANTIATE_TEST_SUITE_P(
-    LevelAndDifficulty, SteppingRule,
-    ::testing::Values(StepCase{2, 1, L, 6}, StepCase{2, 6, R, 1}, StepCase{2, 3, L, 2}, StepCase{3, 3, R, 4},
-                      StepCase{2, 0, L, 6}, StepCase{2, 9, R, 1}, StepCase{4, 5, R, 6},
-                      StepCase{1, 5, L, 6}, StepCase{1, 5, R, 6}, StepCase{1, 6, L, 5}, StepCase{1, 6, R, 5},
-                      StepCase{1, 3, L, 0}, StepCase{1, 4, R, 0}, StepCase{0, 3, R, 0}, StepCase{-1, 5, L, 0}));
+INSTANTIATE_TEST_SUITE_P(LevelAndDifficulty, SteppingRule,
+                         ::testing::Values(StepCase{2, 1, L, 6}, StepCase{2, 6, R, 1}, StepCase{2, 3, L, 2},
+                                           StepCase{3, 3, R, 4}, StepCase{2, 0, L, 6}, StepCase{2, 9, R, 1},
+                                           StepCase{4, 5, R, 6}, StepCase{1, 5, L, 6}, StepCase{1, 5, R, 6},
+                                           StepCase{1, 6, L, 5}, StepCase{1, 6, R, 5}, StepCase{1, 3, L, 0},
+                                           StepCase{1, 4, R, 0}, StepCase{0, 3, R, 0}, StepCase{-1, 5, L, 0}));
 
 // Opens the difficulty panel and clicks one of its arrows.
 void clickArrow(LanesGame& t, const char* arrow) {
@@ -65,8 +65,7 @@ TEST_P(BattleArrows, StepThePanelAndStoreTheDifficulty) {
     EXPECT_EQ(t.game().runtime().store().getInt("DoKho"), c.expected);
     if (c.expected == c.start) {
         EXPECT_EQ(t.game().runtime().store().saves(), savesBefore);
-    }
-    else EXPECT_GT(t.game().runtime().store().saves(), savesBefore);
+    } else EXPECT_GT(t.game().runtime().store().saves(), savesBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(LevelAndArrow, BattleArrows,
@@ -92,10 +91,10 @@ TEST(SpectatorPlay, PressesDownLeftRightUpOnEveryStep) {
     auto& light = t.light();
     auto& s = t.player();
     const struct {
-        int note;        // a note of the group, to wait for
+        int note;  // a note of the group, to wait for
         const char* target;
-        int lastPose;    // left 1, right 2, up 3
-        int hits;        // hits so far
+        int lastPose;  // left 1, right 2, up 3
+        int hits;      // hits so far
     } groups[] = {{0, "Arrow_Dr", 1, 2}, {2, "Arrow_Lr", 2, 4}, {4, "Arrow_Rr", 3, 6}, {6, "Arrow_Dr", 3, 10}};
     for (auto& g : groups) {
         t.stepUntilInside(t.note("Carrier_Ply", g.note), g.target);

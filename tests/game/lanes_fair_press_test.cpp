@@ -169,7 +169,8 @@ TEST(StrictPress, TwoThumbsOnAPhoneBothCount) {
         t.game().fingerDown(1, "Key_Up");
         t.game().frame();
         ASSERT_EQ(light.score.Diem_Player, 850.0f);
-        for (const auto& [i, key, target] : {std::tuple{1, "Key_Left", "Arrow_Lr"}, std::tuple{2, "Key_Down", "Arrow_Dr"}}) {
+        for (const auto& [i, key, target] :
+             {std::tuple{1, "Key_Left", "Arrow_Lr"}, std::tuple{2, "Key_Down", "Arrow_Dr"}}) {
             t.stepUntilInside(t.note(kPly, i), target);
             t.step(2);
             t.game().fingerDown(2, key);
@@ -189,7 +190,8 @@ TEST(StrictPress, TwoThumbsOnAPhoneBothCount) {
 TEST(StrictPress, EveryHitShowsItsEarlyOrLateMark) {
     for (const bool strict : {true, false}) {
         auto o = defaultOptions();
-        o.sets = {{"Level2", std::int32_t{1}}, {"DoKho", std::int32_t{5}}, {"StrictPresses", std::int32_t{strict ? 1 : 0}}};
+        o.sets = {
+            {"Level2", std::int32_t{1}}, {"DoKho", std::int32_t{5}}, {"StrictPresses", std::int32_t{strict ? 1 : 0}}};
         auto g = startScene("battle", o);
         g->frame();
         auto& mark = component<game::TimingMark>(*g, "TimingMark");
@@ -228,7 +230,8 @@ TEST(StrictPress, EveryHitShowsItsEarlyOrLateMark) {
         ASSERT_EQ(errors.size(), 2u);
         EXPECT_LT(errors[0], -100);  // at once: the note's centre still well below the target's
         EXPECT_NEAR(errors[1] - errors[0], 200, 20);
-        std::printf("strict marks: %d ms at the first step in the target, %d ms ten steps later\n", errors[0], errors[1]);
+        std::printf("strict marks: %d ms at the first step in the target, %d ms ten steps later\n", errors[0],
+                    errors[1]);
     }
 }
 
@@ -251,7 +254,8 @@ TEST(StrictPress, AnOnBeatPressReadsZero) {
             if (!up.ChoPhepDo || !up.inTarget) continue;
             Runtime& rt = g->runtime();
             const double now = rt.time().now();  // the coming frame starts here
-            const double error = game::pressErrorMs(*up.inTarget, up.object(), rise, now - rt.time().stepTime()) / 1000.0;
+            const double error =
+                game::pressErrorMs(*up.inTarget, up.object(), rise, now - rt.time().stepTime()) / 1000.0;
             // pressErrorMs rounds to whole ms: take the exact distance from the positions.
             const SceneObject* carrier = up.inTarget->parent();
             const double perSecond = rise * carrier->parent()->worldScale().y / 0.02;

@@ -39,8 +39,7 @@ public:
         sound.Audio_Lirabel_2 = &findPart<AudioSource>("DJtable");
         sound.Audio_Miss_Player = &findPart<AudioSource>("Player");
         auto* popup = &findPart<SpriteRenderer>("Popup");
-        for (int k = 0; k < kSlots; ++k)
-            Khen_s[k] = Nghin_C_s[k] = Tram_C_s[k] = Chuc_C_s[k] = DV_C_s[k] = popup;
+        for (int k = 0; k < kSlots; ++k) Khen_s[k] = Nghin_C_s[k] = Tram_C_s[k] = Chuc_C_s[k] = DV_C_s[k] = popup;
     }
     void setUp() override {
         CDK = &findComponent<game::ChinhDoKho>("Menu_2");
@@ -126,7 +125,9 @@ public:
 
     SceneObject& obj(const std::string& name) { return object(*g_, name); }
     template <class T>
-    T& comp(const std::string& name) { return component<T>(*g_, name); }
+    T& comp(const std::string& name) {
+        return component<T>(*g_, name);
+    }
     game::ControlLight& light() { return comp<FixtureLight>("Light"); }
     game::Arrow_DOWN_1& opponent() { return comp<game::Arrow_DOWN_1>("Arrow_D"); }
     game::Arrow_DOWN_2& player() { return comp<game::Arrow_DOWN_2>("Arrow_Dr"); }
@@ -160,9 +161,7 @@ public:
     }
 
     // One frame with raw input events (mouse down/up without the runner's click).
-    void input(const std::vector<InputEvent>& events) {
-        g_->runtime().frame(1.0 / 60.0, events);
-    }
+    void input(const std::vector<InputEvent>& events) { g_->runtime().frame(1.0 / 60.0, events); }
     Vec2 point(const std::string& objectName) {
         auto p = g_->screenPointOf(objectName);
         EXPECT_TRUE(p.has_value()) << objectName << " is not on screen";

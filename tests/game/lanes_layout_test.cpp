@@ -21,8 +21,8 @@ struct LayoutCase {
     Place place;
 };
 
-constexpr int kNarrowW = 1280, kNarrowH = 720;   // aspect 1.78: class 1
-constexpr int kWideW = 2340, kWideH = 1080;      // aspect 2.17: class 2
+constexpr int kNarrowW = 1280, kNarrowH = 720;  // aspect 1.78: class 1
+constexpr int kWideW = 2340, kWideH = 1080;     // aspect 2.17: class 2
 
 class Layouts : public ::testing::TestWithParam<LayoutCase> {};
 
@@ -61,17 +61,17 @@ const Place kLayout3Wide{{-4.1f, -2.04f, 0.08f, 2.24f}, {0, 0, 0, 0}, 1.85f, 1, 
 const Place kLayout4Narrow{{-13.224f, -8.598f, -3.973f, 0.656f}, {3.58f, 3.58f, 3.58f, 3.58f}, 1.4f, 3.3f, 6.3f};
 const Place kLayout4Wide{{-13.64f, -8.735f, -3.831f, 1.073f}, {3.5f, 3.5f, 3.5f, 3.5f}, 1.4f, 3.5f, 6.2f};
 
-INSTANTIATE_TEST_SUITE_P(
-    LayoutAndScreen, Layouts,
-    ::testing::Values(LayoutCase{1, kNarrowW, kNarrowH, false, kLayout1}, LayoutCase{1, kWideW, kWideH, true, kLayout1},
-                      LayoutCase{2, kNarrowW, kNarrowH, false, kLayout2Narrow},
-                      LayoutCase{2, kWideW, kWideH, true, kLayout2Wide},
-                      LayoutCase{3, kNarrowW, kNarrowH, false, kLayout3Narrow},
-                      LayoutCase{3, kWideW, kWideH, true, kLayout3Wide},
-                      LayoutCase{4, kNarrowW, kNarrowH, false, kLayout4Narrow},
-                      LayoutCase{4, kWideW, kWideH, true, kLayout4Wide},
-                      // 4:3 is class 1 as well
-                      LayoutCase{2, 1024, 768, false, kLayout2Narrow}));
+INSTANTIATE_TEST_SUITE_P(LayoutAndScreen, Layouts,
+                         ::testing::Values(LayoutCase{1, kNarrowW, kNarrowH, false, kLayout1},
+                                           LayoutCase{1, kWideW, kWideH, true, kLayout1},
+                                           LayoutCase{2, kNarrowW, kNarrowH, false, kLayout2Narrow},
+                                           LayoutCase{2, kWideW, kWideH, true, kLayout2Wide},
+                                           LayoutCase{3, kNarrowW, kNarrowH, false, kLayout3Narrow},
+                                           LayoutCase{3, kWideW, kWideH, true, kLayout3Wide},
+                                           LayoutCase{4, kNarrowW, kNarrowH, false, kLayout4Narrow},
+                                           LayoutCase{4, kWideW, kWideH, true, kLayout4Wide},
+                                           // 4:3 is class 1 as well
+                                           LayoutCase{2, 1024, 768, false, kLayout2Narrow}));
 
 struct OddScreen {
     int width, height;
@@ -170,7 +170,9 @@ INSTANTIATE_TEST_SUITE_P(
                       // layout 1 takes its look in spectator mode too
                       look(1, 6, kOwnSprites),
                       // layout 4: the pad sprite, lane colour at alpha 0.2
-                      LookCase{4, 5, {kPad, kPad, kPad, kPad},
+                      LookCase{4,
+                               5,
+                               {kPad, kPad, kPad, kPad},
                                {{1, 0, 0.9f, 0.2f}, {0, 1, 0.2f, 0.2f}, {0.1f, 0, 1, 0.2f}, {1, 0.9f, 0, 0.2f}}},
                       // spectator mode in layouts 2 to 4: the scene's look stays
                       LookCase{2, 6, {kWhiteSq, kWhiteSq, kWhiteSq, kWhiteSq}, {kGrey, kGrey, kGrey, kGrey}},

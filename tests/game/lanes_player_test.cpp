@@ -106,9 +106,9 @@ TEST(PlayerLanes, OnlyTheFirstMissInFiftyStepsPlaysTheMissVoice) {
 
 struct MuteCase {
     int level;
-    int turn;          // Luot_Di at the miss
-    bool bodyMuted;    // "Body" (Audio_Lirabel_1)
-    bool djMuted;      // "DJtable" (Audio_Lirabel_2)
+    int turn;        // Luot_Di at the miss
+    bool bodyMuted;  // "Body" (Audio_Lirabel_1)
+    bool djMuted;    // "DJtable" (Audio_Lirabel_2)
 };
 
 class VocalMute : public ::testing::TestWithParam<MuteCase> {};
@@ -186,7 +186,7 @@ TEST(PlayerLanes, OnePermissionPerLaneTheFirstExitLowersIt) {
 TEST(PlayerLanes, NotesOfOtherLanesAreIgnored) {
     LanesGame t({.level = 2, .difficulty = 5});
     auto& down = t.player();
-    down.contactEnter(t.note(kPly, 0));         // an up note
+    down.contactEnter(t.note(kPly, 0));           // an up note
     down.contactEnter(t.note("Carrier_Opp", 1));  // the opponent's down note
     EXPECT_FALSE(down.ChoPhepDo);
     down.ChoPhepDo = true;

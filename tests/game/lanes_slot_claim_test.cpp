@@ -13,8 +13,8 @@ namespace {
 struct ClaimCase {
     std::vector<int> busy;  // busy slots, 1..11
     bool hit;
-    int slot;               // expected claim, 0 for none
-    std::string code;       // expected Chay_Status
+    int slot;          // expected claim, 0 for none
+    std::string code;  // expected Chay_Status
 };
 
 class SlotClaim : public ::testing::TestWithParam<ClaimCase> {};
@@ -36,17 +36,16 @@ TEST_P(SlotClaim, ClaimsTheSlotAboveTheHighestBusyOne) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BusySlots, SlotClaim,
-    ::testing::Values(ClaimCase{{}, true, 1, "1"}, ClaimCase{{}, false, 1, "1b"}, ClaimCase{{1}, true, 2, "2"},
-                      ClaimCase{{1, 2, 3, 4, 5}, true, 6, "6"},
-                      // a freed slot below a busy one is not reused
-                      ClaimCase{{1, 3}, false, 4, "4b"}, ClaimCase{{7}, true, 8, "8"},
-                      ClaimCase{{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, false, 11, "11b"},
-                      ClaimCase{{10}, true, 11, "11"},
-                      // slot 11 busy: nothing claimed, nothing written
-                      ClaimCase{{11}, true, 0, "before"},
-                      ClaimCase{{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, false, 0, "before"}));
+INSTANTIATE_TEST_SUITE_P(BusySlots, SlotClaim,
+                         ::testing::Values(ClaimCase{{}, true, 1, "1"}, ClaimCase{{}, false, 1, "1b"},
+                                           ClaimCase{{1}, true, 2, "2"}, ClaimCase{{1, 2, 3, 4, 5}, true, 6, "6"},
+                                           // a freed slot below a busy one is not reused
+                                           ClaimCase{{1, 3}, false, 4, "4b"}, ClaimCase{{7}, true, 8, "8"},
+                                           ClaimCase{{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, false, 11, "11b"},
+                                           ClaimCase{{10}, true, 11, "11"},
+                                           // slot 11 busy: nothing claimed, nothing written
+                                           ClaimCase{{11}, true, 0, "before"},
+                                           ClaimCase{{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, false, 0, "before"}));
 
 TEST(SlotClaimInPlay, HitWithSlotElevenBusyScoresButKeepsTheCombo) {
     LanesGame t({.level = 2, .difficulty = 5});

@@ -44,8 +44,12 @@ TEST(LevelSelection, StarsAndBadgesFollowTheStoredResults) {
          {"", "", ""},
          {kNoStar, kPadlock, kPadlock}},
         {"levels 1 and 2 with stars",
-         {{"SoSaoLv1", 3}, {"DiemPlayerLv1", 30500.0f}, {"DiemEnemyLv1", 4000.0f},
-          {"SoSaoLv2", 1}, {"DiemPlayerLv2", 12000.0f}, {"DiemEnemyLv2", 11000.0f}},
+         {{"SoSaoLv1", 3},
+          {"DiemPlayerLv1", 30500.0f},
+          {"DiemEnemyLv1", 4000.0f},
+          {"SoSaoLv2", 1},
+          {"DiemPlayerLv2", 12000.0f},
+          {"DiemEnemyLv2", 11000.0f}},
          {kStars[3], kStars[1], ""},
          {"", "", ""}},
     };
@@ -177,7 +181,8 @@ TEST(LevelSelection, TapWhileTheCurtainRisesIsIgnored) {
     // The next tap confirms as usual and the list comes in.
     tapNow(*g, "TextTitle");
     EXPECT_TRUE(cz.XacNhan);
-    runUntil(*g, [&] { return cz.GDtran == 3; }, 400);
+    runUntil(
+        *g, [&] { return cz.GDtran == 3; }, 400);
     EXPECT_FALSE(object(*g, "CV_TextTenBai").hidden());
 }
 
@@ -267,7 +272,8 @@ TEST(StartButton, OpenLevelLeadsToTheBattle110StepsAfterTheFirstAcceptedTap) {
     tapNow(*g, "ManChonGem");
     EXPECT_EQ(g->runtime().store().getInt("Level2"), 2);
     EXPECT_EQ(cz.Level, 2);
-    ASSERT_TRUE(runUntil(*g, [&] { return g->runtime().scene().name() == "battle"; }, 200));
+    ASSERT_TRUE(runUntil(
+        *g, [&] { return g->runtime().scene().name() == "battle"; }, 200));
     EXPECT_EQ(steps(*g) - s0, 110);
     EXPECT_EQ(g->runtime().store().getInt("Level2"), 2);
     EXPECT_EQ(g->runtime().store().getInt("DoKho"), 5);
@@ -286,8 +292,12 @@ TEST(MenuDifficultyArrows, TutorialTogglesFiveAndSixOtherLevelsWrap) {
         {1, 6, "DoKho_Arrow_R", 5}, {2, 1, "DoKho_Arrow_L", 6}, {2, 6, "DoKho_Arrow_R", 1},
         {2, 3, "DoKho_Arrow_L", 2}, {3, 4, "DoKho_Arrow_R", 5}, {3, 6, "DoKho_Arrow_L", 5},
     };
-    auto g = open("menu", options({{"SoSaoLv1", 3}, {"DiemPlayerLv1", 30500.0f}, {"DiemEnemyLv1", 4000.0f},
-                                   {"SoSaoLv2", 3}, {"DiemPlayerLv2", 30500.0f}, {"DiemEnemyLv2", 4000.0f}}));
+    auto g = open("menu", options({{"SoSaoLv1", 3},
+                                   {"DiemPlayerLv1", 30500.0f},
+                                   {"DiemEnemyLv1", 4000.0f},
+                                   {"SoSaoLv2", 3},
+                                   {"DiemPlayerLv2", 30500.0f},
+                                   {"DiemEnemyLv2", 4000.0f}}));
     openLevelList(*g);
     auto& cz = level(*g);
     auto& left = component<game::ChinhKhoL>(*g, "DoKho_Arrow_L");
@@ -312,7 +322,7 @@ TEST(MenuDifficultyArrows, TutorialTakesBackAnyOtherDifficultyOnTheNextStep) {
     openLevelList(*g);
     auto& cz = level(*g);
     SettingsStore& st = g->runtime().store();
-    tapNow(*g, "ChonBaiUp");  // level 2
+    tapNow(*g, "ChonBaiUp");                                  // level 2
     for (int i = 0; i < 3; ++i) tapNow(*g, "DoKho_Arrow_L");  // 5 -> 4 -> 3 -> 2
     ASSERT_EQ(cz.DoHard, 2);
     // With the game held, the click runs without a fixed step after it.
@@ -337,10 +347,10 @@ struct ScreenCase {
 
 TEST(MenuPageScreen, AspectPicksResolutionCanvasAndListPlaces) {
     const ScreenCase cases[] = {
-        {1280, 720, 1280, 720, false},   // 16:9, 1.78
-        {1560, 720, 1280, 640, true},    // 19.5:9, 2.17
-        {960, 720, 1280, 720, false},    // 4:3, 1.33
-        {2400, 720, 0, 0, false},        // 3.33: left alone
+        {1280, 720, 1280, 720, false},  // 16:9, 1.78
+        {1560, 720, 1280, 640, true},   // 19.5:9, 2.17
+        {960, 720, 1280, 720, false},   // 4:3, 1.33
+        {2400, 720, 0, 0, false},       // 3.33: left alone
     };
     for (const auto& c : cases) {
         auto o = options();

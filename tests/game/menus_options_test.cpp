@@ -41,7 +41,10 @@ TEST(OptionsPanel, SlidersTicksAndVolumesStartFromTheStore) {
         {"first run", {}, 0.5f, 0.5f, 0.5f, 1},
         {"stored",
          {{"AmLuongNhac", 0.2f}, {"AmLuongHieuUng", 0.7f}, {"AmLuongGiong", 0.9f}, {"CaiDatDangPhim", 3}},
-         0.2f, 0.7f, 0.9f, 3},
+         0.2f,
+         0.7f,
+         0.9f,
+         3},
     };
     for (const auto& c : cases) {
         auto g = open("menu", options(c.sets));

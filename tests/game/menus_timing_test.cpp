@@ -40,10 +40,15 @@ void tapAlong(headless::HeadlessGame& g, TimingPanel& p, const std::string& how,
         if (keyHeld) g.keyUp("Calib_Tap");
         keyHeld = false;
         for (auto it = due.begin(); it != due.end();) {
-            if (*it >= end) { ++it; continue; }
+            if (*it >= end) {
+                ++it;
+                continue;
+            }
             g.inputAt(*it - start);
-            if (how == "key") { g.keyDown("Calib_Tap"); keyHeld = true; }
-            else if (how == "mouse") g.click("Calib_Tap");
+            if (how == "key") {
+                g.keyDown("Calib_Tap");
+                keyHeld = true;
+            } else if (how == "mouse") g.click("Calib_Tap");
             else g.tap("Calib_Tap");
             it = due.erase(it);
             break;  // one press a frame: its release comes with the next
@@ -249,10 +254,16 @@ TEST(TapMeasure, CountsOneTapPerClickToTheNearest) {
              if (i < 2) t.push_back(c + 0.2);
          }),
          V::Measured, 8, 30, 0},
-        {"half a second off: no click's", each([](auto& t, double c, int) { t.push_back(c + 0.5); }), V::TooFew, 0, 0, 0},
-        {"seven answered", each([](auto& t, double c, int i) { if (i < 7) t.push_back(c + 0.05); }), V::TooFew, 7, 50, 0},
-        {"uneven", each([](auto& t, double c, int i) { t.push_back(c + (i % 2 ? 0.06 : -0.2)); }), V::TooScattered, 10, -70, 130},
-        {"a few ms either way", each([](auto& t, double c, int i) { t.push_back(c + 0.1 + (i % 3 - 1) * 0.01); }), V::Measured, 10, 100, 10},
+        {"half a second off: no click's", each([](auto& t, double c, int) { t.push_back(c + 0.5); }), V::TooFew, 0, 0,
+         0},
+        {"seven answered", each([](auto& t, double c, int i) {
+             if (i < 7) t.push_back(c + 0.05);
+         }),
+         V::TooFew, 7, 50, 0},
+        {"uneven", each([](auto& t, double c, int i) { t.push_back(c + (i % 2 ? 0.06 : -0.2)); }), V::TooScattered, 10,
+         -70, 130},
+        {"a few ms either way", each([](auto& t, double c, int i) { t.push_back(c + 0.1 + (i % 3 - 1) * 0.01); }),
+         V::Measured, 10, 100, 10},
     };
     for (const auto& k : cases) {
         const game::TapMeasure m = game::measureTaps(clicks, k.taps);

@@ -73,7 +73,8 @@ TEST(TitleSequence, TouchBeforeTheTitleDoesNothingAndTheMenuFollowsOnThe101stSte
     EXPECT_EQ(first.FMusic->clip, first.VoGame);
     EXPECT_FALSE(first.FMusic->loop);
     EXPECT_TRUE(first.FMusic->isPlaying());
-    ASSERT_TRUE(runUntil(*g, [&] { return g->runtime().scene().name() == "menu"; }, 200));
+    ASSERT_TRUE(runUntil(
+        *g, [&] { return g->runtime().scene().name() == "menu"; }, 200));
     EXPECT_EQ(steps(*g) - s0, 101);
 }
 
@@ -92,7 +93,8 @@ TEST(TitleSequence, PromptFlashesWhiteAndBlackAfterTheTouch) {
         if (!same(prompt.color, last)) changes.emplace_back(steps(*g) - s0, same(prompt.color, kWhite));
         last = prompt.color;
     }
-    const std::vector<std::pair<long long, bool>> expected = {{6, true}, {11, false}, {17, true}, {22, false}, {28, true}};
+    const std::vector<std::pair<long long, bool>> expected = {
+        {6, true}, {11, false}, {17, true}, {22, false}, {28, true}};
     EXPECT_EQ(changes, expected);
     EXPECT_EQ(prompt.outline, (Color32{255, 255, 255, 255}));
 }

@@ -58,7 +58,8 @@ struct NextCase {
     int storedHighScore;           // "DiemCao" after the click
 };
 void PrintTo(const NextCase& c, std::ostream* os) {
-    *os << "Level2 " << c.storedLevel << ", " << c.stars << " stars, DiemCao " << (c.highScore ? std::to_string(*c.highScore) : "absent");
+    *os << "Level2 " << c.storedLevel << ", " << c.stars << " stars, DiemCao "
+        << (c.highScore ? std::to_string(*c.highScore) : "absent");
 }
 
 class NextSongActs : public ::testing::TestWithParam<NextCase> {};
@@ -80,8 +81,7 @@ TEST_P(NextSongActs, StoresTheNextLevelAndTheHighScoreThenPlaysIt) {
 
 INSTANTIATE_TEST_SUITE_P(Results, NextSongActs,
                          ::testing::Values(NextCase{2, 1, std::nullopt, 1050},  // first result: this song's score
-                                           NextCase{2, 3, 5000, 5000},
-                                           NextCase{3, 2, 700, 1050},
+                                           NextCase{2, 3, 5000, 5000}, NextCase{3, 2, 700, 1050},
                                            NextCase{3, 3, std::nullopt, 1050}));
 
 struct IdleCase {
@@ -107,8 +107,8 @@ TEST_P(NextSongIdle, DoesNothingAfterLevelThreeOrWithoutStars) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Results, NextSongIdle,
-                         ::testing::Values(IdleCase{test::pastLastLevel(), 3}, IdleCase{test::pastLastLevel(), 1}, IdleCase{2, 0}, IdleCase{3, 0},
-                                           IdleCase{2, 4}));  // spectator mode
+                         ::testing::Values(IdleCase{test::pastLastLevel(), 3}, IdleCase{test::pastLastLevel(), 1},
+                                           IdleCase{2, 0}, IdleCase{3, 0}, IdleCase{2, 4}));  // spectator mode
 
 TEST(NextSongTouch, LightsOnlyWhenItActs) {
     Screen lit({I("Level2", 2), I("SoSaoLV", 2)});

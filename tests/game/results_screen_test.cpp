@@ -31,7 +31,8 @@ const Color kDarkGrey{0.2f, 0.2f, 0.2f, 1};
 struct Screen {
     std::unique_ptr<headless::HeadlessGame> game;
     // Started, not yet set up: the first frame sets up and runs one fixed step.
-    explicit Screen(Sets sets, headless::SimOptions o = screens::options({"sounds/score_tick.wav", "sounds/results_open.wav"})) {
+    explicit Screen(Sets sets,
+                    headless::SimOptions o = screens::options({"sounds/score_tick.wav", "sounds/results_open.wav"})) {
         o.sets = std::move(sets);
         game = startScene("results", o);
         savesBefore = store().saves();  // the runner saves the keys it was given
@@ -62,8 +63,8 @@ TEST(ResultsScreen, ShowsTheStoredResultInItsFourLabels) {
 // With strict presses the song's timing stands under the rest, which reads
 // as without it; without strict presses, or without hits, the line is empty.
 TEST(ResultsScreen, TimingLineUnderTheTextsWithStrictPresses) {
-    const Sets result{I("Level2", 2), I("SoDiem", 1550), I("SoMiss", 3), I("SoCXac", 92), I("SoSaoLV", 2), I("DoKho", 5),
-                      I("TimingHits", 57), I("TimingSpreadMs", 18)};
+    const Sets result{I("Level2", 2),  I("SoDiem", 1550), I("SoMiss", 3),      I("SoCXac", 92),
+                      I("SoSaoLV", 2), I("DoKho", 5),     I("TimingHits", 57), I("TimingSpreadMs", 18)};
     struct Case {
         int strict, mean;
         const char* line;
@@ -103,7 +104,9 @@ struct ShownCase {
     bool nextLit;
     Vec3 nextScale;
 };
-void PrintTo(const ShownCase& c, std::ostream* os) { *os << "level " << c.level << " \"" << c.song << "\" \"" << c.difficulty << "\""; }
+void PrintTo(const ShownCase& c, std::ostream* os) {
+    *os << "level " << c.level << " \"" << c.song << "\" \"" << c.difficulty << "\"";
+}
 
 class ResultsShown : public ::testing::TestWithParam<ShownCase> {};
 
@@ -117,7 +120,8 @@ TEST_P(ResultsShown, LevelSongDifficultyStarsAndTheNextButton) {
     EXPECT_EQ(kq.Kho_Name, c.difficulty);
     EXPECT_NE(kq.Text_1->text.find("LEVEL" + std::to_string(c.level) + ":"), std::string::npos);
     EXPECT_NE(kq.Text_1->text.find("Song: \n<size=80%>" + std::string(c.song) + "\n"), std::string::npos);
-    EXPECT_EQ(kq.Text_2->text, std::string("<size=100%><color=#FFFF00>DIFFICULTY:</color> \n\n<size=80%>") + c.difficulty);
+    EXPECT_EQ(kq.Text_2->text,
+              std::string("<size=100%><color=#FFFF00>DIFFICULTY:</color> \n\n<size=80%>") + c.difficulty);
     if (c.starSprite) {
         ASSERT_NE(kq.STARR->sprite, nullptr);
         EXPECT_EQ(kq.STARR->sprite->path, c.starSprite);
@@ -136,21 +140,46 @@ const Vec3 kHidden{0, 0, 0};
 INSTANTIATE_TEST_SUITE_P(
     Results, ResultsShown,
     ::testing::Values(
-        ShownCase{{I("Level2", 2), I("SoSaoLV", 2), I("DoKho", 5)}, 1, "Tutorial", "Extreme Hard", "art/results/stars_2.svg", true, kShown},
-        ShownCase{{I("Level2", 3), I("SoSaoLV", 1), I("DoKho", 1)}, 2, "Pendulo", "Extreme Easy", "art/results/stars_1.svg", true, kShown},
+        ShownCase{{I("Level2", 2), I("SoSaoLV", 2), I("DoKho", 5)},
+                  1,
+                  "Tutorial",
+                  "Extreme Hard",
+                  "art/results/stars_2.svg",
+                  true,
+                  kShown},
+        ShownCase{{I("Level2", 3), I("SoSaoLV", 1), I("DoKho", 1)},
+                  2,
+                  "Pendulo",
+                  "Extreme Easy",
+                  "art/results/stars_1.svg",
+                  true,
+                  kShown},
         // the last level of the table shows no next-song button
-        ShownCase{{I("Level2", 4), I("SoSaoLV", 3), I("DoKho", 4)}, 3, "Vesperline", "Hard", "art/results/stars_3.svg", true,
+        ShownCase{{I("Level2", 4), I("SoSaoLV", 3), I("DoKho", 4)},
+                  3,
+                  "Vesperline",
+                  "Hard",
+                  "art/results/stars_3.svg",
+                  true,
                   levelTable().isLast(3) ? kHidden : kShown},
         // Spectator mode stores 4: no picture, a dark next button.
-        ShownCase{{I("Level2", 2), I("SoSaoLV", 4), I("DoKho", 6)}, 1, "Tutorial", "Spectator Mode", nullptr, false, kShown},
+        ShownCase{
+            {I("Level2", 2), I("SoSaoLV", 4), I("DoKho", 6)}, 1, "Tutorial", "Spectator Mode", nullptr, false, kShown},
         ShownCase{{I("Level2", 3), I("SoSaoLV", 0), I("DoKho", 3)}, 2, "Pendulo", "Normal", nullptr, false, kShown},
-        ShownCase{{I("Level2", 2), I("SoSaoLV", 2), I("DoKho", 2)}, 1, "Tutorial", "Easy", "art/results/stars_2.svg", true, kShown},
+        ShownCase{{I("Level2", 2), I("SoSaoLV", 2), I("DoKho", 2)},
+                  1,
+                  "Tutorial",
+                  "Easy",
+                  "art/results/stars_2.svg",
+                  true,
+                  kShown},
         // Nothing stored: level 1, difficulty 1, no stars.
         ShownCase{{}, 1, "Tutorial", "Extreme Easy", nullptr, false, kShown},
         // Out of range: empty song and difficulty lines, the button left at full
         // size, the scene's own star picture kept.
         ShownCase{{I("Level2", 8), I("SoSaoLV", 7), I("DoKho", 9)}, 7, "", "", "art/results/stars_1.svg", true, kShown},
-        ShownCase{{I("Level2", 0), I("SoSaoLV", -1), I("DoKho", 0)}, -1, "", "", "art/results/stars_1.svg", true, kShown}));
+        ShownCase{
+            {I("Level2", 0), I("SoSaoLV", -1), I("DoKho", 0)}, -1, "", "", "art/results/stars_1.svg", true, kShown}));
 
 // --- high score ------------------------------------------------------------------
 
@@ -186,30 +215,28 @@ TEST_P(ResultsHighScore, ShownAndStoredAtSetUp) {
     EXPECT_EQ(s.store().saves() - s.savesBefore, c.savesAtSetUp);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Results, ResultsHighScore,
-    ::testing::Values(
-        // First result ever: the song's score is shown, nothing is written yet.
-        HighScoreCase{std::nullopt, 1550, 1050, std::nullopt, 0},
-        HighScoreCase{std::nullopt, 500, 0, std::nullopt, 0},
-        // A lower score leaves the stored one; a higher one replaces it at once.
-        HighScoreCase{2100, 1550, 2100, 2100, 1},
-        HighScoreCase{700, 1550, 1050, 1050, 1},
-        HighScoreCase{1050, 1550, 1050, 1050, 1},
-        // A negative song score never lowers it.
-        HighScoreCase{0, 300, 0, 0, 1},
-        // Spectator play is no score of the player's: it neither sets nor raises it.
-        HighScoreCase{std::nullopt, 1550, 0, std::nullopt, 0, 4},
-        HighScoreCase{700, 1550, 700, 700, 1, 4}));
+INSTANTIATE_TEST_SUITE_P(Results, ResultsHighScore,
+                         ::testing::Values(
+                             // First result ever: the song's score is shown, nothing is written yet.
+                             HighScoreCase{std::nullopt, 1550, 1050, std::nullopt, 0},
+                             HighScoreCase{std::nullopt, 500, 0, std::nullopt, 0},
+                             // A lower score leaves the stored one; a higher one replaces it at once.
+                             HighScoreCase{2100, 1550, 2100, 2100, 1}, HighScoreCase{700, 1550, 1050, 1050, 1},
+                             HighScoreCase{1050, 1550, 1050, 1050, 1},
+                             // A negative song score never lowers it.
+                             HighScoreCase{0, 300, 0, 0, 1},
+                             // Spectator play is no score of the player's: it neither sets nor raises it.
+                             HighScoreCase{std::nullopt, 1550, 0, std::nullopt, 0, 4},
+                             HighScoreCase{700, 1550, 700, 700, 1, 4}));
 
 // --- count-up --------------------------------------------------------------------
 
 struct CountCase {
     std::optional<int> storedScore;  // "SoDiem"; absent reads as a score of 0
     int score;
-    int ticks;      // fixed steps that played the tick
-    int settleAt;   // fixed step on which the shown score first equals the score
-    int highest;    // the highest value shown on the way
+    int ticks;     // fixed steps that played the tick
+    int settleAt;  // fixed step on which the shown score first equals the score
+    int highest;   // the highest value shown on the way
 };
 void PrintTo(const CountCase& c, std::ostream* os) { *os << "score " << c.score; }
 
@@ -243,17 +270,15 @@ TEST_P(ResultsCountUp, StepsOfAHundredFiftiethWithATickEachThenTheExactScore) {
 
 INSTANTIATE_TEST_SUITE_P(
     Results, ResultsCountUp,
-    ::testing::Values(
-        CountCase{1550, 1050, 150, 150, 1050},   // +7 a step, lands exactly
-        CountCase{850, 350, 175, 175, 350},      // +2 a step
-        CountCase{1900, 1400, 156, 157, 1404},   // +9 passes 1400; the next step sets it
-        CountCase{4000, 3500, 153, 154, 3519},   // +23 passes 3500 on the 153rd step
-        CountCase{2600, 2100, 150, 150, 2100},
-        CountCase{500, 0, 0, 1, 0},              // nothing to count: no tick
-        CountCase{std::nullopt, 0, 0, 1, 0},
-        CountCase{300, -200, 0, 1, 0},           // negative: set at once on the first step
-        // Under 150 a 150th is 0: it counts by 1 rather than ticking for ever at 0.
-        CountCase{600, 100, 100, 100, 100}));
+    ::testing::Values(CountCase{1550, 1050, 150, 150, 1050},  // +7 a step, lands exactly
+                      CountCase{850, 350, 175, 175, 350},     // +2 a step
+                      CountCase{1900, 1400, 156, 157, 1404},  // +9 passes 1400; the next step sets it
+                      CountCase{4000, 3500, 153, 154, 3519},  // +23 passes 3500 on the 153rd step
+                      CountCase{2600, 2100, 150, 150, 2100}, CountCase{500, 0, 0, 1, 0},  // nothing to count: no tick
+                      CountCase{std::nullopt, 0, 0, 1, 0},
+                      CountCase{300, -200, 0, 1, 0},  // negative: set at once on the first step
+                      // Under 150 a 150th is 0: it counts by 1 rather than ticking for ever at 0.
+                      CountCase{600, 100, 100, 100, 100}));
 
 TEST(ResultsCountUp, PlaysTheOpeningSoundOnceOnItsOwnSource) {
     Screen s({I("Level2", 2), I("SoDiem", 1550)});
@@ -281,9 +306,9 @@ TEST(ResultsCountUp, SourcesTakeTheEffectsVolume) {
 
 struct FitCase {
     int w, h;
-    int requests;   // resolution requests at set-up
+    int requests;  // resolution requests at set-up
     int reqW, reqH;
-    float match;    // the canvas's width-or-height match after set-up
+    float match;  // the canvas's width-or-height match after set-up
 };
 void PrintTo(const FitCase& c, std::ostream* os) { *os << c.w << "x" << c.h; }
 

@@ -43,8 +43,8 @@ inline std::string toneRoot(const std::vector<std::string>& paths, double second
 // The battle's songs and vocal tracks (minutes of sound each, slow to load).
 inline const std::vector<std::string>& songClips() {
     static const std::vector<std::string> clips{
-        "sounds/HUONGDAN.wav",     "sounds/vs_voice_1.wav",          "sounds/Pendulo.wav",
-        "sounds/Pendulo_Vocal.wav", "sounds/Level3_Music.wav",        "sounds/Level3_MusicVocal_1.wav",
+        "sounds/HUONGDAN.wav",           "sounds/vs_voice_1.wav",   "sounds/Pendulo.wav",
+        "sounds/Pendulo_Vocal.wav",      "sounds/Level3_Music.wav", "sounds/Level3_MusicVocal_1.wav",
         "sounds/Level3_MusicVocal_2.wav"};
     return clips;
 }
@@ -61,9 +61,7 @@ inline headless::SimOptions options(const std::vector<std::string>& sounds = {})
 }
 
 // The source was started from the beginning in this frame's fixed step.
-inline bool restartedThisFrame(const AudioSource& s) {
-    return s.isPlaying() && s.positionFrames() == kFrameSamples;
-}
+inline bool restartedThisFrame(const AudioSource& s) { return s.isPlaying() && s.positionFrames() == kFrameSamples; }
 
 inline bool sameColour(const Color& a, const Color& b) {
     return std::abs(a.r - b.r) < 1e-6f && std::abs(a.g - b.g) < 1e-6f && std::abs(a.b - b.b) < 1e-6f &&

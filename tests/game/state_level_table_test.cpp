@@ -71,27 +71,71 @@ TEST(LevelTable, RefusesABrokenTableNamingThePlace) {
     const auto L = [](json& j) -> json& { return j["levels"][0]; };
     const Case cases[] = {
         {"no levels", [](json& j) { j["levels"] = json::array(); }, "/levels: expected at least 1 entries"},
-        {"a mistyped key", [&](json& j) { L(j)["titel"] = "x"; }, "/levels/0/titel: unknown key"},
+        {"a mistyped key",
+         [&](json& j) {
+             L(j)["titel"] = "x";
+         },
+         "/levels/0/titel: unknown key"},
         {"a missing title", [&](json& j) { L(j).erase("title"); }, "/levels/0/title: missing"},
-        {"a divisor of 0", [&](json& j) { L(j)["accuracyDivisor"] = 0; }, "/levels/0/accuracyDivisor: expected 1 to"},
+        {"a divisor of 0",
+         [&](json& j) {
+             L(j)["accuracyDivisor"] = 0;
+         },
+         "/levels/0/accuracyDivisor: expected 1 to"},
         {"a song start inside the countdown",
-         [&](json& j) { L(j)["timeline"]["startTick"] = 5; }, "/levels/0/timeline/startTick: expected 7 to 59, not 5"},
-        {"an end before the start", [&](json& j) { L(j)["timeline"]["endTick"] = 7; }, "/timeline/endTick: expected 8"},
+         [&](json& j) {
+             L(j)["timeline"]["startTick"] = 5;
+         },
+         "/levels/0/timeline/startTick: expected 7 to 59, not 5"},
+        {"an end before the start",
+         [&](json& j) {
+             L(j)["timeline"]["endTick"] = 7;
+         },
+         "/timeline/endTick: expected 8"},
         {"cues out of order",
-         [&](json& j) { L(j)["timeline"]["cues"][1][0] = 20; }, "/timeline/cues/1/0: cues must come in clock order"},
-        {"a cue after the end", [&](json& j) { L(j)["timeline"]["cues"][2][0] = 131; }, "/timeline/cues/2/0: expected"},
-        {"a turn 5", [&](json& j) { L(j)["timeline"]["cues"][0][1] = 5; }, "/timeline/cues/0/1: expected 1 to 4"},
+         [&](json& j) {
+             L(j)["timeline"]["cues"][1][0] = 20;
+         },
+         "/timeline/cues/1/0: cues must come in clock order"},
+        {"a cue after the end",
+         [&](json& j) {
+             L(j)["timeline"]["cues"][2][0] = 131;
+         },
+         "/timeline/cues/2/0: expected"},
+        {"a turn 5",
+         [&](json& j) {
+             L(j)["timeline"]["cues"][0][1] = 5;
+         },
+         "/timeline/cues/0/1: expected 1 to 4"},
         {"an unknown cue extra",
-         [&](json& j) { L(j)["timeline"]["cues"][0].push_back("loud"); }, "expected \"voice\" or \"pose N\""},
-        {"a rise of 0", [&](json& j) { L(j)["carriers"]["rise"] = 0; }, "/carriers/rise: expected a rise above 0"},
+         [&](json& j) {
+             L(j)["timeline"]["cues"][0].push_back("loud");
+         },
+         "expected \"voice\" or \"pose N\""},
+        {"a rise of 0",
+         [&](json& j) {
+             L(j)["carriers"]["rise"] = 0;
+         },
+         "/carriers/rise: expected a rise above 0"},
         {"a position of two numbers",
-         [&](json& j) { L(j)["look"]["topPosition"] = {0, 4}; }, "/look/topPosition: expected a list of 3 numbers"},
+         [&](json& j) {
+             L(j)["look"]["topPosition"] = {0, 4};
+         },
+         "/look/topPosition: expected a list of 3 numbers"},
         {"an unknown skin",
-         [&](json& j) { L(j)["play"]["skin"] = "Lirabel"; }, "/play/skin: expected one of \"\", \"Dorrak\", \"Skarnoth\", not \"Lirabel\""},
+         [&](json& j) {
+             L(j)["play"]["skin"] = "Lirabel";
+         },
+         "/play/skin: expected one of \"\", \"Dorrak\", \"Skarnoth\", not \"Lirabel\""},
         {"a breath without its start",
-         [&](json& j) { L(j)["play"]["breath"].erase("fromTick"); }, "/play/breath/fromTick: missing"},
+         [&](json& j) {
+             L(j)["play"]["breath"].erase("fromTick");
+         },
+         "/play/breath/fromTick: missing"},
         {"a descent with the clock running from set-up",
-         [&](json& j) { L(j)["play"]["intro"] = {{"kind", "descent"}, {"panToX", -6}, {"turn", 2}}; },
+         [&](json& j) {
+             L(j)["play"]["intro"] = {{"kind", "descent"}, {"panToX", -6}, {"turn", 2}};
+         },
          "/play/intro/kind: a descent waits for the dialogue"},
     };
     for (const auto& c : cases) {

@@ -66,8 +66,8 @@ bool isBackdrop(const DrawItem& d) {
     if (d.kind != DrawItem::SpriteQuad && d.kind != DrawItem::ImageQuad) return false;
     if (!d.sprite) return false;
     const std::string& p = d.sprite->path;
-    for (const char* art : {"art/stage/map_", "art/title/title_picture", "art/menu/background", "art/results/background",
-                            "art/ui/white.svg"})
+    for (const char* art : {"art/stage/map_", "art/title/title_picture", "art/menu/background",
+                            "art/results/background", "art/ui/white.svg"})
         if (p.rfind(art, 0) == 0) return true;
     return false;
 }
@@ -145,11 +145,18 @@ CameraRest cameraRest(const Runtime& rt) {
     if (c->defeat.VS_Chet_1) return {false, false};
     float target = 0;
     switch (c->clock.Luot_Di) {
-        case 1: target = c->camera.Cam_1.x; break;
-        case 2: target = c->camera.Cam_2.x; break;
+        case 1:
+            target = c->camera.Cam_1.x;
+            break;
+        case 2:
+            target = c->camera.Cam_2.x;
+            break;
         case 3:
-        case 4: target = -3.27f; break;
-        default: return {false, false};
+        case 4:
+            target = -3.27f;
+            break;
+        default:
+            return {false, false};
     }
     // The breathing zoom's first breath can start narrower than the rest
     // view (on tall screens); the camera is at rest once it is back.
@@ -194,7 +201,9 @@ std::optional<Box> textBox(const DrawItem& d, int* smallestPx) {
     const float pxf = l.fontSize * std::fabs(d.unitPixels);
     if (pxf < 1) return std::nullopt;
     const int px = static_cast<int>(std::lround(pxf));
-    auto pxOf = [&](float size) { return std::clamp(static_cast<int>(std::lround(static_cast<float>(px) * size)), 4, 400); };
+    auto pxOf = [&](float size) {
+        return std::clamp(static_cast<int>(std::lround(static_cast<float>(px) * size)), 4, 400);
+    };
     const RichText rich = parseRichText(l.text);
     const MeasureText measure = [&](std::string_view t, float size) -> float {
         TTF_Font* f = fonts().get(pxOf(size), l.bold);
@@ -214,7 +223,8 @@ std::optional<Box> textBox(const DrawItem& d, int* smallestPx) {
             if (TTF_Font* f = fonts().get(pxOf(line.size), l.bold)) lh = static_cast<float>(TTF_FontLineSkip(f));
         }
         for (const auto& r : line.runs) {
-            if (TTF_Font* f = fonts().get(pxOf(r.size), l.bold)) lh = std::max(lh, static_cast<float>(TTF_FontLineSkip(f)));
+            if (TTF_Font* f = fonts().get(pxOf(r.size), l.bold))
+                lh = std::max(lh, static_cast<float>(TTF_FontLineSkip(f)));
             if (r.text.find_first_not_of(' ') != std::string::npos) {
                 ink = true;
                 smallest = smallest ? std::min(smallest, pxOf(r.size)) : pxOf(r.size);
@@ -262,8 +272,8 @@ Frame frameOf(const Runtime& rt) {
 
 std::vector<std::string> check(const Runtime& rt, const Frame& f) {
     std::vector<std::string> out;
-    const Box view{static_cast<float>(f.viewLeft), static_cast<float>(f.viewTop), static_cast<float>(f.viewLeft + f.viewW),
-                   static_cast<float>(f.viewTop + f.viewH)};
+    const Box view{static_cast<float>(f.viewLeft), static_cast<float>(f.viewTop),
+                   static_cast<float>(f.viewLeft + f.viewW), static_cast<float>(f.viewTop + f.viewH)};
     // The safe area's insets: a phone's rounded corners, notch and gesture bar.
     const float W = static_cast<float>(f.windowW), H = static_cast<float>(f.windowH);
     std::vector<Box> insets;
@@ -316,8 +326,10 @@ std::vector<std::string> check(const Runtime& rt, const Frame& f) {
         int px = 0;
         if (auto t = textBox(d, &px)) {
             const Box b = *t;
-            if (onView(b) && !inside(b)) out.push_back("label " + nameOf(d) + " partly outside the view: " + boxText(b));
-            if (banner && overlaps(b, *banner, 0)) out.push_back("label " + nameOf(d) + " under the banner: " + boxText(b));
+            if (onView(b) && !inside(b))
+                out.push_back("label " + nameOf(d) + " partly outside the view: " + boxText(b));
+            if (banner && overlaps(b, *banner, 0))
+                out.push_back("label " + nameOf(d) + " under the banner: " + boxText(b));
             if (inInset(b)) out.push_back("label " + nameOf(d) + " in the safe area's inset: " + boxText(b));
             if (onView(b) && letter > 0 && !d.label->fine && static_cast<float>(px) + 0.5f < letter)
                 out.push_back("label " + nameOf(d) + " too small to read: " + css(static_cast<float>(px)) + ", under " +
@@ -331,8 +343,10 @@ std::vector<std::string> check(const Runtime& rt, const Frame& f) {
             if (onView(b) && thumb > 0 && std::min(b.w(), b.h()) + 0.5f < thumb)
                 out.push_back("control " + nameOf(d) + " smaller than a thumb: " + boxText(b) + ", " +
                               css(std::min(b.w(), b.h())) + " on its short side");
-            if (onView(b) && !inside(b)) out.push_back("control " + nameOf(d) + " partly outside the view: " + boxText(b));
-            if (banner && overlaps(b, *banner, 0)) out.push_back("control " + nameOf(d) + " under the banner: " + boxText(b));
+            if (onView(b) && !inside(b))
+                out.push_back("control " + nameOf(d) + " partly outside the view: " + boxText(b));
+            if (banner && overlaps(b, *banner, 0))
+                out.push_back("control " + nameOf(d) + " under the banner: " + boxText(b));
             if (inInset(b)) out.push_back("control " + nameOf(d) + " in the safe area's inset: " + boxText(b));
             // Only controls the player can reach: the one hit at its own centre.
             const Vec2 centre{d.cx, d.cy};
@@ -351,7 +365,8 @@ std::vector<std::string> check(const Runtime& rt, const Frame& f) {
     std::vector<std::pair<std::size_t, const DrawItem*>> panels;
     for (std::size_t i = 0; i < f.items.size(); ++i) {
         const DrawItem& d = f.items[i];
-        if (d.kind == DrawItem::ImageQuad && d.sprite && d.object && d.color.a > 0.01f && d.sprite->path == "art/ui/panel.svg")
+        if (d.kind == DrawItem::ImageQuad && d.sprite && d.object && d.color.a > 0.01f &&
+            d.sprite->path == "art/ui/panel.svg")
             panels.emplace_back(i, &d);
     }
     auto under = [](const SceneObject* o, const SceneObject* above) {
@@ -374,11 +389,12 @@ std::vector<std::string> check(const Runtime& rt, const Frame& f) {
             }
         if (!own) continue;
         const Box pb = itemBox(*own);
-        const Box inner{pb.x0 + pb.w() * 24.0f / 600.0f, pb.y0 + pb.h() * 24.0f / 400.0f, pb.x1 - pb.w() * 24.0f / 600.0f,
-                        pb.y1 - pb.h() * 24.0f / 400.0f};
-        if (t.box.x0 < inner.x0 - tol || t.box.y0 < inner.y0 - tol || t.box.x1 > inner.x1 + tol || t.box.y1 > inner.y1 + tol)
-            out.push_back("label " + nameOf(*t.item) + " outside its panel's frame " + nameOf(*own) + ": " + boxText(t.box) +
-                          " in " + boxText(inner));
+        const Box inner{pb.x0 + pb.w() * 24.0f / 600.0f, pb.y0 + pb.h() * 24.0f / 400.0f,
+                        pb.x1 - pb.w() * 24.0f / 600.0f, pb.y1 - pb.h() * 24.0f / 400.0f};
+        if (t.box.x0 < inner.x0 - tol || t.box.y0 < inner.y0 - tol || t.box.x1 > inner.x1 + tol ||
+            t.box.y1 > inner.y1 + tol)
+            out.push_back("label " + nameOf(*t.item) + " outside its panel's frame " + nameOf(*own) + ": " +
+                          boxText(t.box) + " in " + boxText(inner));
     }
     // No label on another (lines' boxes hold the space under their letters:
     // 2 pixels of it may touch).
@@ -386,15 +402,15 @@ std::vector<std::string> check(const Runtime& rt, const Frame& f) {
         for (std::size_t j = i + 1; j < texts.size(); ++j)
             if (texts[i].item->object != texts[j].item->object && overlaps(texts[i].box, texts[j].box, 2.0f) &&
                 !hiddenBetween(texts[i], texts[j]))
-                out.push_back("labels " + nameOf(*texts[i].item) + " and " + nameOf(*texts[j].item) + " overlap: " +
-                              boxText(texts[i].box) + " and " + boxText(texts[j].box));
+                out.push_back("labels " + nameOf(*texts[i].item) + " and " + nameOf(*texts[j].item) +
+                              " overlap: " + boxText(texts[i].box) + " and " + boxText(texts[j].box));
     for (std::size_t i = 0; i < controls.size(); ++i)
         for (std::size_t j = i + 1; j < controls.size(); ++j) {
             if (controls[i].owner == controls[j].owner) continue;
             if (isLaneKey(controls[i].owner) && isLaneKey(controls[j].owner)) continue;
             if (overlaps(controls[i].box, controls[j].box, 1.0f))
-                out.push_back("controls " + nameOf(*controls[i].item) + " and " + nameOf(*controls[j].item) + " overlap: " +
-                              boxText(controls[i].box) + " and " + boxText(controls[j].box));
+                out.push_back("controls " + nameOf(*controls[i].item) + " and " + nameOf(*controls[j].item) +
+                              " overlap: " + boxText(controls[i].box) + " and " + boxText(controls[j].box));
         }
 
     // The stage: no singer cut by a side of the view while the camera rests;
@@ -430,25 +446,30 @@ std::vector<std::string> check(const Runtime& rt, const Frame& f) {
         for (const Text& t : texts)
             for (auto& [fig, fb] : faces)
                 if (overlaps(t.box, fb, 2.0f))
-                    out.push_back("label " + nameOf(*t.item) + " on the face of " + nameOf(*fig) + ": " + boxText(t.box) +
-                                  " and " + boxText(fb));
+                    out.push_back("label " + nameOf(*t.item) + " on the face of " + nameOf(*fig) + ": " +
+                                  boxText(t.box) + " and " + boxText(fb));
     // Pop-ups apart from one another.
     for (std::size_t i = 0; i < popups.size(); ++i)
         for (std::size_t j = i + 1; j < popups.size(); ++j)
-            if (slotOf(*popups[i].first) != slotOf(*popups[j].first) && overlaps(popups[i].second, popups[j].second, 1.0f))
-                out.push_back("pop-ups " + nameOf(*popups[i].first) + " and " + nameOf(*popups[j].first) + " overlap: " +
-                              boxText(popups[i].second) + " and " + boxText(popups[j].second));
+            if (slotOf(*popups[i].first) != slotOf(*popups[j].first) &&
+                overlaps(popups[i].second, popups[j].second, 1.0f))
+                out.push_back("pop-ups " + nameOf(*popups[i].first) + " and " + nameOf(*popups[j].first) +
+                              " overlap: " + boxText(popups[i].second) + " and " + boxText(popups[j].second));
     for (const DrawItem& d : f.items) {
         const Box b = itemBox(d);
-        if (at.rest && isFigure(d) && ((b.x0 < view.x0 - tol && b.x1 > view.x0 + tol) || (b.x0 < view.x1 - tol && b.x1 > view.x1 + tol)))
+        if (at.rest && isFigure(d) &&
+            ((b.x0 < view.x0 - tol && b.x1 > view.x0 + tol) || (b.x0 < view.x1 - tol && b.x1 > view.x1 + tol)))
             out.push_back("figure " + nameOf(d) + " cut by a side of the view: " + boxText(b));
         if (isPopup(d) && d.sprite) {
-            if (player && overlaps(b, *player, 0)) out.push_back("pop-up " + nameOf(d) + " on the player's figure: " + boxText(b));
-            if (at.playerTurn && !inside(b)) out.push_back("pop-up " + nameOf(d) + " partly outside the view: " + boxText(b));
+            if (player && overlaps(b, *player, 0))
+                out.push_back("pop-up " + nameOf(d) + " on the player's figure: " + boxText(b));
+            if (at.playerTurn && !inside(b))
+                out.push_back("pop-up " + nameOf(d) + " partly outside the view: " + boxText(b));
         }
         if (at.playerTurn && player && isControl(d) && d.color.a >= 0.5f && overlaps(b, *player, 0))
             out.push_back("control " + nameOf(d) + " on the player's figure: " + boxText(b));
-        if (isLaneTarget(d) && !inside(b)) out.push_back("lane arrow " + nameOf(d) + " partly outside the view: " + boxText(b));
+        if (isLaneTarget(d) && !inside(b))
+            out.push_back("lane arrow " + nameOf(d) + " partly outside the view: " + boxText(b));
         if (isGhost(d))
             for (auto& [t, tb] : targets)
                 if (overlaps(b, tb, 1.0f))
@@ -479,10 +500,14 @@ std::vector<std::string> check(const Runtime& rt, const Frame& f) {
             for (float x = view.x0 + 2; x < view.x1 - 1; x += 8) {
                 bool covered = false;
                 for (const Box& b : backs)
-                    if (x >= b.x0 && x <= b.x1 && y >= b.y0 && y <= b.y1) { covered = true; break; }
+                    if (x >= b.x0 && x <= b.x1 && y >= b.y0 && y <= b.y1) {
+                        covered = true;
+                        break;
+                    }
                 if (!covered) {
                     if (!gaps) first = {x, y, x, y};
-                    first = {std::min(first.x0, x), std::min(first.y0, y), std::max(first.x1, x), std::max(first.y1, y)};
+                    first = {std::min(first.x0, x), std::min(first.y0, y), std::max(first.x1, x),
+                             std::max(first.y1, y)};
                     ++gaps;
                 }
             }

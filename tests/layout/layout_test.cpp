@@ -23,13 +23,22 @@ std::string shapeName(const ::testing::TestParamInfo<Shape>& i) {
 }
 
 const Shape kShapes[] = {
-    {"4:3", 960, 720, false},      {"4:3", 960, 720, true},       {"16:9", 1280, 720, false},
-    {"16:9", 1280, 720, true},     {"18:9", 1440, 720, false},    {"18:9", 1440, 720, true},
-    {"19.5:9", 2340, 1080, false}, {"19.5:9", 2340, 1080, true},  {"20:9", 1600, 720, false},
-    {"20:9", 1600, 720, true},     {"21:9", 1680, 720, false},    {"21:9", 1680, 720, true},
+    {"4:3", 960, 720, false},
+    {"4:3", 960, 720, true},
+    {"16:9", 1280, 720, false},
+    {"16:9", 1280, 720, true},
+    {"18:9", 1440, 720, false},
+    {"18:9", 1440, 720, true},
+    {"19.5:9", 2340, 1080, false},
+    {"19.5:9", 2340, 1080, true},
+    {"20:9", 1600, 720, false},
+    {"20:9", 1600, 720, true},
+    {"21:9", 1680, 720, false},
+    {"21:9", 1680, 720, true},
     // 844 x 390 CSS px at 3x with 47 px insets at the sides (a notch held
     // sideways), and with a 21 px gesture bar below as well.
-    {"844x390.sides", 2532, 1170, false, 141, 0, 141, 0}, {"844x390.sides", 2532, 1170, true, 141, 0, 141, 0},
+    {"844x390.sides", 2532, 1170, false, 141, 0, 141, 0},
+    {"844x390.sides", 2532, 1170, true, 141, 0, 141, 0},
     {"844x390.bottom", 2532, 1170, false, 141, 0, 141, 63},
 };
 
@@ -47,7 +56,8 @@ public:
         o.dpi = phoneDpi(shape_);
         o.sets = sets;
         game_ = startScene(scene, o);
-        game_->runtime().screen().setSafeInsets(shape_.insetLeft, shape_.insetTop, shape_.insetRight, shape_.insetBottom);
+        game_->runtime().screen().setSafeInsets(shape_.insetLeft, shape_.insetTop, shape_.insetRight,
+                                                shape_.insetBottom);
         if (shape_.banner) showBanner(game_->runtime());
         game_->frame();
     }
@@ -67,7 +77,8 @@ public:
     }
     void report() const {
         for (auto& [kind, first] : seen_)
-            ADD_FAILURE() << first.first << (first.second > 1 ? " (seen " + std::to_string(first.second) + " times)" : "");
+            ADD_FAILURE() << first.first
+                          << (first.second > 1 ? " (seen " + std::to_string(first.second) + " times)" : "");
     }
 
 private:
@@ -156,7 +167,8 @@ TEST(LayoutCheck, FindsAControlInAnInset) {
     ASSERT_TRUE(moved) << "no pause button drawn";
     const auto found = check(g->runtime(), f);
     bool has = false;
-    for (const std::string& p : found) has = has || p.find("control \"Pausebutt\" in the safe area's inset") != std::string::npos;
+    for (const std::string& p : found)
+        has = has || p.find("control \"Pausebutt\" in the safe area's inset") != std::string::npos;
     EXPECT_TRUE(has) << ::testing::PrintToString(found);
 }
 
@@ -195,7 +207,8 @@ TEST(LayoutCheck, FindsWhatAHandWouldMeet) {
     EXPECT_TRUE(has(bare, "control \"SmallButton\" smaller than a thumb")) << ::testing::PrintToString(bare);
     EXPECT_TRUE(has(bare, "label \"SmallLabel\" too small to read")) << ::testing::PrintToString(bare);
     EXPECT_TRUE(has(bare, "labels \"LabelA\" and \"LabelB\" overlap")) << ::testing::PrintToString(bare);
-    EXPECT_TRUE(has(bare, "control \"ButtonOnTarget\" over lane arrow \"LaneTarget\"")) << ::testing::PrintToString(bare);
+    EXPECT_TRUE(has(bare, "control \"ButtonOnTarget\" over lane arrow \"LaneTarget\""))
+        << ::testing::PrintToString(bare);
     EXPECT_TRUE(has(bare, "control \"ButtonOnFace\" on the face of \"Enemy\"")) << ::testing::PrintToString(bare);
     EXPECT_TRUE(has(bare, "pop-ups \"Khen (1)\" and \"Khen (2)\" overlap")) << ::testing::PrintToString(bare);
     EXPECT_TRUE(has(bare, "ghost \"Minion\" on lane arrow \"LaneTarget\"")) << ::testing::PrintToString(bare);

@@ -132,7 +132,8 @@ void tourBattle(TourDriver& d, int level) {
 }
 
 void tourButtons(TourDriver& d, int level, int layout) {
-    d.open("battle", {{"Level2", std::int32_t{level}}, {"DoKho", std::int32_t{5}}, {"CaiDatDangPhim", std::int32_t{layout}}});
+    d.open("battle",
+           {{"Level2", std::int32_t{level}}, {"DoKho", std::int32_t{5}}, {"CaiDatDangPhim", std::int32_t{layout}}});
     auto& light = component<game::ControlLight>(d, "Light");
     if (level == 3) walkDialogue(d, "");
     const SceneObject* cam = d.runtime().scene().find("Main Camera");
@@ -148,8 +149,9 @@ void tourButtons(TourDriver& d, int level, int layout) {
             d.frame();
         }
         d.runFrames(2);
-        if (!resting()) throw std::runtime_error(std::string("the camera never rested on the ") +
-                                                 (turn == 2 ? "player's" : "opponent's") + " turn");
+        if (!resting())
+            throw std::runtime_error(std::string("the camera never rested on the ") +
+                                     (turn == 2 ? "player's" : "opponent's") + " turn");
         d.look("level" + std::to_string(level) + "-layout" + std::to_string(layout) +
                (turn == 2 ? "-player-turn" : "-opponent-turn"));
     }
@@ -175,16 +177,26 @@ void tourDefeat(TourDriver& d) {
 }
 
 void tourResults(TourDriver& d) {
-    d.open("results", {{"Level2", std::int32_t{2}}, {"SoDiem", std::int32_t{8550}}, {"SoMiss", std::int32_t{3}},
-                       {"SoCXac", std::int32_t{96}}, {"SoSaoLV", std::int32_t{3}}, {"DoKho", std::int32_t{4}},
+    d.open("results", {{"Level2", std::int32_t{2}},
+                       {"SoDiem", std::int32_t{8550}},
+                       {"SoMiss", std::int32_t{3}},
+                       {"SoCXac", std::int32_t{96}},
+                       {"SoSaoLV", std::int32_t{3}},
+                       {"DoKho", std::int32_t{4}},
                        {"DiemCao", std::int32_t{123450}}});
     d.runSeconds(4);
     d.look("results");
     // A song played with strict presses: its timing line under the rest.
-    d.open("results", {{"Level2", std::int32_t{2}}, {"SoDiem", std::int32_t{8550}}, {"SoMiss", std::int32_t{3}},
-                       {"SoCXac", std::int32_t{96}}, {"SoSaoLV", std::int32_t{3}}, {"DoKho", std::int32_t{4}},
-                       {"DiemCao", std::int32_t{123450}}, {"StrictPresses", std::int32_t{1}},
-                       {"TimingHits", std::int32_t{57}}, {"TimingMeanMs", std::int32_t{-12}},
+    d.open("results", {{"Level2", std::int32_t{2}},
+                       {"SoDiem", std::int32_t{8550}},
+                       {"SoMiss", std::int32_t{3}},
+                       {"SoCXac", std::int32_t{96}},
+                       {"SoSaoLV", std::int32_t{3}},
+                       {"DoKho", std::int32_t{4}},
+                       {"DiemCao", std::int32_t{123450}},
+                       {"StrictPresses", std::int32_t{1}},
+                       {"TimingHits", std::int32_t{57}},
+                       {"TimingMeanMs", std::int32_t{-12}},
                        {"TimingSpreadMs", std::int32_t{18}}});
     d.runSeconds(4);
     d.look("results-strict");

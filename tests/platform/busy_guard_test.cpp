@@ -40,9 +40,12 @@ const MidFrameCase kPlaces[] = {
     {"set-up", [](Recorder& a, std::function<void()> ask) { a.onSetUp = std::move(ask); }},
     {"fixed step", [](Recorder& a, std::function<void()> ask) { a.onFixedStep = std::move(ask); }},
     {"frame callback", [](Recorder& a, std::function<void()> ask) { a.onFrame = std::move(ask); }},
-    {"timer", [](Recorder& a, std::function<void()> ask) { a.onSetUp = [&a, ask = std::move(ask)] { a.repeat(0, 10, ask); }; }},
+    {"timer",
+     [](Recorder& a, std::function<void()> ask) { a.onSetUp = [&a, ask = std::move(ask)] { a.repeat(0, 10, ask); }; }},
     {"timed sequence",
-     [](Recorder& a, std::function<void()> ask) { a.onSetUp = [&a, ask = std::move(ask)] { a.start(callAfter(0, ask)); }; }},
+     [](Recorder& a, std::function<void()> ask) {
+         a.onSetUp = [&a, ask = std::move(ask)] { a.start(callAfter(0, ask)); };
+     }},
 };
 
 class MidFrameSceneStart : public ::testing::TestWithParam<MidFrameCase> {};
@@ -69,13 +72,12 @@ TEST_P(MidFrameSceneStart, LoadsAtTheFrameEndAfterTheOldSceneFinishedItsFrame) {
     EXPECT_EQ(recorder(rt, "C").fixedSteps, 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Places, MidFrameSceneStart, ::testing::ValuesIn(kPlaces),
-                         [](const auto& info) {
-                             std::string n = info.param.where;
-                             std::replace(n.begin(), n.end(), ' ', '_');
-                             std::replace(n.begin(), n.end(), '-', '_');
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Places, MidFrameSceneStart, ::testing::ValuesIn(kPlaces), [](const auto& info) {
+    std::string n = info.param.where;
+    std::replace(n.begin(), n.end(), ' ', '_');
+    std::replace(n.begin(), n.end(), '-', '_');
+    return n;
+});
 
 TEST(BusyGuard, TheFirstSceneRequestOfAFrameWins) {
     struct Order {

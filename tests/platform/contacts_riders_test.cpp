@@ -56,7 +56,8 @@ TEST(ContactRiders, MatchTheFullPassThroughRandomMotion) {
         carrier2.localPosition.y += real(-0.1f, 0.3f);
         if (carrier.localPosition.y > 120) carrier.localPosition.y = -4;
         if (carrier2.localPosition.y > 120) carrier2.localPosition.y = -9;
-        if (chance(0.01)) carrier.localScale = {real(0.5f, 1.5f), chance(0.3) ? -real(0.5f, 1.5f) : real(0.5f, 1.5f), 1};
+        if (chance(0.01))
+            carrier.localScale = {real(0.5f, 1.5f), chance(0.3) ? -real(0.5f, 1.5f) : real(0.5f, 1.5f), 1};
         if (chance(0.005)) carrier.localScale = {1, 0, 1};  // hidden: every rider leaves
         if (chance(0.01)) group.localPosition = {real(-0.5f, 0.5f), real(-2, 2), 0};
         if (chance(0.005)) group.localScale = {real(0.8f, 1.2f), real(0.8f, 1.2f), 1};

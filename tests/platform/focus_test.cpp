@@ -63,10 +63,9 @@ TEST(Focus, TabWalksTheControlsAndWrapsTheFirstPressShowsWhereItStands) {
     const struct {
         FocusStep step;
         const char* then;
-    } cases[] = {{FocusStep::Next, "A"},     {FocusStep::Next, "B"},     {FocusStep::Next, "C"},
-                 {FocusStep::Next, "D"},     {FocusStep::Next, "A"},     {FocusStep::Previous, "D"},
-                 {FocusStep::Up, "A"},       {FocusStep::Right, "B"},    {FocusStep::Right, "C"},
-                 {FocusStep::Right, "C"},    {FocusStep::Down, "D"},     {FocusStep::Left, "D"}};
+    } cases[] = {{FocusStep::Next, "A"},  {FocusStep::Next, "B"},     {FocusStep::Next, "C"}, {FocusStep::Next, "D"},
+                 {FocusStep::Next, "A"},  {FocusStep::Previous, "D"}, {FocusStep::Up, "A"},   {FocusStep::Right, "B"},
+                 {FocusStep::Right, "C"}, {FocusStep::Right, "C"},    {FocusStep::Down, "D"}, {FocusStep::Left, "D"}};
     int i = 0;
     for (const auto& c : cases) {
         step(*g, c.step);
@@ -143,8 +142,8 @@ TEST(Focus, ATouchPutsTheRingAwayAndTheNextKeyBringsItBack) {
 }
 
 TEST(Focus, StepNamesReadBack) {
-    for (FocusStep s : {FocusStep::Next, FocusStep::Previous, FocusStep::Up, FocusStep::Down, FocusStep::Left,
-                        FocusStep::Right}) {
+    for (FocusStep s :
+         {FocusStep::Next, FocusStep::Previous, FocusStep::Up, FocusStep::Down, FocusStep::Left, FocusStep::Right}) {
         FocusStep back{};
         ASSERT_TRUE(focusStepFromName(focusStepName(s), back));
         EXPECT_EQ(back, s);

@@ -23,8 +23,10 @@ TEST(JsonChecks, DuplicateKeysAndDepthWithTheirLine) {
     const Case cases[] = {
         {"plain", R"({"a": 1, "b": {"a": 2}, "c": [{"a": 1}, {"a": 2}]})", ""},
         {"a key twice", "{\n\"name\": 1,\n\"name\": 2}", "line 3: the key \"name\" appears twice in one object"},
-        {"twice in a nested object", R"({"a": {"x": 1, "y": 2, "x": 3}})", "line 1: the key \"x\" appears twice in one object"},
-        {"the same key once escaped", R"({"ab": 1, "\u0061b": 2})", "line 1: the key \"ab\" appears twice in one object"},
+        {"twice in a nested object", R"({"a": {"x": 1, "y": 2, "x": 3}})",
+         "line 1: the key \"x\" appears twice in one object"},
+        {"the same key once escaped", R"({"ab": 1, "\u0061b": 2})",
+         "line 1: the key \"ab\" appears twice in one object"},
         {"values are not keys", R"({"a": "a", "b": ["a", "a"]})", ""},
         {"brackets inside strings", R"({"a": "[[[[[[[[[[{{{{{{", "b\"": "}"})", ""},
         {"at the bound", std::string(8, '[') + std::string(8, ']'), ""},

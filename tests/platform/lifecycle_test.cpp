@@ -13,14 +13,16 @@ namespace {
 std::vector<std::string> only(const std::string& suffix) {
     std::vector<std::string> out;
     for (auto& l : journal())
-        if (l.size() >= suffix.size() && l.compare(l.size() - suffix.size(), suffix.size(), suffix) == 0) out.push_back(l);
+        if (l.size() >= suffix.size() && l.compare(l.size() - suffix.size(), suffix.size(), suffix) == 0)
+            out.push_back(l);
     return out;
 }
 }  // namespace
 
 TEST(Lifecycle, CreatedInSceneOrderThenSetUpByRankThenSceneOrder) {
     auto g = startFixture("one.json");
-    EXPECT_EQ(only(":created"), (std::vector<std::string>{"Keeper:created", "A:created", "B:created", "Switch:created"}));
+    EXPECT_EQ(only(":created"),
+              (std::vector<std::string>{"Keeper:created", "A:created", "B:created", "Switch:created"}));
     g->frame();
     // B's type has an earlier rank, so it is set up first although it comes later in the file.
     EXPECT_EQ(only(":setUp"), (std::vector<std::string>{"B:setUp", "Keeper:setUp", "A:setUp", "Switch:setUp"}));

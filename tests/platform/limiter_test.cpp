@@ -33,7 +33,8 @@ TEST(Limiter, QuietSumsPassUnchanged) {
 
 TEST(Limiter, FourFullVolumeSongsStayUnderTheCeilingWithoutFlatTops) {
     // four stereo sources at full scale: the raw sum reaches 4
-    const AudioClip a = sine(220, 1.0f, 1.0, 2), b = sine(330, 1.0f, 1.0, 2), c = sine(110, 1.0f, 1.0), d = sine(440, 1.0f, 1.0);
+    const AudioClip a = sine(220, 1.0f, 1.0, 2), b = sine(330, 1.0f, 1.0, 2), c = sine(110, 1.0f, 1.0),
+                    d = sine(440, 1.0f, 1.0);
     Mixer m;
     AudioSource s[4];
     const AudioClip* clips[4] = {&a, &b, &c, &d};

@@ -34,7 +34,8 @@ TEST(Loader, BadFilesAreNamedWithPlaceAndFault) {
         const char* expect;
     } cases[] = {
         {"{ \"objects\": [ { \"name\": \"A\" } ", "line 1"},
-        {"{ \"objects\": [ { \"name\": \"A\",\n \"position\": [1, \"x\"] } ] }", "/objects/0/position/1: expected a number"},
+        {"{ \"objects\": [ { \"name\": \"A\",\n \"position\": [1, \"x\"] } ] }",
+         "/objects/0/position/1: expected a number"},
         {"{ \"objects\": [ { \"name\": \"A\", \"behaviours\": { \"Nope\": {} } } ] }", "unknown component \"Nope\""},
         {"{ \"objects\": [ { \"name\": \"A\", \"behaviours\": { \"Recorder\": { \"valu\": 1 } } } ] }",
          "/objects/0/behaviours/Recorder/valu: component Recorder has no scene-settable field \"valu\""},
@@ -44,7 +45,8 @@ TEST(Loader, BadFilesAreNamedWithPlaceAndFault) {
         {"{ \"objects\": [ { \"name\": \"A\", \"parts\": { \"Image\": { \"colour\": [1,1,1] } } } ] }",
          "unknown field \"colour\""},
         {"{ \"objects\": [ { \"nam\": \"A\" } ] }", "unknown object field \"nam\""},
-        {"{ \"objects\": [ { \"name\": \"A\", \"parts\": { \"Animator\": { \"controller\": \"anim/none.json\" } } } ] }",
+        {"{ \"objects\": [ { \"name\": \"A\", \"parts\": { \"Animator\": { \"controller\": \"anim/none.json\" } } } ] "
+         "}",
          "not found"},
         {"{ \"objects\": [ { \"name\": \"A\", \"parts\": { \"Chart\": { \"file\": \"charts/none.json\" } } } ] }",
          "chart \"charts/none.json\" not found"},

@@ -46,11 +46,20 @@ TEST(MixerFades, EveryLevelChangeGlides) {
         {"start", [](AudioSource&) {}, [](AudioSource& s) { s.play(); }},
         {"stop", [](AudioSource& s) { s.play(); }, [](AudioSource& s) { s.stop(); }},
         {"pause", [](AudioSource& s) { s.play(); }, [](AudioSource& s) { s.pause(); }},
-        {"resume", [](AudioSource& s) { s.play(); s.pause(); }, [](AudioSource& s) { s.resume(); }},
+        {"resume",
+         [](AudioSource& s) {
+             s.play();
+             s.pause();
+         },
+         [](AudioSource& s) { s.resume(); }},
         {"mute", [](AudioSource& s) { s.play(); }, [](AudioSource& s) { s.volume = 0; }},
-        {"unmute", [](AudioSource& s) { s.volume = 0; s.play(); }, [](AudioSource& s) { s.volume = 1; }},
-        {"restart on a clip that starts at zero",
-         [](AudioSource& s) { s.play(); }, [](AudioSource& s) { s.play(); }},
+        {"unmute",
+         [](AudioSource& s) {
+             s.volume = 0;
+             s.play();
+         },
+         [](AudioSource& s) { s.volume = 1; }},
+        {"restart on a clip that starts at zero", [](AudioSource& s) { s.play(); }, [](AudioSource& s) { s.play(); }},
     };
     const AudioClip clip = steadyClip(48000);
     for (const auto& c : cases) {
@@ -64,7 +73,7 @@ TEST(MixerFades, EveryLevelChangeGlides) {
             c.before(s);
             const float step = largestStep(m, 20, 10, [&] { c.change(s); });
             if (fade == 240) EXPECT_LT(step, 0.5f / 240 * 1.05f);  // a full change spread over 5 ms
-            else EXPECT_GT(step, 0.4f);                              // at once: the step these fades take out
+            else EXPECT_GT(step, 0.4f);                            // at once: the step these fades take out
         }
     }
 }

@@ -17,8 +17,11 @@ using namespace quorest;
 TEST(CanvasScaler, FactorBlendsWidthAndHeightLogarithmically) {
     CanvasScaler s;
     s.referenceResolution = {800, 600};
-    struct { float w, h, match, expect; } cases[] = {
-        {1280, 720, 0, 1.6f}, {1280, 720, 1, 1.2f},
+    struct {
+        float w, h, match, expect;
+    } cases[] = {
+        {1280, 720, 0, 1.6f},
+        {1280, 720, 1, 1.2f},
         {1280, 720, 0.5f, std::sqrt(1.6f * 1.2f)},
         {1560, 720, 0.65f, std::exp(std::log(1.95f) * 0.35f + std::log(1.2f) * 0.65f)},
     };
@@ -78,7 +81,8 @@ AnimController poseController() {
     AnimClip left{"left", 0.5f, false, 8, {}, {}};
     c.clips = {{"idle", idle}, {"left", left}};
     c.states = {{"idle", "idle"}, {"left", "left"}};
-    c.transitions = {{"*", "left", {{"P", AnimCondition::Equals, 1, {}}}}, {"left", "idle", {{"P", AnimCondition::Equals, 0, {}}}}};
+    c.transitions = {{"*", "left", {{"P", AnimCondition::Equals, 1, {}}}},
+                     {"left", "idle", {{"P", AnimCondition::Equals, 0, {}}}}};
     c.link();
     return c;
 }

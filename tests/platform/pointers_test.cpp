@@ -78,7 +78,8 @@ TEST(Pointers, MouseEntersByMotionAndClicks) {
     std::vector<std::string> events;
     for (auto& l : journal())
         if (l.rfind("Left:pointer", 0) == 0) events.push_back(l);
-    EXPECT_EQ(events, (std::vector<std::string>{"Left:pointerEnter", "Left:pointerDown", "Left:pointerUp", "Left:pointerClick"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"Left:pointerEnter", "Left:pointerDown", "Left:pointerUp",
+                                                "Left:pointerClick"}));
 }
 
 TEST(Pointers, BoundKeyActsAsAFingerOnItsObject) {
@@ -106,9 +107,7 @@ float value(headless::HeadlessGame& g, const char* name) {
     return g.runtime().scene().find(name)->part<Slider>()->value();
 }
 
-void input(headless::HeadlessGame& g, const std::vector<InputEvent>& events) {
-    g.runtime().frame(1.0 / 60, events);
-}
+void input(headless::HeadlessGame& g, const std::vector<InputEvent>& events) { g.runtime().frame(1.0 / 60, events); }
 
 }  // namespace
 
@@ -230,8 +229,9 @@ TEST(Pointers, AKeysRepeatPressesOnceAndAHiddenObjectsKeyReachesNothing) {
     g->frame();
     g->keyUp("Right");
     g->frame();
-    EXPECT_EQ(pointerEvents(), (std::vector<std::string>{"Right:pointerEnter(held)", "Right:pointerDown",
-                                                         "Right:pointerUp", "Right:pointerClick", "Right:pointerLeave"}));
+    EXPECT_EQ(pointerEvents(),
+              (std::vector<std::string>{"Right:pointerEnter(held)", "Right:pointerDown", "Right:pointerUp",
+                                        "Right:pointerClick", "Right:pointerLeave"}));
     journal().clear();
     g->keyDown("Hidden");
     g->frame();

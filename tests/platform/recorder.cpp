@@ -32,7 +32,10 @@ void Recorder::frame() {
     note(*this, "frame");
     if (onFrame) onFrame();
 }
-void Recorder::contactEnter(SceneObject& o) { contacts.push_back("enter:" + o.tag()); note(*this, "enter:" + o.name()); }
+void Recorder::contactEnter(SceneObject& o) {
+    contacts.push_back("enter:" + o.tag());
+    note(*this, "enter:" + o.name());
+}
 void Recorder::contactStay(SceneObject& o) { contacts.push_back("stay:" + o.tag()); }
 void Recorder::contactExit(SceneObject& o) {
     contacts.push_back("exit:" + o.tag());
@@ -46,7 +49,9 @@ void Recorder::pointerLeave(const PointerEvent&) { note(*this, "pointerLeave"); 
 void Recorder::pointerDown(const PointerEvent&) { note(*this, "pointerDown"); }
 void Recorder::pointerUp(const PointerEvent&) { note(*this, "pointerUp"); }
 void Recorder::pointerClick(const PointerEvent&) { note(*this, "pointerClick"); }
-void Recorder::screenChanged() { note(*this, "screenChanged(" + std::to_string(screen().width()) + "x" + std::to_string(screen().height()) + ")"); }
+void Recorder::screenChanged() {
+    note(*this, "screenChanged(" + std::to_string(screen().width()) + "x" + std::to_string(screen().height()) + ")");
+}
 
 void Ticker::setUp() {
     repeat(first, period, [this] { ++timerCalls; });
@@ -74,7 +79,10 @@ const ComponentRegistry& platformRegistry() {
             .field("loadIndex", &Recorder::loadIndex)
             .readOnly("fixedSteps", [](const Recorder& x) { return x.fixedSteps; });
         reg.add<EarlyRecorder>("EarlyRecorder").rank(-5).field("value", &EarlyRecorder::value);
-        reg.add<Ticker>("Ticker").field("first", &Ticker::first).field("period", &Ticker::period).field("wait", &Ticker::wait);
+        reg.add<Ticker>("Ticker")
+            .field("first", &Ticker::first)
+            .field("period", &Ticker::period)
+            .field("wait", &Ticker::wait);
         reg.add<Seeker>("Seeker").field("target", &Seeker::target).looksUp({"Partner"});
         return reg;
     }();

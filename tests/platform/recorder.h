@@ -13,8 +13,8 @@ namespace quorest::test {
 std::vector<std::string>& journal();
 
 struct Recorder : Behaviour {
-    int value = 0;        // a scene-settable number, also readable with --watch
-    std::string label;    // a scene-settable text
+    int value = 0;      // a scene-settable number, also readable with --watch
+    std::string label;  // a scene-settable text
     int fixedSteps = 0, frames = 0, timerCalls = 0, sequenceSteps = 0;
     bool requestLoadInFixedStep = false;
     int loadIndex = -1;
@@ -56,6 +56,7 @@ struct Seeker : Behaviour {
 
 const ComponentRegistry& platformRegistry();
 headless::SimOptions platformOptions();
-std::unique_ptr<headless::HeadlessGame> startFixture(const std::string& file, headless::SimOptions o = platformOptions());
+std::unique_ptr<headless::HeadlessGame> startFixture(const std::string& file,
+                                                     headless::SimOptions o = platformOptions());
 
 }  // namespace quorest::test

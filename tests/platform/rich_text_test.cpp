@@ -58,7 +58,11 @@ TEST(RichText, SizeAndColourTags) {
     // Colours nest; </size> returns to the size before; alpha digits and lower-case hex read.
     const Color red{1, 0, 0, 1}, half{0, 0, 1, 128.0f / 255.0f};
     expectLines(parseRichText("<color=#ff0000>r<COLOR=#0000FF80>b</color>r</color>n<size=50%>s</size>n"),
-                {{{"r", 1, &red}, {"b", 1, &half}, {"r", 1, &red}, {"n", 1, nullptr}, {"s", 0.5f, nullptr},
+                {{{"r", 1, &red},
+                  {"b", 1, &half},
+                  {"r", 1, &red},
+                  {"n", 1, nullptr},
+                  {"s", 0.5f, nullptr},
                   {"n", 1, nullptr}}});
     // Closing tags with nothing open change nothing.
     expectLines(parseRichText("</color></size>a"), {{{"a", 1, nullptr}}});

@@ -16,9 +16,9 @@ TEST(SceneSwitch, RepeatedRequestsGiveOneChangeToTheFirst) {
     auto* s = rt.scene().find("Switch")->behaviour<Recorder>();
     s->requestLoadInFixedStep = true;  // asks for scene 1 on every step
     a->requestLoadInFixedStep = true;
-    a->loadIndex = 0;                  // comes first in scene order: its request wins
+    a->loadIndex = 0;  // comes first in scene order: its request wins
     const int before = rt.scenes().changes();
-    rt.frame(0.1);                     // five fixed steps, ten requests
+    rt.frame(0.1);  // five fixed steps, ten requests
     EXPECT_EQ(rt.scenes().changes(), before + 1);
     EXPECT_EQ(rt.scene().name(), "one");
 }

@@ -17,7 +17,6 @@ namespace {
 
 constexpr std::size_t kLimit = std::size_t(4) << 20;
 
-
 // A valid store of exactly `bytes` bytes: padding keys after the game's in byte order.
 std::string storeOfSize(std::size_t bytes) {
     std::string text = "quorest-settings 1\nint DoKho 5\n";

@@ -21,7 +21,6 @@ namespace {
 
 using Values = SettingsStore::Values;
 
-
 class StoreMerge : public ::testing::Test {
 protected:
     void SetUp() override { log.echo = false; }

@@ -172,8 +172,8 @@ TEST_F(StoreTest, InMemoryStoreSavesNothing) {
 
 TEST_F(StoreTest, RefusesKeysThatCannotBeWrittenAsOneLine) {
     SettingsStore s = open();
-    const std::vector<std::string> bad = {"", "Diem Cao", "tab\there", "new\nline", "cr\r", "Kh\xc3\xa9", "nul\0x"s,
-                                          "del\x7f"};
+    const std::vector<std::string> bad = {"",     "Diem Cao",   "tab\there", "new\nline",
+                                          "cr\r", "Kh\xc3\xa9", "nul\0x"s,   "del\x7f"};
     for (const auto& key : bad) {
         SCOPED_TRACE(testing::PrintToString(key));
         const auto before = warnings(log).size();
@@ -306,7 +306,8 @@ TEST(StoreDamaged, GoodLinesSurviveBadOnesAreReportedAndTheFileIsKeptAside) {
 
         EXPECT_EQ(s.values(), c.survivors) << allLines(log);
         for (int line : c.badLines)
-            EXPECT_TRUE(anyLineHas(log, file + ":" + std::to_string(line) + ": ")) << "line " << line << "\n" << allLines(log);
+            EXPECT_TRUE(anyLineHas(log, file + ":" + std::to_string(line) + ": ")) << "line " << line << "\n"
+                                                                                   << allLines(log);
         EXPECT_EQ(warnings(log).size(), c.badLines.size() + 1) << allLines(log);  // one per line, one summary
         EXPECT_EQ(readFile(file + ".damaged-1"), bytes);
         EXPECT_TRUE(anyLineHas(log, file + ".damaged-1"));
@@ -378,8 +379,7 @@ TEST_F(StoreTest, UnreadableFileGivesWayToTheBackup) {
         EXPECT_TRUE(anyLineHas(log, "using the backup " + file + ".bak")) << allLines(log);
         if (c.keptAside) {
             EXPECT_EQ(readFile(file + ".damaged-1"), c.bytes);
-        }
-        else EXPECT_FALSE(fs::exists(file + ".damaged-1"));
+        } else EXPECT_FALSE(fs::exists(file + ".damaged-1"));
 
         // Saving keeps the good backup (not the unreadable file) and writes a clean file.
         s.setInt("DoKho", 4);
@@ -639,11 +639,13 @@ std::string checkRound(const SettingsStore& s) {
         if (!s.hasKey(key)) continue;
         ++slots;
         const int v = s.getInt(key);
-        if (v % kSlots != k || v > c || v <= c - kSlots) return key + " = " + std::to_string(v) + " with counter " + std::to_string(c);
+        if (v % kSlots != k || v > c || v <= c - kSlots)
+            return key + " = " + std::to_string(v) + " with counter " + std::to_string(c);
     }
     if (slots != std::min(c + 1, kSlots)) return std::to_string(slots) + " slots with counter " + std::to_string(c);
     const std::size_t expected = 2 + kBulkKeys + slots;
-    if (s.values().size() != expected) return std::to_string(s.values().size()) + " keys, expected " + std::to_string(expected);
+    if (s.values().size() != expected)
+        return std::to_string(s.values().size()) + " keys, expected " + std::to_string(expected);
     return "";
 }
 
@@ -692,7 +694,8 @@ TEST_F(StoreTest, KilledSavesLeaveTheOldOrTheNewFileWhole) {
         ASSERT_TRUE(first.save());
         const auto t0 = std::chrono::steady_clock::now();
         for (int i = 0; i < 5; ++i) ASSERT_TRUE(first.save());
-        const auto saveUs = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count() / 5;
+        const auto saveUs =
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count() / 5;
         windowUs = std::max<int>(windowUs, static_cast<int>(2 * saveUs));
     }
     std::mt19937 rng(20240611);
@@ -751,9 +754,10 @@ TEST_F(StoreTest, KilledSavesLeaveTheOldOrTheNewFileWhole) {
     RecordProperty("kills", kills);
     RecordProperty("interrupted_saves", interrupted);
     RecordProperty("damaged_files", damaged);
-    std::printf("[ store    ] %d kills within %.1f ms, %d in the middle of a save (%d of them after the new file was "
-                "in place), counter reached %d, %d damaged files, %.2f s\n",
-                kills, windowUs / 1000.0, interrupted, interruptedNew, lastCounter, damaged, seconds);
+    std::printf(
+        "[ store    ] %d kills within %.1f ms, %d in the middle of a save (%d of them after the new file was "
+        "in place), counter reached %d, %d damaged files, %.2f s\n",
+        kills, windowUs / 1000.0, interrupted, interruptedNew, lastCounter, damaged, seconds);
     ::munmap(mem, sizeof(SaveProgress));
 }
 

@@ -20,7 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-
 int countHaving(const Log& log, const std::string& text) {
     int n = 0;
     for (const auto& l : log.lines()) n += l.find(text) != std::string::npos;

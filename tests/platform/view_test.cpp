@@ -30,8 +30,9 @@ void showBanner(Runtime& rt, BannerPosition pos) {
 }
 
 int screenChanges() {
-    return static_cast<int>(std::count_if(journal().begin(), journal().end(),
-                                          [](const std::string& l) { return l.find("screenChanged") != std::string::npos; }));
+    return static_cast<int>(std::count_if(journal().begin(), journal().end(), [](const std::string& l) {
+        return l.find("screenChanged") != std::string::npos;
+    }));
 }
 
 }  // namespace

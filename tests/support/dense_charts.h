@@ -18,7 +18,8 @@ namespace quorest::test {
 
 enum class ChartGrowth { Longer, Denser };
 
-inline void writeDenseCharts(const std::string& generatedDir, const std::string& outDir, int factor, ChartGrowth growth) {
+inline void writeDenseCharts(const std::string& generatedDir, const std::string& outDir, int factor,
+                             ChartGrowth growth) {
     namespace fs = std::filesystem;
     fs::create_directories(fs::path(outDir) / "charts");
     static const char* kLanes[] = {"Arrow_Left_", "Arrow_Down_", "Arrow_Up_", "Arrow_Right_"};

@@ -25,7 +25,10 @@ struct Probe : Behaviour {
     void pointerDown(const PointerEvent& e) override {
         ++downs;
         if (e.kind == PointerKind::Key) ++keyDowns;
-        if (e.kind == PointerKind::Finger) { ++fingerDowns; lastFinger = e.pointer; }
+        if (e.kind == PointerKind::Finger) {
+            ++fingerDowns;
+            lastFinger = e.pointer;
+        }
         if (e.kind == PointerKind::Mouse) ++mouseDowns;
         lastX = e.screen.x;
         lastY = e.screen.y;

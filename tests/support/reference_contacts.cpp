@@ -108,7 +108,9 @@ std::vector<ContactReport> ReferenceContacts::step(const Scene& scene) {
     for (auto& p : pairs_)
         if (!now.count(p)) exits.push_back({ContactKind::Exit, p.first, p.second});
     std::vector<ContactReport> enters, stays;
-    for (auto& p : now) (pairs_.count(p) ? stays : enters).push_back({pairs_.count(p) ? ContactKind::Stay : ContactKind::Enter, p.first, p.second});
+    for (auto& p : now)
+        (pairs_.count(p) ? stays : enters)
+            .push_back({pairs_.count(p) ? ContactKind::Stay : ContactKind::Enter, p.first, p.second});
     pairs_ = std::move(now);
     exits.insert(exits.end(), enters.begin(), enters.end());
     exits.insert(exits.end(), stays.begin(), stays.end());
@@ -128,8 +130,8 @@ void ContactsChecker::compare() {
     if (expected_ == actual_) return;
     ++mismatches;
     if (!firstMismatch.empty()) return;
-    firstMismatch = "step " + std::to_string(steps) + ": expected " + std::to_string(expected_.size()) + " reports, got " +
-                    std::to_string(actual_.size());
+    firstMismatch = "step " + std::to_string(steps) + ": expected " + std::to_string(expected_.size()) +
+                    " reports, got " + std::to_string(actual_.size());
     const std::size_t n = std::max(expected_.size(), actual_.size());
     for (std::size_t i = 0; i < n; ++i) {
         const std::string e = i < expected_.size() ? describe(expected_[i]) : "-";

@@ -49,9 +49,8 @@ StartedProgram startProgram(const std::string& program, const std::vector<std::s
             const rlimit lim{static_cast<rlim_t>(setup.fileSizeLimit), static_cast<rlim_t>(setup.fileSizeLimit)};
             ::setrlimit(RLIMIT_FSIZE, &lim);
         }
-        if (setup.user >= 0 &&
-            (::setgroups(0, nullptr) != 0 || ::setgid(static_cast<gid_t>(setup.user)) != 0 ||
-             ::setuid(static_cast<uid_t>(setup.user)) != 0))
+        if (setup.user >= 0 && (::setgroups(0, nullptr) != 0 || ::setgid(static_cast<gid_t>(setup.user)) != 0 ||
+                                ::setuid(static_cast<uid_t>(setup.user)) != 0))
             ::_exit(122);
         ::alarm(60);  // survives exec: a program that hangs is killed
         ::execv(program.c_str(), cargv.data());

@@ -13,11 +13,11 @@ struct ProgramRun {
 };
 
 struct ProgramSetup {
-    std::string stdoutTo = "/dev/null";        // a file (or device) for standard output
-    std::vector<std::string> unsetEnv;          // variables the program must not see
+    std::string stdoutTo = "/dev/null";  // a file (or device) for standard output
+    std::vector<std::string> unsetEnv;   // variables the program must not see
     std::vector<std::pair<std::string, std::string>> setEnv;
-    long fileSizeLimit = -1;                    // bytes: a disk that fills up (writes beyond fail)
-    int user = -1;                              // a user (and group) id to run as: another player (needs root)
+    long fileSizeLimit = -1;  // bytes: a disk that fills up (writes beyond fail)
+    int user = -1;            // a user (and group) id to run as: another player (needs root)
 };
 
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args, const ProgramSetup& setup = {});

@@ -43,8 +43,9 @@ PlayResult play(const Roots& roots, int level, int difficulty, double share, Mod
 
 int table(const Roots& roots) {
     constexpr double kGap = 0.35;  // a beginner, who taps at most once every 0.35 s
-    std::printf("| Level | Notes | Taps every ... s for 70 %% | Difficulty | Idle | 70 %% of the notes | min / end health | "
-                "Tapping every 0.35 s: hits | result | min / end health |\n");
+    std::printf(
+        "| Level | Notes | Taps every ... s for 70 %% | Difficulty | Idle | 70 %% of the notes | min / end health | "
+        "Tapping every 0.35 s: hits | result | min / end health |\n");
     std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
     for (int level = 1; level <= levelCount(roots); ++level) {
         const auto times = playerNoteTimes(roots.generated, level);
@@ -91,14 +92,17 @@ int main(int argc, char** argv) {
     }
     try {
         if (level == 0) return table(roots);
-        if (level < 1 || level > levelCount(roots) || difficulty < 1 || difficulty > 6 || share < 0 || share > 1) return usage();
-        const PlayResult r = gap > 0 ? playLevel(roots, level, difficulty, planReach(playerNoteTimes(roots.generated, level), gap))
-                                     : play(roots, level, difficulty, share, model);
+        if (level < 1 || level > levelCount(roots) || difficulty < 1 || difficulty > 6 || share < 0 || share > 1)
+            return usage();
+        const PlayResult r =
+            gap > 0 ? playLevel(roots, level, difficulty, planReach(playerNoteTimes(roots.generated, level), gap))
+                    : play(roots, level, difficulty, share, model);
         if (gap > 0) std::printf("a player tapping at most every %.3f s: ", gap);
-        std::printf("level %d, difficulty %d, %s player hitting %.0f %%: %d notes, %d hits, %d misses; %s; health min "
-                    "%.1f, end %.1f\n",
-                    level, difficulty, modelName(model), share * 100, r.notes, r.hits, r.misses, outcome(r).c_str(),
-                    r.minHealth, r.endHealth);
+        std::printf(
+            "level %d, difficulty %d, %s player hitting %.0f %%: %d notes, %d hits, %d misses; %s; health min "
+            "%.1f, end %.1f\n",
+            level, difficulty, modelName(model), share * 100, r.notes, r.hits, r.misses, outcome(r).c_str(),
+            r.minHealth, r.endHealth);
         if (curve)
             for (const auto& p : r.curve) std::printf("%d:%02d %.1f\n", p.tick / 60, p.tick % 60, p.health);
     } catch (const std::exception& e) {

@@ -123,15 +123,16 @@ PlayResult playLevel(const Roots& roots, int level, int difficulty, const std::v
     bot.plan = &hits;
     bot.notes = &r.notes;
     bot.pressed = &r.hits;
-    bot.permission = {&find<game::Arrow_LEFT_2>(rt, "Arrow_Lr").ChoPhepDo, &find<game::Arrow_DOWN_2>(rt, "Arrow_Dr").ChoPhepDo,
-                      &find<game::Arrow_UP_2>(rt, "Arrow_Ur").ChoPhepDo, &find<game::Arrow_RIGHT_2>(rt, "Arrow_Rr").ChoPhepDo};
+    bot.permission = {
+        &find<game::Arrow_LEFT_2>(rt, "Arrow_Lr").ChoPhepDo, &find<game::Arrow_DOWN_2>(rt, "Arrow_Dr").ChoPhepDo,
+        &find<game::Arrow_UP_2>(rt, "Arrow_Ur").ChoPhepDo, &find<game::Arrow_RIGHT_2>(rt, "Arrow_Rr").ChoPhepDo};
     bot.press = {[&b = find<game::Button_Left>(rt, "Key_Left")] { b.OnPointerDown1(); },
                  [&b = find<game::Buttton_Down>(rt, "Key_Down")] { b.OnPointerDown1(); },
                  [&b = find<game::Button_Up>(rt, "Key_Up")] { b.OnPointerDown1(); },
                  [&b = find<game::Button_Right>(rt, "Key_Right")] { b.OnPointerDown1(); }};
     auto& light = find<game::ControlLight>(rt, "Light");
 
-    g.frame();  // set-up
+    g.frame();                                      // set-up
     if (level == 3) light.clock.BatDauGame = true;  // the pre-song dialogue, tapped through at once
     int lastTick = -1;
     // a song of the longest level lasts some 210 s; ten minutes of frames is a generous bound

@@ -24,13 +24,13 @@ struct HealthPoint {
 
 struct PlayResult {
     int level = 0, difficulty = 0;
-    int notes = 0;                     // player notes that reached their targets
+    int notes = 0;  // player notes that reached their targets
     int hits = 0, misses = 0;
     bool defeated = false;
-    int endTick = 0;                   // clock when the battle ended (defeat or song end)
+    int endTick = 0;  // clock when the battle ended (defeat or song end)
     double minHealth = 50, endHealth = 50;
-    int stars = 0;                     // stars recorded at the song's end (0 after a defeat)
-    std::vector<HealthPoint> curve;    // one point per clock tick of the song
+    int stars = 0;                   // stars recorded at the song's end (0 after a defeat)
+    std::vector<HealthPoint> curve;  // one point per clock tick of the song
 };
 
 // The levels of the game's level table (content/levels.json).

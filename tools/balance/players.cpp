@@ -42,7 +42,7 @@ std::vector<bool> planHits(const std::vector<double>& noteTimes, double share, M
         // the k-th hit goes to note floor((k + 0.5) * n / hits): spread like a steady hand
         for (std::size_t k = 0; k < hits; ++k)
             plan[std::min(n - 1, static_cast<std::size_t>((static_cast<double>(k) + 0.5) * static_cast<double>(n) /
-                                                           static_cast<double>(hits)))] = true;
+                                                          static_cast<double>(hits)))] = true;
         return plan;
     }
     // the notes with the shortest gap after the note before them are missed first;

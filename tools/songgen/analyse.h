@@ -13,10 +13,10 @@ namespace songgen {
 struct FileStats {
     double seconds = 0;
     double peakDb = -200, rmsDb = -200;
-    long clipped = 0;            // samples at full scale
-    double sideDb = 0;           // right over left RMS in dB (0 for mono; negative leans left)
-    double longestSilence = 0;   // seconds below -60 dBFS (10 ms windows)
-    double silenceAt = 0;        // where it starts
+    long clipped = 0;           // samples at full scale
+    double sideDb = 0;          // right over left RMS in dB (0 for mono; negative leans left)
+    double longestSilence = 0;  // seconds below -60 dBFS (10 ms windows)
+    double silenceAt = 0;       // where it starts
     std::vector<double> secondPeakDb, secondRmsDb;
 };
 
@@ -143,7 +143,8 @@ inline double bandDb(const WavData& w, double lo, double hi, double from, double
     const auto m = monoOf(w);
     MeterFilter f[4] = {MeterFilter::pass(true, lo, w.rate), MeterFilter::pass(true, lo, w.rate),
                         MeterFilter::pass(false, hi, w.rate), MeterFilter::pass(false, hi, w.rate)};
-    const size_t a = static_cast<size_t>(std::max(0.0, from) * w.rate), b = std::min(m.size(), static_cast<size_t>(to * w.rate));
+    const size_t a = static_cast<size_t>(std::max(0.0, from) * w.rate),
+                 b = std::min(m.size(), static_cast<size_t>(to * w.rate));
     double e = 0;
     for (size_t i = 0; i < b; ++i) {
         double x = m[i];
@@ -158,7 +159,8 @@ inline double bandDb(const WavData& w, double lo, double hi, double from, double
 inline double correlationLR(const WavData& w, double from, double to) {
     if (w.channels != 2) return 1;
     const size_t frames = w.samples.size() / 2;
-    const size_t a = static_cast<size_t>(std::max(0.0, from) * w.rate), b = std::min(frames, static_cast<size_t>(to * w.rate));
+    const size_t a = static_cast<size_t>(std::max(0.0, from) * w.rate),
+                 b = std::min(frames, static_cast<size_t>(to * w.rate));
     double lr = 0, ll = 0, rr = 0;
     for (size_t i = a; i < b; ++i) {
         const double l = w.samples[2 * i], r = w.samples[2 * i + 1];

@@ -40,7 +40,7 @@ struct Rng {
         return static_cast<std::uint32_t>((s * 0x2545F4914F6CDD1Dull) >> 32);
     }
     float uni() { return static_cast<float>(next() >> 8) * (1.0f / 16777216.0f); }  // [0, 1)
-    float bip() { return uni() * 2.0f - 1.0f; }                                       // [-1, 1)
+    float bip() { return uni() * 2.0f - 1.0f; }                                     // [-1, 1)
 };
 
 // Stable seed from a name, so each sound gets its own noise.
@@ -354,10 +354,8 @@ inline void limit(Buffer& x, Buffer* y, float ceiling, double releaseSec = 0.08,
     const float rel = static_cast<float>(1.0 - std::exp(-1.0 / (releaseSec * kRate)));
     float cur = 1.0f;
     for (size_t i = 0; i < n; ++i) {
-        if (win[i] < cur)
-            cur = win[i];
-        else
-            cur += (win[i] - cur) * rel;
+        if (win[i] < cur) cur = win[i];
+        else cur += (win[i] - cur) * rel;
         x[i] *= cur;
         if (y) (*y)[i] *= cur;
     }

@@ -93,7 +93,8 @@ Buffer fallingBells() {
     Buffer out;
     const double notes[5] = {76, 74, 72, 71, 69};
     for (int i = 0; i < 5; ++i) renderPluck(out, Tone{0.22 * i, i == 4 ? 1.6 : 0.8, notes[i], 0.9}, "glass");
-    for (double m : {45.0, 52.0, 57.0, 60.0}) renderPad(out, Tone{0.0, 1.6, m, 0.35}, "dark", seedOf("Thua_pad", int(m)));
+    for (double m : {45.0, 52.0, 57.0, 60.0})
+        renderPad(out, Tone{0.0, 1.6, m, 0.35}, "dark", seedOf("Thua_pad", int(m)));
     renderBass(out, Tone{0.88, 1.0, 33, 0.6}, "round");
     addReverb(out, 0.45, 0.7, 1.2);
     cutAt(out, 2.8, 0.6);
@@ -107,7 +108,8 @@ Buffer defeatSting() {
     renderDrum(out, Drum::Kick, 0.0, 1.0, "heavy", seedOf("defeat_sting_kick"));
     renderDrum(out, Drum::TomLow, 0.0, 0.7, "heavy", seedOf("defeat_sting_tom"));
     const double chord[3] = {62, 65, 69};  // D minor, bent down a semitone as it fades
-    for (int i = 0; i < 3; ++i) renderLead(out, Tone{0.02 * i, 0.75, chord[i], 0.6}, "brass", seedOf("defeat_sting", i));
+    for (int i = 0; i < 3; ++i)
+        renderLead(out, Tone{0.02 * i, 0.75, chord[i], 0.6}, "brass", seedOf("defeat_sting", i));
     for (double m : {38.0, 50.0}) renderPad(out, Tone{0.0, 0.9, m, 0.5}, "dark", seedOf("defeat_sting_pad", int(m)));
     renderBass(out, Tone{0.0, 0.8, 26, 0.8}, "reese");
     addReverb(out, 0.3, 0.5, 0.9);
@@ -184,7 +186,8 @@ Buffer tick(double hz, double len, std::uint64_t seed) {
 Buffer resultsOpen() {
     Buffer out;
     const double notes[4] = {72, 76, 79, 84};
-    for (int i = 0; i < 4; ++i) renderLead(out, Tone{0.11 * i, i < 3 ? 0.1 : 0.9, notes[i], 0.9}, "brass", seedOf("res", i));
+    for (int i = 0; i < 4; ++i)
+        renderLead(out, Tone{0.11 * i, i < 3 ? 0.1 : 0.9, notes[i], 0.9}, "brass", seedOf("res", i));
     for (double m : {60.0, 64.0, 67.0}) renderPad(out, Tone{0.33, 0.9, m, 0.4}, "strings", seedOf("res_pad", int(m)));
     renderDrum(out, Drum::Crash, 0.33, 0.7, "funk", seedOf("res_crash"));
     renderDrum(out, Drum::Kick, 0.33, 0.8, "funk", seedOf("res_kick"));
@@ -196,14 +199,41 @@ Buffer resultsOpen() {
 }  // namespace
 
 const std::vector<std::string>& expectedSounds() {
-    static const std::vector<std::string> names = {
-        "Audio_3",         "Audio_2",         "Audio_1",        "Audio_GO",       "HUONGDAN",
-        "vs_voice_1",      "Pendulo",         "Pendulo_Vocal",  "Level3_Music",   "Level3_MusicVocal_1",
-        "Level3_MusicVocal_2", "Lirabel_Vocal_L", "Lirabel_Vocal_R", "Lirabel_Vocal_U", "Lirabel_Vocal_D",
-        "MissVoice",       "StarSound",       "Thua_Sound",     "Thua_Sound_1",   "Skarnoth_Speak",
-        "title_music",     "title_start",     "menu_music",     "menu_list_music", "confirm",
-        "blip_up",         "blip_down",       "difficulty_tick", "results_open",  "score_tick",
-        "results_music",   "defeat_sting",   "battle_wait_music", "battle_wait_music_2", "battle_wait_music_3"};
+    static const std::vector<std::string> names = {"Audio_3",
+                                                   "Audio_2",
+                                                   "Audio_1",
+                                                   "Audio_GO",
+                                                   "HUONGDAN",
+                                                   "vs_voice_1",
+                                                   "Pendulo",
+                                                   "Pendulo_Vocal",
+                                                   "Level3_Music",
+                                                   "Level3_MusicVocal_1",
+                                                   "Level3_MusicVocal_2",
+                                                   "Lirabel_Vocal_L",
+                                                   "Lirabel_Vocal_R",
+                                                   "Lirabel_Vocal_U",
+                                                   "Lirabel_Vocal_D",
+                                                   "MissVoice",
+                                                   "StarSound",
+                                                   "Thua_Sound",
+                                                   "Thua_Sound_1",
+                                                   "Skarnoth_Speak",
+                                                   "title_music",
+                                                   "title_start",
+                                                   "menu_music",
+                                                   "menu_list_music",
+                                                   "confirm",
+                                                   "blip_up",
+                                                   "blip_down",
+                                                   "difficulty_tick",
+                                                   "results_open",
+                                                   "score_tick",
+                                                   "results_music",
+                                                   "defeat_sting",
+                                                   "battle_wait_music",
+                                                   "battle_wait_music_2",
+                                                   "battle_wait_music_3"};
     return names;
 }
 
@@ -214,10 +244,22 @@ std::vector<SoundOut> renderEffects() {
         std::function<Buffer()> make;
     };
     const std::vector<Job> jobs = {
-        {"Audio_3", -2.0, [] { return countdown({"th", "r", "i"}, 0.3, 57, 55, seedOf("Audio_3")); }},
-        {"Audio_2", -2.0, [] { return countdown({"t", "u"}, 0.3, 57, 55, seedOf("Audio_2")); }},
-        {"Audio_1", -2.0, [] { return countdown({"w", "uh", "n"}, 0.26, 57, 55, seedOf("Audio_1")); }},
-        {"Audio_GO", -1.5, [] { return countdown({"g", "ou"}, 0.5, 62, 62, seedOf("Audio_GO")); }},
+        {"Audio_3", -2.0,
+         [] {
+             return countdown({"th", "r", "i"}, 0.3, 57, 55, seedOf("Audio_3"));
+         }},
+        {"Audio_2", -2.0,
+         [] {
+             return countdown({"t", "u"}, 0.3, 57, 55, seedOf("Audio_2"));
+         }},
+        {"Audio_1", -2.0,
+         [] {
+             return countdown({"w", "uh", "n"}, 0.26, 57, 55, seedOf("Audio_1"));
+         }},
+        {"Audio_GO", -1.5,
+         [] {
+             return countdown({"g", "ou"}, 0.5, 62, 62, seedOf("Audio_GO"));
+         }},
         {"MissVoice", -3.0, missVoice},
         {"StarSound", -3.0, starSound},
         {"Thua_Sound", -2.0, sadTrombone},

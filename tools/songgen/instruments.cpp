@@ -141,8 +141,11 @@ void drumClap(Buffer& out, double time, double vel, Rng& rng) {
 // Hats, cymbals and the shaker: filtered metal and noise.
 void drumMetal(Buffer& out, Drum d, double time, double vel, bool soft, Rng& rng) {
     size_t n = 0;
-    const double decay = d == Drum::Hat ? (soft ? 0.03 : 0.04) : d == Drum::OpenHat ? 0.28 : d == Drum::Ride ? 0.45
-                         : d == Drum::Shaker ? 0.05 : 0.55;
+    const double decay = d == Drum::Hat       ? (soft ? 0.03 : 0.04)
+                         : d == Drum::OpenHat ? 0.28
+                         : d == Drum::Ride    ? 0.45
+                         : d == Drum::Shaker  ? 0.05
+                                              : 0.55;
     const size_t s0 = reserve(out, time, std::min(decay * 6, 1.8) + 0.05, n);
     Metal metal(d == Drum::Ride ? 330 : 410);
     Biquad hp, hp2;
@@ -194,18 +197,30 @@ void renderDrum(Buffer& out, Drum d, double time, double vel, const std::string&
     Rng rng(seed);
     const bool soft = kit == "soft", heavy = kit == "heavy";
     switch (d) {
-        case Drum::Kick: drumKick(out, time, vel, soft, heavy, rng); break;
-        case Drum::Snare: drumSnare(out, time, vel, soft, heavy, rng); break;
-        case Drum::Clap: drumClap(out, time, vel, rng); break;
+        case Drum::Kick:
+            drumKick(out, time, vel, soft, heavy, rng);
+            break;
+        case Drum::Snare:
+            drumSnare(out, time, vel, soft, heavy, rng);
+            break;
+        case Drum::Clap:
+            drumClap(out, time, vel, rng);
+            break;
         case Drum::Hat:
         case Drum::OpenHat:
         case Drum::Ride:
         case Drum::Crash:
-        case Drum::Shaker: drumMetal(out, d, time, vel, soft, rng); break;
+        case Drum::Shaker:
+            drumMetal(out, d, time, vel, soft, rng);
+            break;
         case Drum::TomHigh:
         case Drum::TomMid:
-        case Drum::TomLow: drumTom(out, d, time, vel, heavy, rng); break;
-        case Drum::Rim: drumRim(out, time, vel, rng); break;
+        case Drum::TomLow:
+            drumTom(out, d, time, vel, heavy, rng);
+            break;
+        case Drum::Rim:
+            drumRim(out, time, vel, rng);
+            break;
     }
 }
 

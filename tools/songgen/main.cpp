@@ -137,7 +137,8 @@ int analyse(const std::vector<std::string>& inputs, bool perSecond, double beat)
         }
         const FileStats st = analyseWav(w);
         std::printf("%-24s %5d %4d %8.2f %8.2f %8.2f %6.1f %7ld %5.2f@%-3.0f", f.stem().string().c_str(), w.rate,
-                    w.channels, st.seconds, st.peakDb, st.rmsDb, st.sideDb, st.clipped, st.longestSilence, st.silenceAt);
+                    w.channels, st.seconds, st.peakDb, st.rmsDb, st.sideDb, st.clipped, st.longestSilence,
+                    st.silenceAt);
         std::printf(" %7.4f", worstDc(w));
         if (beat > 0) std::printf("  %5.2f", beatContrast(w, beat, 0, st.seconds));
         std::printf("\n");
@@ -176,12 +177,14 @@ int main(int argc, char** argv) {
                 std::cerr << "songgen: " << err << "\n";
                 return 1;
             }
-            const double from = args.size() == 4 ? std::stod(args[2]) : 0, to = args.size() == 4 ? std::stod(args[3]) : w.seconds();
+            const double from = args.size() == 4 ? std::stod(args[2]) : 0,
+                         to = args.size() == 4 ? std::stod(args[3]) : w.seconds();
             const double low = bandDb(w, 60, 250, from, to), air = bandDb(w, 6000, 12000, from, to);
-            std::printf("%s %.1f-%.1f s: %.1f LUFS (whole file), L/R correlation %.3f, 60-250 Hz %.1f dBFS, 6-12 kHz %.1f dBFS "
-                        "(%.1f dB under)\n",
-                        fs::path(args[1]).stem().string().c_str(), from, to, loudnessLufs(w), correlationLR(w, from, to), low,
-                        air, low - air);
+            std::printf(
+                "%s %.1f-%.1f s: %.1f LUFS (whole file), L/R correlation %.3f, 60-250 Hz %.1f dBFS, 6-12 kHz %.1f dBFS "
+                "(%.1f dB under)\n",
+                fs::path(args[1]).stem().string().c_str(), from, to, loudnessLufs(w), correlationLR(w, from, to), low,
+                air, low - air);
             return 0;
         }
         if (args[0] == "--spectrogram") {

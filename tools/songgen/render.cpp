@@ -42,7 +42,8 @@ Buffer renderDrumPart(const Score& s) {
 // A tonal part: each distinct note (pitch and length) is synthesised once, on
 // worker threads, then every event mixes in a copy at its velocity.
 template <class Render>
-std::future<Buffer> renderTonalPart(const Score& s, const std::vector<ToneEvent>& events, double minLen, Render render) {
+std::future<Buffer> renderTonalPart(const Score& s, const std::vector<ToneEvent>& events, double minLen,
+                                    Render render) {
     return std::async(std::launch::async, [&s, &events, minLen, render] {
         std::map<std::pair<long, long>, size_t> index;
         std::vector<Tone> distinct;
@@ -63,7 +64,8 @@ std::future<Buffer> renderTonalPart(const Score& s, const std::vector<ToneEvent>
         jobs.reserve(workers);
         for (int w = 0; w < workers; ++w)
             jobs.push_back(std::async(std::launch::async, [&, w] {
-                for (size_t i = static_cast<size_t>(w); i < distinct.size(); i += workers) render(bufs[i], distinct[i], i);
+                for (size_t i = static_cast<size_t>(w); i < distinct.size(); i += workers)
+                    render(bufs[i], distinct[i], i);
             }));
         for (auto& j : jobs) j.get();
         Buffer out;
@@ -79,12 +81,14 @@ struct BandParts {
 
 BandParts renderBand(const Score& s) {
     auto drumsF = std::async(std::launch::async, [&s] { return renderDrumPart(s); });
-    auto bassF = renderTonalPart(s, s.bass, 0.05, [&s](Buffer& b, const Tone& t, size_t) { renderBass(b, t, s.bassSound); });
-    auto padF = renderTonalPart(s, s.pad, 0.1, [&s](Buffer& b, const Tone& t, size_t i) {
-        renderPad(b, t, s.padSound, seedOf("pad", i));
-    });
-    auto keysF = renderTonalPart(s, s.keys, 0.05, [&s](Buffer& b, const Tone& t, size_t) { renderKeys(b, t, s.keysSound); });
-    auto arpF = renderTonalPart(s, s.arp, 0.05, [&s](Buffer& b, const Tone& t, size_t) { renderPluck(b, t, s.arpSound); });
+    auto bassF =
+        renderTonalPart(s, s.bass, 0.05, [&s](Buffer& b, const Tone& t, size_t) { renderBass(b, t, s.bassSound); });
+    auto padF = renderTonalPart(
+        s, s.pad, 0.1, [&s](Buffer& b, const Tone& t, size_t i) { renderPad(b, t, s.padSound, seedOf("pad", i)); });
+    auto keysF =
+        renderTonalPart(s, s.keys, 0.05, [&s](Buffer& b, const Tone& t, size_t) { renderKeys(b, t, s.keysSound); });
+    auto arpF =
+        renderTonalPart(s, s.arp, 0.05, [&s](Buffer& b, const Tone& t, size_t) { renderPluck(b, t, s.arpSound); });
     auto leadF = renderTonalPart(s, s.lead, 0.05, [&s](Buffer& b, const Tone& t, size_t i) {
         renderLead(b, t, s.leadSound, seedOf("lead", i));
     });
@@ -254,7 +258,8 @@ void foldLoop(Buffer& b, double seconds) {
     if (bend < 2) return;
     const float next = 2 * b[n - 1] - b[n - 2];  // where the end was heading
     const float miss = b[0] - next;
-    for (size_t k = 0; k < bend; ++k) b[n - bend + k] += miss * static_cast<float>(k + 1) / static_cast<float>(bend + 1);
+    for (size_t k = 0; k < bend; ++k)
+        b[n - bend + k] += miss * static_cast<float>(k + 1) / static_cast<float>(bend + 1);
 }
 void foldLoop(Stereo& b, double seconds) {
     foldLoop(b.l, seconds);
@@ -309,7 +314,8 @@ void busiest(const Score& s, SongReport& rep) {
         if (rate > rep.busiestRate) {
             rep.busiestRate = rate;
             std::ostringstream w;
-            w << "ticks " << std::lround(s.tickAt(a)) << "-" << std::lround(s.tickAt(b)) << " (turn " << s.turnAt(a) << ")";
+            w << "ticks " << std::lround(s.tickAt(a)) << "-" << std::lround(s.tickAt(b)) << " (turn " << s.turnAt(a)
+              << ")";
             rep.busiestWhere = w.str();
         }
     }
@@ -417,8 +423,8 @@ SoundOut mixTrack(const Score& s, const TrackPlan& t, const Stereo (&buses)[3], 
     else trimTail(sum);
     if (s.level > 0 && static_cast<double>(sum.size()) / kRate > s.availableSeconds() + 1e-9) {
         std::ostringstream m;
-        m << o.name << " lasts " << double(sum.size()) / kRate << " s, past the end tick ("
-          << s.availableSeconds() << " s)";
+        m << o.name << " lasts " << double(sum.size()) / kRate << " s, past the end tick (" << s.availableSeconds()
+          << " s)";
         throw std::runtime_error(s.path + ": /tracks: " + m.str());
     }
     if (sum.peak() <= 0) throw std::runtime_error(s.path + ": /tracks: " + o.name + " is silent");

@@ -25,10 +25,10 @@ struct SongReport {
     std::string title;
     int level = 0;
     double musicSeconds = 0, availableSeconds = 0;
-    int notes[2] = {0, 0};          // chart notes per side (opponent, player)
-    double busiestRate = 0;         // chart notes per second in the busiest turn
+    int notes[2] = {0, 0};   // chart notes per side (opponent, player)
+    double busiestRate = 0;  // chart notes per second in the busiest turn
     std::string busiestWhere;
-    double maxArrivalError = 0;     // seconds, from the written heights
+    double maxArrivalError = 0;  // seconds, from the written heights
     double beatSeconds = 0;
     struct SectionLevel {
         std::string name;

@@ -28,7 +28,9 @@ constexpr double kEps = 1e-9;
 
 struct Ctx {
     std::string file;
-    [[noreturn]] void fail(const std::string& where, const std::string& what) const { songgen::fail(file, where, what); }
+    [[noreturn]] void fail(const std::string& where, const std::string& what) const {
+        songgen::fail(file, where, what);
+    }
 
     void allowKeys(const json& o, std::initializer_list<const char*> keys, const std::string& where) const {
         if (!o.is_object()) fail(where, "expected an object");
@@ -170,10 +172,10 @@ bool parseChord(const std::string& t, Chord& c) {
         rest = rest.substr(0, sl);
     }
     static const std::map<std::string, std::vector<int>> q = {
-        {"", {0, 4, 7}},          {"m", {0, 3, 7}},           {"7", {0, 4, 7, 10}},    {"m7", {0, 3, 7, 10}},
-        {"maj7", {0, 4, 7, 11}},  {"sus2", {0, 2, 7}},        {"sus4", {0, 5, 7}},     {"dim", {0, 3, 6}},
-        {"aug", {0, 4, 8}},       {"add9", {0, 4, 7, 14}},    {"madd9", {0, 3, 7, 14}}, {"6", {0, 4, 7, 9}},
-        {"m6", {0, 3, 7, 9}},     {"9", {0, 4, 7, 10, 14}},   {"m9", {0, 3, 7, 10, 14}}, {"7sus4", {0, 5, 7, 10}},
+        {"", {0, 4, 7}},          {"m", {0, 3, 7}},           {"7", {0, 4, 7, 10}},       {"m7", {0, 3, 7, 10}},
+        {"maj7", {0, 4, 7, 11}},  {"sus2", {0, 2, 7}},        {"sus4", {0, 5, 7}},        {"dim", {0, 3, 6}},
+        {"aug", {0, 4, 8}},       {"add9", {0, 4, 7, 14}},    {"madd9", {0, 3, 7, 14}},   {"6", {0, 4, 7, 9}},
+        {"m6", {0, 3, 7, 9}},     {"9", {0, 4, 7, 10, 14}},   {"m9", {0, 3, 7, 10, 14}},  {"7sus4", {0, 5, 7, 10}},
         {"dim7", {0, 3, 6, 9}},   {"m7b5", {0, 3, 6, 10}},    {"7b9", {0, 4, 7, 10, 13}}, {"5", {0, 7}},
         {"mmaj7", {0, 3, 7, 11}}, {"maj9", {0, 4, 7, 11, 14}}};
     auto it = q.find(rest);
@@ -219,10 +221,14 @@ const ChordSpan* chordAt(const std::vector<ChordSpan>& spans, double beat) {
 
 int laneOf(char c) {
     switch (c) {
-        case 'l': return kLeft;
-        case 'd': return kDown;
-        case 'u': return kUp;
-        case 'r': return kRight;
+        case 'l':
+            return kLeft;
+        case 'd':
+            return kDown;
+        case 'u':
+            return kUp;
+        case 'r':
+            return kRight;
     }
     return -1;
 }
@@ -251,14 +257,14 @@ Phrase parsePhrase(const Ctx& cx, const json& p, const std::string& where, bool 
         std::string rest;
         if (!parsePitch(st.tok, midi, rest))
             cx.fail(where + "/notes", "token " + std::to_string(st.index) + " \"" + st.tok +
-                                           "\": expected a pitch such as C5, F#4 or Bb3, \".\", \"_\" or \"|\"");
+                                          "\": expected a pitch such as C5, F#4 or Bb3, \".\", \"_\" or \"|\"");
         int lanes = 0;
         for (char ch : rest) {
             const int l = laneOf(ch);
             if (l < 0 || !lanesAllowed)
                 cx.fail(where + "/notes", "token " + std::to_string(st.index) + " \"" + st.tok + "\": " +
-                                               (lanesAllowed ? "lanes are written l, d, u, r after the pitch"
-                                                             : "lead lines take no lanes"));
+                                              (lanesAllowed ? "lanes are written l, d, u, r after the pitch"
+                                                            : "lead lines take no lanes"));
             lanes |= 1 << l;
         }
         out.notes.push_back({st.at, st.len, midi, lanes, st.index});
@@ -290,7 +296,8 @@ Pattern parsePattern(const Ctx& cx, const json& p, const std::string& where, int
         out.kind = p.contains("bass") ? "bass" : p.contains("keys") ? "keys" : "arp";
         cx.allowKeys(p, {"grid", "bass", "keys", "arp"}, where);
         const double grid = gridOf(cx, p, where, 0.5);
-        out.steps = parseSteps(cx, cx.str(p, out.kind.c_str(), where, "", true), grid, out.length, where + "/" + out.kind);
+        out.steps =
+            parseSteps(cx, cx.str(p, out.kind.c_str(), where, "", true), grid, out.length, where + "/" + out.kind);
         for (const auto& st : out.steps) {
             bool ok = false;
             if (out.kind == "keys") ok = st.tok == "x" || st.tok == "X" || st.tok == "o";
@@ -300,7 +307,8 @@ Pattern parsePattern(const Ctx& cx, const json& p, const std::string& where, int
                 int m;
                 std::string rest;
                 if (out.kind == "bass" && parsePitch(t, m, rest) && rest.empty()) ok = true;
-                else if (t.size() == 1 && t[0] >= (out.kind == "arp" ? '0' : '1') && t[0] <= (out.kind == "arp" ? '9' : '8'))
+                else if (t.size() == 1 && t[0] >= (out.kind == "arp" ? '0' : '1') &&
+                         t[0] <= (out.kind == "arp" ? '9' : '8'))
                     ok = true;
             }
             if (!ok)
@@ -335,7 +343,8 @@ Pattern parsePattern(const Ctx& cx, const json& p, const std::string& where, int
                 if (vel > 0) out.hits.push_back({k * grid, d, vel});
                 ++k;
             }
-            if (steps && k != steps) cx.fail(where + "/" + it.key(), "all lines of a drum pattern must be equally long");
+            if (steps && k != steps)
+                cx.fail(where + "/" + it.key(), "all lines of a drum pattern must be equally long");
             steps = k;
         }
         if (!steps) cx.fail(where, "a drum pattern needs at least one line");
@@ -361,14 +370,22 @@ int parseDegree(const std::string& tok, const Chord& c, int& octave) {
     const int d = t[0] - '0';
     auto has = [&](int iv) { return std::find(c.intervals.begin(), c.intervals.end(), iv) != c.intervals.end(); };
     switch (d) {
-        case 1: return 0;
-        case 2: return 2;
-        case 3: return has(3) ? 3 : has(4) ? 4 : has(5) ? 5 : 4;
-        case 4: return 5;
-        case 5: return has(6) ? 6 : has(8) ? 8 : 7;
-        case 6: return has(8) ? 8 : 9;
-        case 7: return has(11) ? 11 : has(9) && has(6) ? 9 : 10;
-        default: return 12;
+        case 1:
+            return 0;
+        case 2:
+            return 2;
+        case 3:
+            return has(3) ? 3 : has(4) ? 4 : has(5) ? 5 : 4;
+        case 4:
+            return 5;
+        case 5:
+            return has(6) ? 6 : has(8) ? 8 : 7;
+        case 6:
+            return has(8) ? 8 : 9;
+        case 7:
+            return has(11) ? 11 : has(9) && has(6) ? 9 : 10;
+        default:
+            return 12;
     }
 }
 
@@ -398,7 +415,8 @@ json readScoreJson(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error(path + ": cannot open");
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (const auto p = quorest::json_checks::scan(text)) throw std::runtime_error(path + ": " + quorest::json_checks::describe(*p));
+    if (const auto p = quorest::json_checks::scan(text))
+        throw std::runtime_error(path + ": " + quorest::json_checks::describe(*p));
     try {
         return json::parse(text);
     } catch (const json::parse_error& e) {
@@ -408,7 +426,8 @@ json readScoreJson(const std::string& path) {
             if (text[i] == '\n') line++, col = 1;
             else col++;
         }
-        throw std::runtime_error(path + ":" + std::to_string(line) + ":" + std::to_string(col) + ": bad JSON: " + e.what());
+        throw std::runtime_error(path + ":" + std::to_string(line) + ":" + std::to_string(col) +
+                                 ": bad JSON: " + e.what());
     } catch (const json::out_of_range& e) {
         throw std::runtime_error(path + ": bad JSON: " + e.what());  // a number beyond a double (1e400)
     }
@@ -426,9 +445,10 @@ void readTempo(const Ctx& cx, const json& t, Score& s) {
 }
 
 void readHeader(const Ctx& cx, const json& j, Score& s) {
-    cx.allowKeys(j, {"title", "level", "loop", "beat", "tempo", "beatsPerBar", "startTick", "endTick", "introTurn", "cues",
-                     "chart", "voices", "laneClips", "sounds", "mix", "tracks", "patterns", "phrases", "arrangement",
-                     "lead", "vocals", "comment"},
+    cx.allowKeys(j,
+                 {"title",     "level",   "loop",        "beat",   "tempo",     "beatsPerBar", "startTick", "endTick",
+                  "introTurn", "cues",    "chart",       "voices", "laneClips", "sounds",      "mix",       "tracks",
+                  "patterns",  "phrases", "arrangement", "lead",   "vocals",    "comment"},
                  "");
     s.title = cx.str(j, "title", "", "", true);
     s.level = cx.integer(j, "level", "", 0);
@@ -437,7 +457,8 @@ void readHeader(const Ctx& cx, const json& j, Score& s) {
     if (s.level != 0 && j.contains("beat"))
         cx.fail("/beat", "battle songs give their tempo as /tempo, beats in clock ticks");
     if (j.contains("tempo")) readTempo(cx, j["tempo"], s);
-    if (s.beatSeconds < 0.2 || s.beatSeconds > 2) cx.fail(j.contains("tempo") ? "/tempo" : "/beat", "expected a beat of 0.2 to 2 seconds");
+    if (s.beatSeconds < 0.2 || s.beatSeconds > 2)
+        cx.fail(j.contains("tempo") ? "/tempo" : "/beat", "expected a beat of 0.2 to 2 seconds");
     s.beatsPerBar = cx.integer(j, "beatsPerBar", "", 4);
     if (s.beatsPerBar < 2 || s.beatsPerBar > 8) cx.fail("/beatsPerBar", "expected 2 to 8");
     if (s.level < 0 || s.level > 3) cx.fail("/level", "expected 1, 2 or 3 (or 0 for a menu loop)");
@@ -518,9 +539,10 @@ void readSounds(const Ctx& cx, const json& so, Score& s) {
 }
 
 void readMix(const Ctx& cx, const json& m, Score& s) {
-    cx.allowKeys(m, {"drums", "bass", "pad", "keys", "arp", "lead", "reverb", "voice", "voiceReverb", "voiceEcho",
-                    "air", "width"},
-                 "/mix");
+    cx.allowKeys(
+        m,
+        {"drums", "bass", "pad", "keys", "arp", "lead", "reverb", "voice", "voiceReverb", "voiceEcho", "air", "width"},
+        "/mix");
     s.mix.drums = cx.num(m, "drums", "/mix", s.mix.drums);
     s.mix.bass = cx.num(m, "bass", "/mix", s.mix.bass);
     s.mix.pad = cx.num(m, "pad", "/mix", s.mix.pad);
@@ -609,8 +631,9 @@ struct Section {
 
 Section readSectionHead(const Ctx& cx, const json& sec, size_t si, size_t count, double cursor, Score& s) {
     const std::string w = "/arrangement/" + std::to_string(si);
-    cx.allowKeys(sec, {"name", "bars", "beats", "chords", "pad", "keys", "arp", "bass", "drums", "fill", "crash", "end",
-                       "velocity", "comment"},
+    cx.allowKeys(sec,
+                 {"name", "bars", "beats", "chords", "pad", "keys", "arp", "bass", "drums", "fill", "crash", "end",
+                  "velocity", "comment"},
                  w);
     if (sec.contains("bars") == sec.contains("beats")) cx.fail(w, "give either bars or beats");
     const int bars = cx.integer(sec, "bars", w, 0);
@@ -777,8 +800,7 @@ std::vector<std::string> drumPatternNames(const Ctx& cx, const json& d, const st
             if (!n.is_string()) cx.fail(w + "/drums", "expected pattern names");
             names.push_back(n.get<std::string>());
         }
-    } else
-        cx.fail(w + "/drums", "expected a pattern name or a list of them");
+    } else cx.fail(w + "/drums", "expected a pattern name or a list of them");
     if (names.empty()) cx.fail(w + "/drums", "expected at least one pattern");
     return names;
 }
@@ -956,7 +978,8 @@ void readVocals(const Ctx& cx, const json& j, const Library& lib, Score& s) {
         if (!vocals.is_array()) cx.fail("/vocals", "expected a list of placed phrases");
         if (s.level == 0) cx.fail("/vocals", "menu loops have no sung parts");
         std::array<size_t, 2> sung{0, 0};
-        for (size_t i = 0; i < vocals.size(); ++i) readVocal(cx, vocals[i], "/vocals/" + std::to_string(i), lib, sung, s);
+        for (size_t i = 0; i < vocals.size(); ++i)
+            readVocal(cx, vocals[i], "/vocals/" + std::to_string(i), lib, sung, s);
     }
     std::stable_sort(s.voices.begin(), s.voices.end(), [](const VoiceNote& a, const VoiceNote& b) {
         if (a.beat != b.beat) return a.beat < b.beat;
@@ -1054,18 +1077,18 @@ void checkNotes(const Score& s, double musicSeconds) {
         const char* side = v.side == Side::Player ? "player" : "opponent";
         if (!v.lanes) fail(s.path, v.origin, "no lane left free for this note (four notes within 0.3 s)");
         if (t < kFirstNoteAt) fail(s.path, v.origin, "notes may not come before 0.5 s into the song");
-        if (t + kHalfWindow > musicSeconds)
-            fail(s.path, v.origin, "the note comes after the music has ended");
+        if (t + kHalfWindow > musicSeconds) fail(s.path, v.origin, "the note comes after the music has ended");
         const int turn = s.turnAt(v.beat);
         if (!sideMaySing(v.side, turn)) {
             std::ostringstream m;
-            m << "a " << side << " note at beat " << v.beat << " (tick " << s.tickAt(v.beat)
-              << ") falls in turn " << turn << ", where the " << side << " does not sing";
+            m << "a " << side << " note at beat " << v.beat << " (tick " << s.tickAt(v.beat) << ") falls in turn "
+              << turn << ", where the " << side << " does not sing";
             fail(s.path, v.origin, m.str());
         }
         if (prev[sd] && v.beat < prev[sd]->beat + prev[sd]->length - 1e-9) {
             std::ostringstream m;
-            m << "overlaps the " << side << "'s previous note " << prev[sd]->origin << "; one voice sings one note at a time";
+            m << "overlaps the " << side << "'s previous note " << prev[sd]->origin
+              << "; one voice sings one note at a time";
             fail(s.path, v.origin, m.str());
         }
         if (v.side == Side::Player) {

@@ -51,12 +51,12 @@ struct TrackPlan {
 // Per-lane sung clips (the level-1 singer): one short note per lane.
 struct LaneClips {
     bool enabled = false;
-    std::string prefix;                 // e.g. "Lirabel_Vocal_"
-    std::array<int, 4> midi{};          // pitch per lane
+    std::string prefix;         // e.g. "Lirabel_Vocal_"
+    std::array<int, 4> midi{};  // pitch per lane
     std::array<std::string, 4> syllable;
     std::array<int, 4> then{-1, -1, -1, -1};  // a second pitch the note turns to, or -1
-    double leadIn = 0.135;              // seconds of lead-in before the vowel
-    double length = 0.4;                // sung length
+    double leadIn = 0.135;                    // seconds of lead-in before the vowel
+    double length = 0.4;                      // sung length
 };
 
 struct ChartPlan {
@@ -78,9 +78,9 @@ struct Mix {
 };
 
 struct Score {
-    std::string path;   // file it came from
+    std::string path;  // file it came from
     std::string title;
-    int level = 0;      // 1..3 for battle songs, 0 for menu loops
+    int level = 0;  // 1..3 for battle songs, 0 for menu loops
     bool loop = false;
     double beatSeconds = kBeat;
     int tempoBeats = 1, tempoTicks = 1;  // battle songs: so many beats in so many clock ticks
@@ -100,8 +100,8 @@ struct Score {
     std::vector<ToneEvent> bass, pad, keys, arp, lead;
     std::vector<VoiceNote> voices;  // both sides, sorted by time
     std::vector<Section> sections;
-    double musicBeats = 0;          // where the arrangement ends
-    double endHoldBeats = 0;        // length of the final chord, when the song ends on one
+    double musicBeats = 0;    // where the arrangement ends
+    double endHoldBeats = 0;  // length of the final chord, when the song ends on one
 
     double seconds(double beat) const { return beat * beatSeconds; }
     // The battle clock's tick (fractional) at a beat, and the beat of a tick.

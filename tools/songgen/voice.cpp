@@ -15,12 +15,12 @@ namespace {
 struct PhoneDef {
     const char* name;
     char kind;
-    double f1, f2, f3;  // formant targets (adult male), Hz
+    double f1, f2, f3;     // formant targets (adult male), Hz
     double f1e, f2e, f3e;  // vowel end targets for diphthongs (0 = same)
-    double voice;       // buzz level
-    double fric;        // fricative or burst noise level
+    double voice;          // buzz level
+    double fric;           // fricative or burst noise level
     double fricHz, fricQ;
-    double dur;         // default length, seconds
+    double dur;  // default length, seconds
 };
 
 const PhoneDef kPhones[] = {
@@ -74,11 +74,11 @@ struct Syllable {
 
 // Spellings understood in sung syllables, longest first.
 const char* const kVowelSpellings[][2] = {
-    {"ee", "i"}, {"oo", "u"}, {"ah", "a"}, {"eh", "e"}, {"oh", "o"}, {"uh", "uh"}, {"ae", "ae"},
+    {"ee", "i"},  {"oo", "u"},  {"ah", "a"},  {"eh", "e"},  {"oh", "o"},  {"uh", "uh"}, {"ae", "ae"},
     {"ai", "ai"}, {"ay", "ei"}, {"ey", "ei"}, {"ei", "ei"}, {"oi", "oi"}, {"oy", "oi"}, {"au", "au"},
-    {"ow", "au"}, {"ou", "ou"}, {"a", "a"}, {"e", "e"}, {"i", "i"}, {"o", "o"}, {"u", "uh"}};
-const char* const kConsonantSpellings[] = {"sh", "th", "b", "d", "g", "p", "t", "k", "s", "f", "z", "v",
-                                           "l", "r", "w", "y", "m", "n", "h"};
+    {"ow", "au"}, {"ou", "ou"}, {"a", "a"},   {"e", "e"},   {"i", "i"},   {"o", "o"},   {"u", "uh"}};
+const char* const kConsonantSpellings[] = {"sh", "th", "b", "d", "g", "p", "t", "k", "s", "f",
+                                           "z",  "v",  "l", "r", "w", "y", "m", "n", "h"};
 
 Syllable parseSyllable(const std::string& s) {
     Syllable out;
@@ -119,10 +119,10 @@ Syllable parseSyllable(const std::string& s) {
 // One stretch of time with fixed targets.
 struct Segment {
     double t0, t1;
-    double f[3];        // formant targets at start
-    double fe[3];       // targets at end (glides)
+    double f[3];   // formant targets at start
+    double fe[3];  // targets at end (glides)
     double voice, asp, fric, fricHz, fricQ;
-    bool burst;         // noise decays quickly inside the segment
+    bool burst;  // noise decays quickly inside the segment
 };
 
 void targetsOf(const PhoneDef& p, const PhoneDef* vowelRef, double scale, double* f, double* fe) {
@@ -215,8 +215,8 @@ std::vector<Segment> buildSegments(const std::vector<const PhoneDef*>& phones, s
 }
 
 struct Contour {
-    double startMidi, endMidi;   // linear drift over the vowel (spoken words)
-    double fromMidi;             // slide from, or -1
+    double startMidi, endMidi;  // linear drift over the vowel (spoken words)
+    double fromMidi;            // slide from, or -1
     double scoop;
 };
 
@@ -289,8 +289,7 @@ struct VoiceSynth {
         double offset;
         if (contour.fromMidi >= 0)
             offset = (contour.fromMidi - contour.startMidi) * std::exp(-std::max(0.0, tv0) / 0.03);
-        else
-            offset = -contour.scoop * std::exp(-std::max(0.0, tv0) / 0.035);
+        else offset = -contour.scoop * std::exp(-std::max(0.0, tv0) / 0.035);
         const double vibAmt = v.vibratoDepth * std::clamp((tv0 - v.vibratoDelay) / 0.2, 0.0, 1.0);
         if (rng.uni() < 0.08) jitTarget = rng.bip() * v.jitter;
         jit += (jitTarget - jit) * 0.05;
@@ -328,8 +327,8 @@ struct VoiceSynth {
     }
 };
 
-void render(Buffer& out, const VoiceProfile& v, const std::vector<Segment>& segs, double vowelOnset,
-            double vowelLength, const Contour& contour, double velocity, std::uint64_t seed) {
+void render(Buffer& out, const VoiceProfile& v, const std::vector<Segment>& segs, double vowelOnset, double vowelLength,
+            const Contour& contour, double velocity, std::uint64_t seed) {
     if (segs.empty()) return;
     const double release = 0.05;
     const double tStart = segs.front().t0, end = segs.back().t1, tEnd = end + release;

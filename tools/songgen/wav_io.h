@@ -33,7 +33,10 @@ inline bool readWavFile(const std::string& path, WavData& out, std::string& erro
         error = path + ": cannot read";
         return false;
     }
-    auto u32 = [&](size_t p) { return std::uint32_t(d[p]) | std::uint32_t(d[p + 1]) << 8 | std::uint32_t(d[p + 2]) << 16 | std::uint32_t(d[p + 3]) << 24; };
+    auto u32 = [&](size_t p) {
+        return std::uint32_t(d[p]) | std::uint32_t(d[p + 1]) << 8 | std::uint32_t(d[p + 2]) << 16 |
+               std::uint32_t(d[p + 3]) << 24;
+    };
     auto u16 = [&](size_t p) { return std::uint16_t(d[p] | d[p + 1] << 8); };
     if (d.size() < 12 || std::memcmp(d.data(), "RIFF", 4) != 0 || std::memcmp(d.data() + 8, "WAVE", 4) != 0) {
         error = path + ": not a RIFF/WAVE file";

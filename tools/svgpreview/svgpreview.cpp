@@ -74,8 +74,8 @@ int sheet(int argc, char** argv) {
     const int count = static_cast<int>(files.size());
     const int rows = (count + cols - 1) / cols;
     const int stride = cell + pad;
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, cols * stride + pad, rows * stride + pad, 32,
-                                                      SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* out =
+        SDL_CreateRGBSurfaceWithFormat(0, cols * stride + pad, rows * stride + pad, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!out) {
         std::fprintf(stderr, "svgpreview: %s\n", SDL_GetError());
         return 1;
