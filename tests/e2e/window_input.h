@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "backends/sdl/window_game.h"
 #include "platform/view/draw_list.h"
+#include "tests/support/paths.h"
 
 namespace quorest::sdl {
 
@@ -62,6 +64,41 @@ inline void pushKey(Uint32 type, SDL_Keycode key) {
     e.key.keysym.sym = key;
     e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
     push(e);
+}
+
+// A key press and release, a frame apart.
+inline void tapKey(WindowGame& g, SDL_Keycode key) {
+    pushKey(SDL_KEYDOWN, key);
+    g.step();
+    pushKey(SDL_KEYUP, key);
+    g.step();
+}
+
+// Tab until the focus is on `name` (at most a screenful of controls).
+inline bool tabOnto(WindowGame& g, const std::string& name) {
+    for (int i = 0; i < 24; ++i) {
+        tapKey(g, SDLK_TAB);
+        const SceneObject* f = g.runtime().focus().focused();
+        if (f && f->name() == name) return true;
+    }
+    return false;
+}
+
+// A quiet, silent, software-drawn 640x360 window at a fixed 30 fps on the
+// game's content, with no display (the offscreen and dummy drivers).
+inline WindowSettings offscreenSettings() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    WindowSettings s;
+    s.contentRoots = {test::contentDir(), test::generatedDir()};
+    s.seed = 7;
+    s.quiet = true;
+    s.software = true;
+    s.audio = false;
+    s.fixedFps = 30;
+    s.width = 640;
+    s.height = 360;
+    return s;
 }
 
 // Injects input on set frames of a live window run.

@@ -30,43 +30,15 @@ bool runUntil(WindowGame& g, double seconds, Done done) {
     return done();
 }
 
-// A key press and release, a frame apart.
-void press(WindowGame& g, SDL_Keycode key) {
-    pushKey(SDL_KEYDOWN, key);
-    g.step();
-    pushKey(SDL_KEYUP, key);
-    g.step();
-}
-
-// Tab until the focus is on `name` (at most a screenful of controls).
-bool tabTo(WindowGame& g, const std::string& name) {
-    for (int i = 0; i < 16; ++i) {
-        press(g, SDLK_TAB);
-        const SceneObject* f = g.runtime().focus().focused();
-        if (f && f->name() == name) return true;
-    }
-    return false;
-}
-
 std::string focusedName(Runtime& rt) {
     const SceneObject* f = rt.focus().focused();
     return f ? f->name() : "";
 }
 
 WindowSettings keysSettings() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    WindowSettings s;
-    s.contentRoots = {test::contentDir(), test::generatedDir()};
+    WindowSettings s = offscreenSettings();
     // Level 1 passed with two stars: level 2 is open.
     s.sets = {{"SoSaoLv1", std::int32_t{2}}, {"DiemPlayerLv1", 9000.0f}, {"DiemEnemyLv1", 3000.0f}};
-    s.seed = 7;
-    s.quiet = true;
-    s.software = true;
-    s.audio = false;
-    s.fixedFps = 30;
-    s.width = 640;
-    s.height = 360;
     return s;
 }
 
@@ -77,20 +49,20 @@ void playToDefeat(WindowGame& game) {
     // The title: Enter until it leads on to the menu.
     ASSERT_EQ(scene(), "title");
     ASSERT_TRUE(runUntil(game, 30, [&] {
-        if (scene() == "title") press(game, SDLK_RETURN);
+        if (scene() == "title") tapKey(game, SDLK_RETURN);
         return scene() == "menu";
     }));
     // The menu's title word: Enter once the curtain is up, then the level list.
     auto& curtain = *rt.scene().find("TextTitle")->behaviour<game::ClickZo>();
     ASSERT_TRUE(runUntil(game, 20, [&] { return curtain.GDtran == 1; }));
-    press(game, SDLK_RETURN);
+    tapKey(game, SDLK_RETURN);
     ASSERT_TRUE(runUntil(game, 20, [&] { return curtain.GDtran == 3; }));
     game.step();
     // Level 2 by the list's arrow, then START.
-    ASSERT_TRUE(tabTo(game, "ChonBaiUp"));
-    press(game, SDLK_RETURN);
-    ASSERT_TRUE(tabTo(game, "ManChonGem"));
-    press(game, SDLK_RETURN);
+    ASSERT_TRUE(tabOnto(game, "ChonBaiUp"));
+    tapKey(game, SDLK_RETURN);
+    ASSERT_TRUE(tabOnto(game, "ManChonGem"));
+    tapKey(game, SDLK_RETURN);
     ASSERT_TRUE(runUntil(game, 10, [&] { return scene() == "battle"; }));
     EXPECT_EQ(rt.store().getInt("Level2"), 2);
     // Nobody plays: the defeat comes.
@@ -109,11 +81,11 @@ TEST(WindowKeys, TitleToADefeatGivenUpByTheFocusAndBackToTheMenu) {
     playToDefeat(game);
     if (HasFatalFailure()) return;
     // The defeat's two buttons: Down from Retry to "Give up", Enter presses it.
-    press(game, SDLK_DOWN);
-    press(game, SDLK_DOWN);
+    tapKey(game, SDLK_DOWN);
+    tapKey(game, SDLK_DOWN);
     EXPECT_EQ(focusedName(rt), "NutChoiThua");
     EXPECT_TRUE(rt.focus().shown());
-    press(game, SDLK_RETURN);
+    tapKey(game, SDLK_RETURN);
     ASSERT_TRUE(runUntil(game, 10, [&] { return scene() == "results"; }));
     EXPECT_GT(rt.store().getInt("SoMiss"), 0);  // the lost song's result, recorded
     // The results: the focus to the menu button, Enter.
@@ -121,8 +93,8 @@ TEST(WindowKeys, TitleToADefeatGivenUpByTheFocusAndBackToTheMenu) {
         const SceneObject* menu = rt.scene().find("KQ_1");
         return menu && rt.pressable(*menu);
     }));
-    ASSERT_TRUE(tabTo(game, "KQ_1"));
-    press(game, SDLK_RETURN);
+    ASSERT_TRUE(tabOnto(game, "KQ_1"));
+    tapKey(game, SDLK_RETURN);
     ASSERT_TRUE(runUntil(game, 10, [&] { return scene() == "menu"; }));
     game.finish();
 }
@@ -134,12 +106,12 @@ TEST(WindowKeys, TitleToADefeatGivenUpByEscapeAndBackToTheMenu) {
     auto scene = [&] { return rt.scene().name(); };
     playToDefeat(game);
     if (HasFatalFailure()) return;
-    press(game, SDLK_ESCAPE);
+    tapKey(game, SDLK_ESCAPE);
     ASSERT_TRUE(runUntil(game, 10, [&] { return scene() == "results"; }));
     // The results: Escape is back to the menu once its button is there.
     ASSERT_TRUE(runUntil(game, 20, [&] {
         if (scene() == "results" && rt.scene().find("KQ_1") && rt.pressable(*rt.scene().find("KQ_1")))
-            press(game, SDLK_ESCAPE);
+            tapKey(game, SDLK_ESCAPE);
         return scene() == "menu";
     }));
     game.finish();

@@ -34,19 +34,9 @@ void padPress(WindowGame& g, SDL_GameControllerButton b) {
 }
 
 WindowSettings padSettings() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    WindowSettings s;
-    s.contentRoots = {test::contentDir(), test::generatedDir()};
+    WindowSettings s = offscreenSettings();
     s.scene = "battle";
     s.sets = {{"Level2", std::int32_t{1}}};
-    s.seed = 7;
-    s.quiet = true;
-    s.software = true;
-    s.audio = false;
-    s.fixedFps = 30;
-    s.width = 640;
-    s.height = 360;
     return s;
 }
 

@@ -20,38 +20,12 @@
 namespace quorest::sdl {
 namespace {
 
-void tapKey(WindowGame& g, SDL_Keycode key) {
-    pushKey(SDL_KEYDOWN, key);
-    g.step();
-    pushKey(SDL_KEYUP, key);
-    g.step();
-}
-
-bool tabOnto(WindowGame& g, const std::string& name) {
-    for (int i = 0; i < 24; ++i) {
-        tapKey(g, SDLK_TAB);
-        const SceneObject* f = g.runtime().focus().focused();
-        if (f && f->name() == name) return true;
-    }
-    return false;
-}
-
 std::string text(Runtime& rt, const std::string& object) { return rt.scene().find(object)->part<Label>()->text; }
 
 WindowSettings settingsOn(const std::string& store, const std::string& scene) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    WindowSettings s;
-    s.contentRoots = {test::contentDir(), test::generatedDir()};
+    WindowSettings s = offscreenSettings();
     s.storePath = store;
     s.scene = scene;
-    s.seed = 7;
-    s.quiet = true;
-    s.software = true;
-    s.audio = false;
-    s.fixedFps = 30;
-    s.width = 640;
-    s.height = 360;
     return s;
 }
 
