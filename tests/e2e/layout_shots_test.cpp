@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "backends/sdl/window_game.h"
+#include "tests/e2e/window_input.h"
 #include "tests/layout/tour.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/paths.h"
@@ -29,16 +30,9 @@ public:
     }
     void open(const std::string& scene, const test::layout::Sets& sets) override {
         game_.reset();
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        WindowSettings s;
-        s.contentRoots = {test::contentDir(), test::generatedDir()};
+        WindowSettings s = offscreenSettings();
         s.scene = scene;
         s.sets = sets;
-        s.seed = 7;
-        s.quiet = true;
-        s.software = true;
-        s.audio = false;
         s.fixedFps = fps;
         s.width = shape_.w;
         s.height = shape_.h;
@@ -82,16 +76,22 @@ private:
     std::unique_ptr<WindowGame> game_;
 };
 
-class Shots : public ::testing::TestWithParam<Shape> {};
-
-TEST_P(Shots, EverySceneAndPanel) {
-    const Shape shape = GetParam();
+// The folder a shape's pictures go to (made when missing).
+std::string shotDir(const Shape& shape) {
     std::string name = shape.name;
     for (char& c : name)
         if (c == ':') c = 'x';
     const std::string dir =
         std::string(QUOREST_BINARY_DIR) + "/tests/e2e/screenshots/layout/" + name + (shape.banner ? "-banner" : "");
     std::filesystem::create_directories(dir);
+    return dir;
+}
+
+class Shots : public ::testing::TestWithParam<Shape> {};
+
+TEST_P(Shots, EverySceneAndPanel) {
+    const Shape shape = GetParam();
+    const std::string dir = shotDir(shape);
     WindowTour tour(shape, dir);
     test::layout::tourTitle(tour);
     test::layout::tourMenu(tour);
@@ -105,12 +105,7 @@ TEST_P(Shots, EverySceneAndPanel) {
 // twelve battles to a shape's run.
 TEST_P(Shots, DISABLED_ButtonLayouts) {
     const Shape shape = GetParam();
-    std::string name = shape.name;
-    for (char& c : name)
-        if (c == ':') c = 'x';
-    const std::string dir =
-        std::string(QUOREST_BINARY_DIR) + "/tests/e2e/screenshots/layout/" + name + (shape.banner ? "-banner" : "");
-    std::filesystem::create_directories(dir);
+    const std::string dir = shotDir(shape);
     WindowTour tour(shape, dir);
     for (int level : {1, 2, 3})
         for (int layout = 1; layout <= 4; ++layout) test::layout::tourButtons(tour, level, layout);
