@@ -177,27 +177,19 @@ void tourDefeat(TourDriver& d) {
 }
 
 void tourResults(TourDriver& d) {
-    d.open("results", {{"Level2", std::int32_t{2}},
-                       {"SoDiem", std::int32_t{8550}},
-                       {"SoMiss", std::int32_t{3}},
-                       {"SoCXac", std::int32_t{96}},
-                       {"SoSaoLV", std::int32_t{3}},
-                       {"DoKho", std::int32_t{4}},
-                       {"DiemCao", std::int32_t{123450}}});
+    const Sets played = {{"Level2", std::int32_t{2}},      {"SoDiem", std::int32_t{8550}}, {"SoMiss", std::int32_t{3}},
+                         {"SoCXac", std::int32_t{96}},     {"SoSaoLV", std::int32_t{3}},   {"DoKho", std::int32_t{4}},
+                         {"DiemCao", std::int32_t{123450}}};
+    d.open("results", played);
     d.runSeconds(4);
     d.look("results");
     // A song played with strict presses: its timing line under the rest.
-    d.open("results", {{"Level2", std::int32_t{2}},
-                       {"SoDiem", std::int32_t{8550}},
-                       {"SoMiss", std::int32_t{3}},
-                       {"SoCXac", std::int32_t{96}},
-                       {"SoSaoLV", std::int32_t{3}},
-                       {"DoKho", std::int32_t{4}},
-                       {"DiemCao", std::int32_t{123450}},
-                       {"StrictPresses", std::int32_t{1}},
-                       {"TimingHits", std::int32_t{57}},
-                       {"TimingMeanMs", std::int32_t{-12}},
-                       {"TimingSpreadMs", std::int32_t{18}}});
+    Sets strict = played;
+    strict.insert(strict.end(), {{"StrictPresses", std::int32_t{1}},
+                                 {"TimingHits", std::int32_t{57}},
+                                 {"TimingMeanMs", std::int32_t{-12}},
+                                 {"TimingSpreadMs", std::int32_t{18}}});
+    d.open("results", strict);
     d.runSeconds(4);
     d.look("results-strict");
 }
