@@ -81,7 +81,7 @@ std::string shotDir(const Shape& shape) {
     std::string name = shape.name;
     for (char& c : name)
         if (c == ':') c = 'x';
-    const std::string dir =
+    std::string dir =
         std::string(QUOREST_BINARY_DIR) + "/tests/e2e/screenshots/layout/" + name + (shape.banner ? "-banner" : "");
     std::filesystem::create_directories(dir);
     return dir;
