@@ -340,6 +340,8 @@ void ControlLight::applyLevelLook() {
     Background_topTF->localPosition = cfg->topPosition;
     Background_topTF->localScale = cfg->topScale;
     Canvas_Speaker->localPosition = cfg->speakerPosition;
+    for (SceneObject* seated : Canvas_Speaker->children())
+        seated->localPosition = seated->localPosition + cfg->speakerSeat;
     Background_MTF->localPosition = cfg->backPosition;
     Background_MTF->localScale = cfg->backScale;
     Player_Anim->speed = cfg->speedPlayer;

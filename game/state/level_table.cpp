@@ -207,7 +207,7 @@ LevelFacts readLevel(const Reader& r, int number) {
 
     const Reader look = r.at("look");
     look.onlyKeys({"clockFromSetUp", "cameraFrom",      "cameraTo",        "cameraOpponent", "cameraPlayer",
-                   "lights",         "topMap2",         "topPosition",     "topScale",       "speakerPosition",
+                   "lights",         "topMap2",         "topPosition",     "topScale",       "speakerPosition", "speakerSeat",
                    "backPosition",   "backScale",       "animationSpeeds", "enemyScale",     "ghostColor",
                    "minionPosition", "minion2Position", "ghostScale",      "playerStand",    "enemyStand"});
     lv.clockFromSetUp = look.at("clockFromSetUp").flag();
@@ -223,6 +223,7 @@ LevelFacts readLevel(const Reader& r, int number) {
     lv.topPosition = look.at("topPosition").vec3();
     lv.topScale = look.at("topScale").vec3();
     lv.speakerPosition = look.at("speakerPosition").vec3();
+    lv.speakerSeat = look.at("speakerSeat").vec3();
     lv.backPosition = look.at("backPosition").vec3();
     lv.backScale = look.at("backScale").vec3();
     const auto speeds = look.at("animationSpeeds").numbers(3);

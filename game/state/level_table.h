@@ -64,6 +64,9 @@ struct LevelFacts {
     bool topIsMap2 = false;                                    // "Background_top" shows Map_2top (else Map_1top)
     Vec3 topPosition, topScale;
     Vec3 speakerPosition;                                  // "Canvas_Speaker"
+    // Where the speakers' art and their singer sit within "Canvas_Speaker"
+    // (added to their places in the scene), so no singer stands on her face.
+    Vec3 speakerSeat;
     Vec3 backPosition, backScale;                          // "Background_M"
     float speedPlayer = 1, speedBody = 1, speedEnemy = 1;  // animation speeds
     Vec3 enemyScale;

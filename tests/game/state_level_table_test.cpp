@@ -25,7 +25,7 @@ json oneLevel() {
       "carriers": {"opponent": "A", "player": "B", "opponentStart": -10, "playerStart": -12.5, "rise": 0.1},
       "look": {"clockFromSetUp": true, "cameraFrom": [1, 2], "cameraTo": [3, 4],
                "cameraOpponent": [1, 2, -10], "cameraPlayer": [3, 4, -10], "lights": [0, 0, 0, 0],
-               "topMap2": false, "topPosition": [0, 4, 0], "topScale": [1, 1, 0], "speakerPosition": [1, 1, 0],
+               "topMap2": false, "topPosition": [0, 4, 0], "topScale": [1, 1, 0], "speakerPosition": [1, 1, 0], "speakerSeat": [0, 0, 0],
                "backPosition": [1, 1, 0], "backScale": [1, 1, 0], "animationSpeeds": [1, 2, 3],
                "enemyScale": [0, 0, 0], "ghostColor": [1, 1, 1, 0.5], "minionPosition": [1, 1, 0],
                "minion2Position": [1, 1, 0], "ghostScale": [1, 1, 0],

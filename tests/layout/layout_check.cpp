@@ -442,6 +442,15 @@ std::vector<std::string> check(const Runtime& rt, const Frame& f) {
                     out.push_back("control " + nameOf(*c.item) + " on the face of " + nameOf(*fig) + ": " +
                                   boxText(itemBox(*c.item)) + " and " + boxText(fb));
     }
+    // No singer in front of another's face: the figure drawn later hides
+    // what it stands on.
+    if (at.rest)
+        for (std::size_t i = 0; i < faces.size(); ++i)
+            for (std::size_t j = i + 1; j < faces.size(); ++j)
+                if (overlaps(itemBox(*faces[j].first), faces[i].second, 1.0f))
+                    out.push_back("figure " + nameOf(*faces[j].first) + " in front of the face of " +
+                                  nameOf(*faces[i].first) + ": " + boxText(itemBox(*faces[j].first)) + " and " +
+                                  boxText(faces[i].second));
     if (at.rest && playing)
         for (const Text& t : texts)
             for (auto& [fig, fb] : faces)

@@ -210,6 +210,8 @@ TEST(LayoutCheck, FindsWhatAHandWouldMeet) {
     EXPECT_TRUE(has(bare, "control \"ButtonOnTarget\" over lane arrow \"LaneTarget\""))
         << ::testing::PrintToString(bare);
     EXPECT_TRUE(has(bare, "control \"ButtonOnFace\" on the face of \"Enemy\"")) << ::testing::PrintToString(bare);
+    EXPECT_TRUE(has(bare, "figure \"Enemy\" in front of the face of \"Body\"")) << ::testing::PrintToString(bare);
+    EXPECT_FALSE(has(bare, "figure \"Body\" in front")) << ::testing::PrintToString(bare);  // drawn behind
     EXPECT_TRUE(has(bare, "pop-ups \"Khen (1)\" and \"Khen (2)\" overlap")) << ::testing::PrintToString(bare);
     EXPECT_TRUE(has(bare, "ghost \"Minion\" on lane arrow \"LaneTarget\"")) << ::testing::PrintToString(bare);
     EXPECT_FALSE(has(bare, "\"Number_DV (1)\" overlap")) << ::testing::PrintToString(bare);  // its own slot's word
