@@ -206,10 +206,11 @@ LevelFacts readLevel(const Reader& r, int number) {
     if (!(lv.rise > 0)) car.at("rise").fail("expected a rise above 0");
 
     const Reader look = r.at("look");
-    look.onlyKeys({"clockFromSetUp", "cameraFrom",      "cameraTo",        "cameraOpponent", "cameraPlayer",
-                   "lights",         "topMap2",         "topPosition",     "topScale",       "speakerPosition", "speakerSeat",
-                   "backPosition",   "backScale",       "animationSpeeds", "enemyScale",     "ghostColor",
-                   "minionPosition", "minion2Position", "ghostScale",      "playerStand",    "enemyStand"});
+    look.onlyKeys({"clockFromSetUp", "cameraFrom",     "cameraTo",        "cameraOpponent",  "cameraPlayer",
+                   "lights",         "topMap2",        "topPosition",     "topScale",        "speakerPosition",
+                   "speakerSeat",    "backPosition",   "backScale",       "animationSpeeds", "enemyScale",
+                   "ghostColor",     "minionPosition", "minion2Position", "ghostScale",      "playerStand",
+                   "enemyStand"});
     lv.clockFromSetUp = look.at("clockFromSetUp").flag();
     const auto from = look.at("cameraFrom").numbers(2), to = look.at("cameraTo").numbers(2);
     lv.fromCamX = from[0];

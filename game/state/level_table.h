@@ -63,7 +63,7 @@ struct LevelFacts {
     Color lightColor;                                          // "LightAll3", "LightAll3 (3)", "LightAll3 (5)"
     bool topIsMap2 = false;                                    // "Background_top" shows Map_2top (else Map_1top)
     Vec3 topPosition, topScale;
-    Vec3 speakerPosition;                                  // "Canvas_Speaker"
+    Vec3 speakerPosition;  // "Canvas_Speaker"
     // Where the speakers' art and their singer sit within "Canvas_Speaker"
     // (added to their places in the scene), so no singer stands on her face.
     Vec3 speakerSeat;
