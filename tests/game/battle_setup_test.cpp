@@ -148,17 +148,22 @@ INSTANTIATE_TEST_SUITE_P(Levels, BattleSetUpLevels,
                                                      1}));
 
 // Each level stands its two singers where its camera rests show both whole
-// (the level table's places), and the pop-up slots keep their place above
-// the player's head.
+// (the level table's places), seats the speakers with their singer where no
+// one stands on her face (on level 3, 0.8 right of their group's place), and
+// the pop-up slots keep their place above the player's head.
 TEST(BattleSetUp, PlacesTheSingersByTheLevelAndThePopupsWithThePlayer) {
     const Vec3 players[] = {{1.3f, -3.7f, 0}, {1.3f, -3.7f, 0}, {-0.3f, -4.0f, 0}};
-    const Vec3 enemies[] = {{-7.6f, -3.9f, 0}, {-5.6f, -3.9f, 0}, {-4.9f, -3.9f, 0}};
+    const Vec3 enemies[] = {{-7.6f, -3.9f, 0}, {-5.6f, -3.9f, 0}, {-5.25f, -3.9f, 0}};
+    const float seats[] = {0, 0, 0.8f};
     for (int level = 1; level <= 3; ++level) {
         SCOPED_TRACE(level);
         Battle b(level, 5);
         const Vec3 player = b.obj("PlayerStand").localPosition;
         EXPECT_EQ(player, players[level - 1]);
         EXPECT_EQ(b.obj("EnemyStand").localPosition, enemies[level - 1]);
+        // The scene seats the singer 0.8 above the group's place, the speakers 1.8 below it.
+        EXPECT_EQ(b.obj("Body").localPosition, (Vec3{seats[level - 1], 0.8f, 0}));
+        EXPECT_EQ(b.obj("Speakers").localPosition, (Vec3{seats[level - 1], -1.8f, 0}));
         // The scene's pop-ups stand (-0.2, 2.25) from its player's place.
         const Vec3 popups = b.obj("Popups").localPosition;
         EXPECT_NEAR(popups.x - player.x, -0.2f, 1e-5f);
