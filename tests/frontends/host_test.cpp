@@ -95,6 +95,38 @@ TEST(HostStart, SetKeysAreSavedBeforeTheFirstSceneAndRecorded) {
     EXPECT_FALSE(std::ifstream(plain.storePath).good());
 }
 
+// A screen that changes size mid-run is written into the recording at the
+// frame it took effect, and a replay takes the recorded size there.
+TEST(HostStart, AResizeIsRecordedAndReplayed) {
+    const std::string dir = test::tempDir("host");
+    headless::SimOptions o = fixture();
+    o.scene = "window";
+    o.record = dir + "/run.jsonl";
+    headless::HeadlessGame g(registry(), o);
+    g.start();
+    g.runFrames(2);
+    g.frontend().resize(1000, 700);
+    g.runFrames(3);
+    g.host().finish();
+    const record::Recording r = record::read(o.record);
+    ASSERT_EQ(r.frames.size(), 5u);
+    for (std::size_t i = 0; i < r.frames.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(r.frames[i].width, i == 2 ? 1000 : 0);
+        EXPECT_EQ(r.frames[i].height, i == 2 ? 700 : 0);
+    }
+
+    headless::SimOptions base = fixture();
+    headless::HeadlessGame replay(registry(), base, r);
+    replay.start();
+    replay.runFrames(2);
+    const int before = replay.runtime().screen().windowWidth();
+    EXPECT_NE(before, 1000);
+    replay.runFrames(1);
+    EXPECT_EQ(replay.runtime().screen().windowWidth(), 1000);
+    EXPECT_EQ(replay.runtime().screen().windowHeight(), 700);
+}
+
 test::Probe& probe(headless::HeadlessGame& g, const std::string& name) {
     return *g.runtime().scene().findAny(name)->behaviour<test::Probe>();
 }

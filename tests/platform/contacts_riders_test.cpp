@@ -106,6 +106,21 @@ TEST(ContactRiders, RidersDoNotPairWithEachOther) {
     EXPECT_EQ(r.g->runtime().contacts().pairCount(), 0u);
 }
 
+// A rider with a behaviour of its own can hear a touch, so it is not kept
+// with the carrier's other riders: laid on one of them, the two touch.
+TEST(ContactRiders, ARiderWithABehaviourTouchesTheRidersBesideIt) {
+    RiderRun r;
+    SceneObject& loose = r.obj("Loose");
+    SceneObject* n = r.riders("Carrier").front();
+    loose.setRides(true);
+    loose.localPosition = n->localPosition;
+    r.scene().ridersMoved();
+    r.step();
+    EXPECT_EQ(loose.behaviour<Recorder>()->contacts, std::vector<std::string>{"enter:" + n->tag()});
+    r.checker.finish();
+    EXPECT_EQ(r.checker.mismatches, 0) << r.checker.firstMismatch;
+}
+
 TEST(ContactRiders, ARiderMovedAfterSetUpCountsOnceThePassIsTold) {
     RiderRun r;
     SceneObject& t0 = r.obj("T0");

@@ -58,6 +58,25 @@ TEST(Contacts, RemovedObjectReportsExitToItsPartnerOnly) {
     EXPECT_EQ(r.target->contacts.size(), 2u);
 }
 
+// Removed after the frame's last step (here by a frame callback), the object
+// is gone before any step could see it leave: its partner hears the exit as
+// the frame frees it, and the object itself hears nothing more.
+TEST(Contacts, AnObjectRemovedAfterTheLastStepStillEndsItsTouch) {
+    ContactRun r;
+    r.stepAt(0);
+    auto* m = r.mover->behaviour<Recorder>();
+    ASSERT_EQ(m->contacts, std::vector<std::string>{"enter:"});
+    r.target->onFrame = [&] {
+        r.g->runtime().removeObject(*r.mover);
+        r.target->onFrame = nullptr;
+    };
+    r.g->runtime().frame(0.02);
+    EXPECT_EQ(r.target->contacts, (std::vector<std::string>{"enter:Note", "stay:Note", "exit:Note"}));
+    EXPECT_EQ(r.g->runtime().contacts().pairCount(), 0u);
+    r.g->runtime().frame(0.02);
+    EXPECT_EQ(r.target->contacts.size(), 3u);
+}
+
 TEST(Contacts, HiddenObjectCannotTouch) {
     ContactRun r;
     r.mover->localScale = {0, 0, 0};

@@ -63,6 +63,17 @@ TEST(FrameLoop, AHitchRunsEveryStepOwedWithTheTimersAndGameTime) {
     EXPECT_EQ(rt.scene().find("T")->behaviour<Ticker>()->timerCalls, 5);
 }
 
+// In a frame that catches up, each call of a timer comes between the steps
+// its moment falls between, not all before the first step or after the last:
+// due 1 s after set-up and every 0.5 s, after steps 51, 76, 101, 126 and 151.
+TEST(FrameLoop, AHitchCallsEachTimerAtItsOwnStep) {
+    auto g = startFixture("ticker.json");
+    auto& rt = g->runtime();
+    rt.frame(0.02);
+    rt.frame(3.0);
+    EXPECT_EQ(rt.scene().find("T")->behaviour<Ticker>()->callSteps, (std::vector<long long>{51, 76, 101, 126, 151}));
+}
+
 TEST(FrameLoop, AStallOfMinutesIsTakenInBoundedFramesAndBeyondAMinuteDropped) {
     auto g = startFixture("two.json");
     auto& rt = g->runtime();

@@ -54,7 +54,10 @@ void Recorder::screenChanged() {
 }
 
 void Ticker::setUp() {
-    repeat(first, period, [this] { ++timerCalls; });
+    repeat(first, period, [this] {
+        ++timerCalls;
+        callSteps.push_back(time().fixedSteps());
+    });
     start(run());
 }
 

@@ -44,6 +44,7 @@ struct EarlyRecorder : Recorder {};
 struct Ticker : Behaviour {
     double first = 1, period = 0.5, wait = 0.25;
     int timerCalls = 0, sequenceSteps = 0;
+    std::vector<long long> callSteps;  // the fixed steps run by each timer call
     void setUp() override;
     Sequence run();
 };
