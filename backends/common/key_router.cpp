@@ -7,9 +7,6 @@
 
 namespace quorest::common {
 
-const char* const kPadButtonNames[10] = {"Pad A",     "Pad B",  "Pad X",    "Pad Y",    "Pad Back",
-                                         "Pad Start", "Pad Up", "Pad Down", "Pad Left", "Pad Right"};
-
 std::string lowerKeyName(const std::string& name) {
     std::string s = name;
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

@@ -28,8 +28,8 @@ namespace quorest::common {
 using BoundObjects = std::function<const std::vector<std::string>&(const std::string& lowerName)>;
 
 // The game controller's buttons by name, as the bindings file names them.
-extern const char* const kPadButtonNames[10];  // "Pad A", "Pad B", "Pad X", "Pad Y", "Pad Back", "Pad Start", "Pad Up",
-                                               // "Pad Down", "Pad Left", "Pad Right"
+inline constexpr const char* kPadButtonNames[10] = {"Pad A",     "Pad B",  "Pad X",    "Pad Y",    "Pad Back",
+                                                    "Pad Start", "Pad Up", "Pad Down", "Pad Left", "Pad Right"};
 bool isPadButtonName(const std::string& name);  // any case
 
 class KeyRouter {

@@ -33,6 +33,7 @@ std::vector<std::string> splitLines(const std::string& text) {
 WebKeyBindings WebKeyBindings::parse(const std::string& text, const std::string& file,
                                      const std::vector<std::string>& known) {
     std::vector<std::string> names;
+    names.reserve(known.size());
     for (auto& k : known) names.push_back(lower(k));
     WebKeyBindings out;
     common::readKeyFile(

@@ -308,7 +308,7 @@ void WebGame::pumpAudio(Runtime& rt, double delta) {
         // playback advances with the frames, as headless.
         if (state != 3) {
             std::lock_guard<std::mutex> lock(rt.mixer().lock());
-            rt.mixer().advance(static_cast<int>(delta * AudioClip::kRate + 0.5));
+            rt.mixer().advance(static_cast<int>(std::lround(delta * AudioClip::kRate)));
         }
         return;
     }

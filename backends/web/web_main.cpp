@@ -118,13 +118,13 @@ EMSCRIPTEN_KEEPALIVE const char* qw_point_of(const char* name) {
 }
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args;
-    for (int i = 1; i < argc; ++i) {
-        // Tests start the page with its frames stopped: they run each one themselves.
-        if (std::string(argv[i]) == "--manual") manual = true;
-        else args.emplace_back(argv[i]);
-    }
     guarded([&] {
+        std::vector<std::string> args;
+        for (int i = 1; i < argc; ++i) {
+            // Tests start the page with its frames stopped: they run each one themselves.
+            if (std::string(argv[i]) == "--manual") manual = true;
+            else args.emplace_back(argv[i]);
+        }
         registry = std::make_unique<ComponentRegistry>();
         game::registerAll(*registry);
         theGame = std::make_unique<web::WebGame>(*registry, web::configFromArgs(args));
