@@ -11,9 +11,13 @@ install(DIRECTORY ${QUOREST_CONTENT_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/q
 # build's icons are the page's, not the installed game's.
 install(DIRECTORY ${QUOREST_GENERATED_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/quorest/generated OPTIONAL
   PATTERN "*.stamp" EXCLUDE PATTERN "icons" EXCLUDE)
-set(desktop_id org.quorest.Quorest)
-install(FILES ${CMAKE_SOURCE_DIR}/backends/sdl/${desktop_id}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${CMAKE_SOURCE_DIR}/backends/sdl/${desktop_id}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# Both named by the game's id (QUOREST_APP_ID, from QUOREST_APP_DOMAIN), as
+# AppStream asks: the metainfo's <id> and <launchable> are filled in with it.
+configure_file(${CMAKE_SOURCE_DIR}/backends/sdl/quorest.metainfo.xml.in
+  ${CMAKE_BINARY_DIR}/share/${QUOREST_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${CMAKE_SOURCE_DIR}/backends/sdl/quorest.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications
+  RENAME ${QUOREST_APP_ID}.desktop)
+install(FILES ${CMAKE_BINARY_DIR}/share/${QUOREST_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${QUOREST_CONTENT_DIR}/art/icon.svg
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME quorest.svg)
 # The PNG sizes made by tools/webicons at build time.

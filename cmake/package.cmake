@@ -4,8 +4,11 @@
 # scripts/check-package builds it, unpacks it into a clean folder and starts it.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quorest)
-set(CPACK_PACKAGE_VENDOR "The Quorest developers")
-set(CPACK_PACKAGE_CONTACT "The Quorest developers")
+set(CPACK_PACKAGE_VENDOR "${QUOREST_MAINTAINER}")
+set(CPACK_PACKAGE_CONTACT "${QUOREST_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${QUOREST_MAINTAINER}")
+# Read back by scripts/check-package, which finds the installed files by it.
+set(CPACK_QUOREST_APP_ID ${QUOREST_APP_ID})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "rhythm battle game for touch screens")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -65,6 +65,6 @@ endfunction()
 include(${QUOREST_E2E_DIR}/screenshots.cmake)
 
 add_test(NAME install_tree
-  COMMAND ${CMAKE_COMMAND} -DBUILD=${CMAKE_BINARY_DIR} -DPREFIX=${QUOREST_E2E_OUT}/install
+  COMMAND ${CMAKE_COMMAND} -DBUILD=${CMAKE_BINARY_DIR} -DPREFIX=${QUOREST_E2E_OUT}/install -DAPP_ID=${QUOREST_APP_ID}
     -P ${QUOREST_E2E_DIR}/install_check.cmake)
 set_tests_properties(install_tree PROPERTIES LABELS e2e TIMEOUT 120)
