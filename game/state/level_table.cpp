@@ -160,6 +160,42 @@ void readPlay(const Reader& play, LevelFacts& lv) {
     }
 }
 
+// The battle's look: camera, lights, where the stage's pieces stand.
+void readLook(const Reader& look, LevelFacts& lv) {
+    look.onlyKeys({"clockFromSetUp", "cameraFrom",     "cameraTo",        "cameraOpponent",  "cameraPlayer",
+                   "lights",         "topMap2",        "topPosition",     "topScale",        "speakerPosition",
+                   "speakerSeat",    "backPosition",   "backScale",       "animationSpeeds", "enemyScale",
+                   "ghostColor",     "minionPosition", "minion2Position", "ghostScale",      "playerStand",
+                   "enemyStand"});
+    lv.clockFromSetUp = look.at("clockFromSetUp").flag();
+    const auto from = look.at("cameraFrom").numbers(2), to = look.at("cameraTo").numbers(2);
+    lv.fromCamX = from[0];
+    lv.fromCamY = from[1];
+    lv.toCamX = to[0];
+    lv.toCamY = to[1];
+    lv.cam1 = look.at("cameraOpponent").vec3();
+    lv.cam2 = look.at("cameraPlayer").vec3();
+    lv.lightColor = look.at("lights").color();
+    lv.topIsMap2 = look.at("topMap2").flag();
+    lv.topPosition = look.at("topPosition").vec3();
+    lv.topScale = look.at("topScale").vec3();
+    lv.speakerPosition = look.at("speakerPosition").vec3();
+    lv.speakerSeat = look.at("speakerSeat").vec3();
+    lv.backPosition = look.at("backPosition").vec3();
+    lv.backScale = look.at("backScale").vec3();
+    const auto speeds = look.at("animationSpeeds").numbers(3);
+    lv.speedPlayer = speeds[0];
+    lv.speedBody = speeds[1];
+    lv.speedEnemy = speeds[2];
+    lv.enemyScale = look.at("enemyScale").vec3();
+    lv.ghostColor = look.at("ghostColor").color();
+    lv.minionPosition = look.at("minionPosition").vec3();
+    lv.minion2Position = look.at("minion2Position").vec3();
+    lv.ghostScale = look.at("ghostScale").vec3();
+    lv.playerStand = look.at("playerStand").vec3();
+    lv.enemyStand = look.at("enemyStand").vec3();
+}
+
 LevelFacts readLevel(const Reader& r, int number) {
     r.onlyKeys(
         {"comment", "title", "menu", "opponent", "accuracyDivisor", "song", "timeline", "carriers", "look", "play"});
@@ -205,40 +241,7 @@ LevelFacts readLevel(const Reader& r, int number) {
     lv.rise = car.at("rise").number();
     if (!(lv.rise > 0)) car.at("rise").fail("expected a rise above 0");
 
-    const Reader look = r.at("look");
-    look.onlyKeys({"clockFromSetUp", "cameraFrom",     "cameraTo",        "cameraOpponent",  "cameraPlayer",
-                   "lights",         "topMap2",        "topPosition",     "topScale",        "speakerPosition",
-                   "speakerSeat",    "backPosition",   "backScale",       "animationSpeeds", "enemyScale",
-                   "ghostColor",     "minionPosition", "minion2Position", "ghostScale",      "playerStand",
-                   "enemyStand"});
-    lv.clockFromSetUp = look.at("clockFromSetUp").flag();
-    const auto from = look.at("cameraFrom").numbers(2), to = look.at("cameraTo").numbers(2);
-    lv.fromCamX = from[0];
-    lv.fromCamY = from[1];
-    lv.toCamX = to[0];
-    lv.toCamY = to[1];
-    lv.cam1 = look.at("cameraOpponent").vec3();
-    lv.cam2 = look.at("cameraPlayer").vec3();
-    lv.lightColor = look.at("lights").color();
-    lv.topIsMap2 = look.at("topMap2").flag();
-    lv.topPosition = look.at("topPosition").vec3();
-    lv.topScale = look.at("topScale").vec3();
-    lv.speakerPosition = look.at("speakerPosition").vec3();
-    lv.speakerSeat = look.at("speakerSeat").vec3();
-    lv.backPosition = look.at("backPosition").vec3();
-    lv.backScale = look.at("backScale").vec3();
-    const auto speeds = look.at("animationSpeeds").numbers(3);
-    lv.speedPlayer = speeds[0];
-    lv.speedBody = speeds[1];
-    lv.speedEnemy = speeds[2];
-    lv.enemyScale = look.at("enemyScale").vec3();
-    lv.ghostColor = look.at("ghostColor").color();
-    lv.minionPosition = look.at("minionPosition").vec3();
-    lv.minion2Position = look.at("minion2Position").vec3();
-    lv.ghostScale = look.at("ghostScale").vec3();
-    lv.playerStand = look.at("playerStand").vec3();
-    lv.enemyStand = look.at("enemyStand").vec3();
-
+    readLook(r.at("look"), lv);
     readPlay(r.at("play"), lv);
     return lv;
 }
