@@ -26,6 +26,11 @@ namespace quorest::common {
 // One frame's input as the frontend took it.
 struct FrameInput {
     std::vector<InputEvent> events;
+    // When each event happened on the clock now() reads (seconds; negative or
+    // missing: not known). A frontend whose frames take real time fills it;
+    // the host turns it into each event's place in the frame (InputEvent::at,
+    // input_moments.h). Virtual-time runs ignore it, so they repeat.
+    std::vector<double> moments;
     bool adClose = false;  // the house-ad card's close control was used
 };
 

@@ -112,9 +112,11 @@ void Host::start() {
 
 double Host::frameDelta(const record::Frame* recorded) {
     fromDevice_ = false;
+    frameNow_ = -1;
     if (recorded) return recorded->delta;
     if (const double fixed = frontend_.fixedDelta(); fixed > 0) return fixed;
     const double now = frontend_.now();
+    frameNow_ = now;
     const double position = frontend_.soundPosition(now);
     const double d = timer_.next(now, position);
     fromDevice_ = timer_.fromDevice();
@@ -162,7 +164,9 @@ void Host::routeToOverlay(FrameInput& in) {
     };
     auto covered = [&](int finger) { return std::find(coveredFingers_.begin(), coveredFingers_.end(), finger); };
     std::vector<InputEvent> kept;
-    for (InputEvent& e : in.events) {
+    std::vector<double> keptMoments;
+    for (std::size_t i = 0; i < in.events.size(); ++i) {
+        InputEvent& e = in.events[i];
         switch (e.type) {
             case InputEvent::MouseDown:
             case InputEvent::FingerDown: {
@@ -188,8 +192,20 @@ void Host::routeToOverlay(FrameInput& in) {
                 break;
         }
         kept.push_back(std::move(e));
+        if (i < in.moments.size()) keptMoments.push_back(in.moments[i]);
     }
     in.events = std::move(kept);
+    in.moments = std::move(keptMoments);
+}
+
+void Host::placeInput(FrameInput& in, double delta) {
+    // Real-time frames only: a virtual-time run keeps its input where the
+    // frontend set it (the frame's start), so it repeats.
+    if (frameNow_ < 0) return;
+    moments_.frame(frameNow_, delta);
+    if (in.moments.empty()) return;
+    for (std::size_t i = 0; i < in.events.size(); ++i)
+        in.events[i].at = moments_.place(i < in.moments.size() ? in.moments[i] : -1.0);
 }
 
 bool Host::frame() {
@@ -227,6 +243,7 @@ bool Host::frame() {
         record::closeAdCard(*rt_);
     }
     const double delta = frameDelta(recorded);
+    placeInput(in, delta);
 
     const double t0 = timeFrames_ ? threadCpu() : 0;
     rt_->frame(delta, in.events, frontend_.presenter());

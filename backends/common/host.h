@@ -26,6 +26,7 @@
 #include "backends/common/device_clock.h"
 #include "backends/common/frontend.h"
 #include "backends/common/host_config.h"
+#include "backends/common/input_moments.h"
 #include "backends/common/input_record.h"
 #include "platform/runtime/runtime.h"
 
@@ -78,6 +79,9 @@ public:
     double lastDelta() const { return lastDelta_; }
     bool deltaFromDevice() const { return fromDevice_; }
     double lastRunSeconds() const { return runSeconds_; }
+    // The frontend's clock (now()) when the last frame's delta was read: the
+    // moment the game time at that frame's end stands for (real-time frames).
+    double frameMoment() const { return moments_.frameNow(); }
 
     // An overlay that takes presses (an ad card) covers the game now.
     bool overlayCovers() const;
@@ -91,6 +95,7 @@ private:
     double frameDelta(const record::Frame* recorded);
     double nextPeriod() const;
     void routeToOverlay(FrameInput& in);
+    void placeInput(FrameInput& in, double delta);
     std::vector<DrawItem> overlay() const;
 
     HostConfig config_;
@@ -99,6 +104,8 @@ private:
     std::unique_ptr<Runtime> rt_;
     std::unique_ptr<record::Writer> recorder_;
     FrameTimer timer_;
+    InputMoments moments_;
+    double frameNow_ = -1;  // the frontend's clock at the last delta (negative: virtual time)
     std::uint64_t seed_ = 1;
     ScreenSize screen_;
     long long frames_ = 0;

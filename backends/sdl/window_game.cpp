@@ -244,73 +244,81 @@ void WindowGame::onPadButton(const SDL_ControllerButtonEvent& b, std::vector<Inp
     routeDown(name, id, false, input);
 }
 
-void WindowGame::pollEvents(std::vector<InputEvent>& input, bool& adClose) {
+void WindowGame::pollEvents(common::FrameInput& in) {
+    // Each event the game gets carries the moment SDL stamped on the one it
+    // came from, so the host places it in the frame where it happened.
+    eventClock_.sample();
     SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        handleEvent(e, in.events, in.adClose);
+        if (in.events.size() > in.moments.size())
+            in.moments.resize(in.events.size(), eventClock_.momentOf(e.common.timestamp));
+    }
+}
+
+void WindowGame::handleEvent(const SDL_Event& e, std::vector<InputEvent>& input, bool& adClose) {
     const bool replay = host_->replaying();
     const Screen& screen = host_->runtime().screen();
-    while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-            case SDL_QUIT:
-                quit_ = true;
-                break;
-            case SDL_KEYDOWN:
-            case SDL_KEYUP:
-                onKey(e.key, input, adClose);
-                break;
-            case SDL_CONTROLLERBUTTONDOWN:
-            case SDL_CONTROLLERBUTTONUP:
-                onPadButton(e.cbutton, input, adClose);
-                break;
-            case SDL_CONTROLLERDEVICEADDED:
-                if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which))
-                    controllers_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c))] = c;
-                break;
-            case SDL_CONTROLLERDEVICEREMOVED:
-                if (auto it = controllers_.find(e.cdevice.which); it != controllers_.end()) {
-                    SDL_GameControllerClose(it->second);
-                    controllers_.erase(it);
-                }
-                break;
-            case SDL_WINDOWEVENT:
-                // Minimised, hidden or out of focus: the game goes to the background.
-                if (!replay &&
-                    (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN ||
-                     e.window.event == SDL_WINDOWEVENT_FOCUS_LOST))
-                    host_->focusLost();
-                break;
-            case SDL_APP_WILLENTERBACKGROUND:  // a phone's app switcher
-                if (!replay) host_->focusLost();
-                break;
-            case SDL_MOUSEMOTION:
-                if (e.motion.which == SDL_TOUCH_MOUSEID || replay) break;
-                input.push_back({InputEvent::MouseMove, -1,
-                                 toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), ""});
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP: {
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || replay) break;
-                const Vec2 p = toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-                const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-                input.push_back({down ? InputEvent::MouseDown : InputEvent::MouseUp, -1, p, ""});
-                break;
+    switch (e.type) {
+        case SDL_QUIT:
+            quit_ = true;
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            onKey(e.key, input, adClose);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            onPadButton(e.cbutton, input, adClose);
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which))
+                controllers_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c))] = c;
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (auto it = controllers_.find(e.cdevice.which); it != controllers_.end()) {
+                SDL_GameControllerClose(it->second);
+                controllers_.erase(it);
             }
-            case SDL_FINGERDOWN:
-            case SDL_FINGERMOTION:
-            case SDL_FINGERUP: {
-                if (replay) break;
-                const Vec2 p{e.tfinger.x * static_cast<float>(screen.windowWidth()),
-                             e.tfinger.y * static_cast<float>(screen.windowHeight())};
-                if (e.type != SDL_FINGERDOWN && !fingers_.count(e.tfinger.fingerId)) break;  // never went down here
-                const InputEvent::Type t = e.type == SDL_FINGERDOWN ? InputEvent::FingerDown
-                                           : e.type == SDL_FINGERUP ? InputEvent::FingerUp
-                                                                    : InputEvent::FingerMove;
-                const int n = fingerNumber(e.tfinger.fingerId, e.type == SDL_FINGERUP);
-                input.push_back({t, n, p, ""});
-                break;
-            }
-            default:
-                break;
+            break;
+        case SDL_WINDOWEVENT:
+            // Minimised, hidden or out of focus: the game goes to the background.
+            if (!replay && (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN ||
+                            e.window.event == SDL_WINDOWEVENT_FOCUS_LOST))
+                host_->focusLost();
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:  // a phone's app switcher
+            if (!replay) host_->focusLost();
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || replay) break;
+            input.push_back({InputEvent::MouseMove, -1,
+                             toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), ""});
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || replay) break;
+            const Vec2 p = toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            input.push_back({down ? InputEvent::MouseDown : InputEvent::MouseUp, -1, p, ""});
+            break;
         }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            if (replay) break;
+            const Vec2 p{e.tfinger.x * static_cast<float>(screen.windowWidth()),
+                         e.tfinger.y * static_cast<float>(screen.windowHeight())};
+            if (e.type != SDL_FINGERDOWN && !fingers_.count(e.tfinger.fingerId)) break;  // never went down here
+            const InputEvent::Type t = e.type == SDL_FINGERDOWN ? InputEvent::FingerDown
+                                       : e.type == SDL_FINGERUP ? InputEvent::FingerUp
+                                                                : InputEvent::FingerMove;
+            const int n = fingerNumber(e.tfinger.fingerId, e.type == SDL_FINGERUP);
+            input.push_back({t, n, p, ""});
+            break;
+        }
+        default:
+            break;
     }
 }
 
@@ -346,11 +354,15 @@ void WindowGame::pace(double period) {
     double now = AudioDevice::now();
     // Far behind (a slow frame, a load): start the schedule again from now.
     if (nextDeadline_ < now - period) nextDeadline_ = now;
-    // Sleep in whole milliseconds while more than one and a bit remains, then
-    // spin for the last fraction of a millisecond.
+    // Sleep a millisecond at a time while more than one and a bit remains,
+    // then spin for the last fraction of a millisecond.
     constexpr double kSpin = 0.0004;
+    // SDL stamps an event as it reads it from the system, so events are read
+    // after each millisecond of sleep: what comes while the frame waits keeps
+    // its moment to about a millisecond.
     while (nextDeadline_ - now > 0.0012) {
-        SDL_Delay(static_cast<Uint32>(std::max(1.0, std::floor((nextDeadline_ - now - 0.0002) * 1000.0))));
+        SDL_Delay(1);
+        SDL_PumpEvents();
         now = AudioDevice::now();
     }
     while (nextDeadline_ - now > 0 && nextDeadline_ - now <= kSpin) now = AudioDevice::now();
@@ -359,7 +371,7 @@ void WindowGame::pace(double period) {
 bool WindowGame::takeInput(common::FrameInput& in) {
     if (quit_) return false;
     if (s_.maxFrames >= 0 && frameNo_ >= s_.maxFrames) return false;
-    pollEvents(in.events, in.adClose);
+    pollEvents(in);
     if (quit_) return false;
     in.events.insert(in.events.end(), queued_.begin(), queued_.end());
     queued_.clear();

@@ -24,6 +24,7 @@
 #include "backends/common/host_config.h"
 #include "backends/common/key_router.h"
 #include "backends/sdl/audio_device.h"
+#include "backends/sdl/event_clock.h"
 #include "backends/sdl/key_bindings.h"
 #include "backends/sdl/picture.h"
 #include "platform/runtime/runtime.h"
@@ -84,6 +85,8 @@ public:
     std::function<void(WindowGame&)> afterFrame;
     // Input for the next frame besides the window's own (benches, tests); recorded like it.
     void queueInput(const InputEvent& e) { queued_.push_back(e); }
+    // Turns SDL's event stamps into moments on now()'s clock (tests stamp with it).
+    const EventClock& eventClock() const { return eventClock_; }
 
     // The frontend's side of the host (backends/common/frontend.h).
     common::ScreenSize screenSize() const override;
@@ -101,7 +104,8 @@ public:
     bool endFrame(Runtime& rt, double period) override;
 
 private:
-    void pollEvents(std::vector<InputEvent>& input, bool& adClose);
+    void pollEvents(common::FrameInput& in);
+    void handleEvent(const SDL_Event& e, std::vector<InputEvent>& input, bool& adClose);
     void onKey(const SDL_KeyboardEvent& k, std::vector<InputEvent>& input, bool& adClose);
     void onPadButton(const SDL_ControllerButtonEvent& b, std::vector<InputEvent>& input, bool& adClose);
     void routeDown(const std::string& name, int id, bool shift, std::vector<InputEvent>& input);
@@ -118,6 +122,7 @@ private:
     std::unique_ptr<Picture> picture_;
     std::unique_ptr<common::Host> host_;  // after the window, the device and the picture it uses
     KeyBindings keys_;
+    EventClock eventClock_;
     FrameTimes times_;
     std::vector<InputEvent> queued_;
     common::KeyRouter router_;                                   // keys and pad buttons into the game's input

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "backends/common/device_clock.h"
+#include "backends/common/input_moments.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/runtime/runtime.h"
@@ -133,6 +134,36 @@ double simulatedDrift(bool followDevice, double ppm, double seconds) {
         }
     }
     return sumLast / nLast - sumFirst / nFirst;
+}
+
+// Each event lands at its moment's fraction of the frame; what falls outside
+// the frame is held at its ends, and no stamp takes an event before the one
+// it followed.
+TEST(InputMoments, PlacesEachEventAtItsMomentInTheFrameInOrder) {
+    InputMoments m;
+    m.frame(10.0, 0.01);  // the first frame: nothing before it to place against
+    EXPECT_DOUBLE_EQ(m.place(9.995), 0.0);
+    EXPECT_DOUBLE_EQ(m.place(10.5), 0.01) << "after the clock was read: the frame's end";
+    struct Case {
+        double moment, at;
+        const char* what;
+    };
+    // A frame whose delta followed the device: 1 s of a stall, 1 s of game time.
+    m.frame(11.0, 1.0);
+    for (const Case& c : {Case{10.25, 0.25, "a quarter into the stall"}, Case{10.75, 0.75, "three quarters"},
+                          Case{10.5, 0.75, "stamped before the event it followed: held behind it"},
+                          Case{12.0, 1.0, "in the future: the frame's end"}})
+        EXPECT_NEAR(m.place(c.moment), c.at, 1e-12) << c.what;
+    // The wall clock stood in, capped: 1 s of waiting became 0.25 s of game time.
+    m.frame(12.0, 0.25);
+    for (const Case& c :
+         {Case{10.9, 0.0, "before the last frame: its start"}, Case{-1, 0.0, "not known: where the last was"},
+          Case{11.5, 0.125, "half way"}, Case{-1, 0.125, "not known: where the last was"}})
+        EXPECT_NEAR(m.place(c.moment), c.at, 1e-12) << c.what;
+    EXPECT_DOUBLE_EQ(m.frameNow(), 12.0);
+    // A frame of no time places everything at its start.
+    m.frame(12.5, 0.0);
+    EXPECT_DOUBLE_EQ(m.place(12.2), 0.0);
 }
 
 TEST(DeviceClock, GameTimeFollowsTheDeviceOverASong) {
