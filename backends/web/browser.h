@@ -78,19 +78,31 @@ void qw_fatal(const char* message);
 void qw_notice(const char* message, int bandBottom);
 // Tells the page a frame is on the canvas (first picture, tests).
 void qw_frame_done(int frame, const char* scene, double scriptMs);
-// --- Songs (sounds sent compressed, decoded by the page) -----------------
-// Asks for a song by its content path ("sounds/X.wav"), decoding it if it is
-// not: -1 not a song (read from the content folders), 0 on its way,
-// 1 decoded, 2 cannot be had (it will be silent; the page has warned).
+// --- Songs (sent compressed, decoded by the page as they play) ----------
+// Asks for a song by its content path ("sounds/X.wav"), opening it if it is
+// not: -1 not a song (read from the content folders), 0 on its way (its
+// first seconds decoding), 1 ready, 2 cannot be had (it will be silent; the
+// page has warned).
 int qw_song_want(const char* file);
 // 1 when the content path is a song.
 int qw_song_known(const char* file);
-// Takes a decoded song's 16-bit interleaved samples, allocated with malloc:
-// the caller frees them. Returns 0 when it is not decoded.
-std::int16_t* qw_song_take(const char* file, int* samples, int* channels);
-// The song is no longer wanted: a decode on its way is thrown away.
+// A ready song's length in frames (-1 when it is not ready), its channels
+// (1 or 2) and the frames of its head (its first seconds, decoded already).
+int qw_song_format(const char* file, int* channels, int* headFrames);
+// The game's buffers for a ready song: the page copies its head into `head`
+// now, then writes the frames after the head into `ring` (`ringFrames`
+// frames, a power of two: frame f at sample (f * channels) mod (ringFrames *
+// channels)) as qw_song_feed asks.
+void qw_song_attach(const char* file, std::int16_t* head, int headFrames, std::int16_t* ring, int ringFrames);
+// Each frame: the mixer reads the song from frame `at` on (-1: nothing plays
+// it). The page writes what it has decoded since into the ring, keeps a run
+// of the decoder a few seconds ahead of `at` (or begins a new one there),
+// and tells which frames the ring holds, [*from, *to).
+void qw_song_feed(const char* file, int at, int* from, int* to);
+// The song is no longer wanted (or its buffers are let go): the page stops
+// writing, and a decode on its way is thrown away.
 void qw_song_drop(const char* file);
-// How far the songs on their way are decoded, 0 to 1.
+// How far the songs on their way are decoded (their heads), 0 to 1.
 double qw_songs_progress();
 // The game has started: its first scene is on.
 void qw_started();

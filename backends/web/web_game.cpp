@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "backends/web/browser.h"
+#include "backends/web/song_streams.h"
 #include "backends/common/option_values.h"
 #include "backends/common/run_start.h"
 #include "backends/common/snapshot.h"
@@ -98,28 +99,8 @@ bool WebGame::playsSound() const { return qw_audio_state() != 0; }
 
 void WebGame::attach(Runtime& rt) {
     rt_ = &rt;
-    // Songs come from the page, decoded as the scenes that play them start.
-    rt.assets().setSoundReader([&rt](const std::string& path, AudioClip& clip) {
-        const int state = qw_song_want(path.c_str());
-        if (state < 0) return false;
-        int samples = 0, channels = 0;
-        std::int16_t* data = state == 1 ? qw_song_take(path.c_str(), &samples, &channels) : nullptr;
-        clip.samples.clear();
-        if (data) {
-            clip.channels = channels;
-            clip.pcm.hold(std::shared_ptr<const void>(data, [](const void* p) { std::free(const_cast<void*>(p)); }),
-                          data, static_cast<std::size_t>(samples));
-            clip.placeholder = false;
-        } else {
-            clip.pcm.clear();
-            clip.placeholder = true;
-            if (state == 0) {
-                qw_song_drop(path.c_str());
-                rt.log().warning("song \"" + path + "\" was not decoded in time; it will be silent");
-            }
-        }
-        return true;
-    });
+    // Songs come from the page, decoded as they play.
+    rt.assets().setSoundReader([&rt](const std::string& path, AudioClip& clip) { return readSong(rt, path, clip); });
     rt.scenes().setGate([this](int index) { return sceneReady(index); });
     if (auto file = rt.assets().resolve("input.json")) keys_ = WebKeyBindings::parse(readAll(*file), *file, keyNames_);
     else rt.log().warning("input.json not found in the content folders: no keyboard controls");
@@ -346,6 +327,7 @@ void WebGame::step(double delta) {
 }
 
 bool WebGame::endFrame(Runtime& rt, double) {
+    feedSongs(rt);
     pumpAudio(rt, host_->lastDelta());
     persistStore(rt);
     if (rt.screen().neverSleep() != keptAwake_) {
@@ -397,8 +379,9 @@ std::string WebGame::stateJson() {
     j["playing"] = playing;
     nlohmann::ordered_json held = nlohmann::ordered_json::array();
     for (auto& [path, clip] : rt_->assets().clips())
-        if (!clip->pcm.empty() && qw_song_known(path.c_str())) held.push_back(path);
-    j["songs"] = held;  // songs whose samples are in memory
+        if (clip->stream) held.push_back(path);
+    j["songs"] = held;                         // songs open (their head and ring in memory)
+    j["songMisses"] = songFramesMissed(*rt_);  // samples mixed as silence: a song's ring had not come
     nlohmann::ordered_json store = nlohmann::ordered_json::object();
     for (auto& [k, v] : rt_->store().values()) {
         if (std::holds_alternative<std::int32_t>(v)) store[k] = std::get<std::int32_t>(v);

@@ -172,6 +172,7 @@ const AudioClip* Assets::clip(const std::string& path) {
         c->placeholder = true;
         c->samples.clear();
         c->pcm.clear();
+        c->stream.reset();
         log_.warning(*file + ": " + error + "; it will be silent");
     }
     return c;
@@ -181,6 +182,7 @@ void Assets::releaseClip(const std::string& path) {
     auto it = clips_.find(path);
     if (it == clips_.end() || it->second->leftOut) return;
     AudioClip& c = *it->second;
+    c.stream.reset();
     c.pcm.clear();
     c.samples.clear();
     c.samples.shrink_to_fit();

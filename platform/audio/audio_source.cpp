@@ -28,9 +28,10 @@ float glide(float from, float to, int frames, int fade) {
     return from < to ? std::min(to, from + most) : std::max(to, from - most);
 }
 
-// The clip's frame at a fractional place, read between two samples.
+// The clip's frame at a fractional place, read between two samples. `S`
+// indexes the interleaved samples: a pointer, or a SampleStream.
 template <class S>
-void frameAt(const S* s, const AudioClip& clip, double pos, bool loop, float& l, float& r) {
+void frameAt(const S& s, const AudioClip& clip, double pos, bool loop, float& l, float& r) {
     const long long len = clip.frames();
     const long long i0 = static_cast<long long>(pos);
     const long long i1 = i0 + 1 < len ? i0 + 1 : (loop ? 0 : i0);
@@ -139,13 +140,14 @@ void AudioSource::advanceTails(int frames) {
 void AudioSource::mixTails(float* out, int frames) {
     for (Tail& t : tails_) {
         if (t.left <= 0) continue;
-        if (t.clip->pcm.empty()) mixTail(t, t.clip->samples.data(), 1.0f, out, frames);
+        if (t.clip->stream) mixTail(t, *t.clip->stream, 1.0f / 32768.0f, out, frames);
+        else if (t.clip->pcm.empty()) mixTail(t, t.clip->samples.data(), 1.0f, out, frames);
         else mixTail(t, t.clip->pcm.data(), 1.0f / 32768.0f, out, frames);
     }
 }
 
 template <class S>
-void AudioSource::mixTail(Tail& t, const S* s, float unit, float* out, int frames) {
+void AudioSource::mixTail(Tail& t, const S& s, float unit, float* out, int frames) {
     const double len = static_cast<double>(t.clip->frames());
     const float perFrame = t.gain / static_cast<float>(t.length);
     for (int i = 0; i < frames && t.left > 0; ++i) {
@@ -175,13 +177,14 @@ void AudioSource::mixInto(float* out, int frames) {
     }
     mixTails(out, frames);
     if (!isPlaying() || !clip || clip->frames() == 0) return;
-    if (clip->pcm.empty()) mixFrom(clip->samples.data(), 1.0f, out, frames);
+    if (clip->stream) mixFrom(*clip->stream, 1.0f / 32768.0f, out, frames);
+    else if (clip->pcm.empty()) mixFrom(clip->samples.data(), 1.0f, out, frames);
     else mixFrom(clip->pcm.data(), 1.0f / 32768.0f, out, frames);
     releasePlayed();
 }
 
 template <class S>
-void AudioSource::mixFrom(const S* s, float unit, float* out, int frames) {
+void AudioSource::mixFrom(const S& s, float unit, float* out, int frames) {
     const long long len = clip->frames();
     const double step = pitch > 0 ? pitch : 0;
     const float target = targetGain();

@@ -55,9 +55,9 @@ private:
         int left = 0, length = 1;  // frames to go, of the whole fade
     };
     template <class S>
-    void mixFrom(const S* s, float unit, float* out, int frames);
+    void mixFrom(const S& s, float unit, float* out, int frames);
     template <class S>
-    static void mixTail(Tail& t, const S* s, float unit, float* out, int frames);
+    static void mixTail(Tail& t, const S& s, float unit, float* out, int frames);
     void mixTails(float* out, int frames);
     void advanceTails(int frames);
     void fadeOutWhatPlays();

@@ -83,6 +83,7 @@ bool readWav(const std::string& file, AudioClip& out, std::string& error) {
     out.channels = channels;
     const std::size_t n = dataSize / 2;
     out.samples.clear();
+    out.stream.reset();
     if (reinterpret_cast<std::uintptr_t>(data) % alignof(std::int16_t) == 0) {
         // Little-endian host, as the file: the samples are used where they lie.
         out.pcm.view(std::move(mapped), reinterpret_cast<const std::int16_t*>(data), n);

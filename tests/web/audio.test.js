@@ -46,4 +46,47 @@ h.run('audio', async (env) => {
   });
   assert.ok(peak > 0.02, 'sound reaches the output (peak ' + peak + ')');
   assert.ok(peak <= 1, 'no clipping beyond full scale');
+
+  // The songs' decoder: a run begun anywhere in a song (a jump, a start over
+  // past the head) gives the samples a run from the top gives there (the
+  // decoder's state settles within its lead-in: at most a rare step of one
+  // in 32768 apart).
+  const runs = await page.evaluate(async () => {
+    const w = new Worker('song_decoder.js');
+    const bytes = await (await fetch('songs/results_music.opus')).arrayBuffer();
+    const got = new Map();
+    let head = null;
+    w.onmessage = (m) => {
+      if (m.data.kind === 'head') head = m.data;
+      else if (m.data.kind === 'part') {
+        if (!got.has(m.data.run)) got.set(m.data.run, []);
+        got.get(m.data.run).push([m.data.at, Array.from(m.data.samples)]);
+      } else got.set('error', m.data.message || m.data.kind);
+    };
+    w.postMessage({ kind: 'keep', file: 'x', bytes }, [bytes]);
+    w.postMessage({ kind: 'open', id: 1, file: 'x', until: 300000 });
+    const until = (test) => new Promise((r) => { const t = setInterval(() => { if (test()) { clearInterval(t); r(); } }, 20); });
+    const frames = (run) => (got.get(run) || []).reduce((k, [, s]) => k + s.length / head.channels, 0);
+    await until(() => got.has('error') || (head && frames(0) >= 300000));
+    w.postMessage({ kind: 'want', id: 1, run: 1, from: 201234, until: 260000 });
+    await until(() => got.has('error') || frames(1) >= 260000 - 201234);
+    w.terminate();
+    if (got.has('error')) return { error: got.get('error') };
+    const flat = (run) => { const out = []; for (const [at, s] of got.get(run)) out.push({ at, s }); return out; };
+    const sampleAt = (pieces, f, c) => { for (const p of pieces) if (f >= p.at && f < p.at + p.s.length / head.channels) return p.s[(f - p.at) * head.channels + c]; return null; };
+    const a = flat(0), b = flat(1);
+    let differ = 0, compared = 0, most = 0;
+    for (let f = 201234; f < 260000; f += 7)
+      for (let c = 0; c < head.channels; c++) {
+        const x = sampleAt(a, f, c), y = sampleAt(b, f, c);
+        compared++;
+        if (x !== y) { differ++; most = Math.max(most, x === null || y === null ? Infinity : Math.abs(x - y)); }
+      }
+    return { frames: head.frames, firstAt: b[0].at, compared, differ, most, loud: a.some((p) => p.s.some((x) => Math.abs(x) > 1000)) };
+  });
+  assert.ok(!runs.error, 'the decoder runs: ' + runs.error);
+  assert.strictEqual(runs.firstAt, 201234, 'a jump\'s first piece starts at its frame');
+  assert.ok(runs.loud, 'the decoded song is not silence');
+  assert.ok(runs.most <= 1 && runs.differ <= runs.compared / 1000,
+            'a jump decodes the same samples as the run from the top: ' + JSON.stringify(runs));
 });

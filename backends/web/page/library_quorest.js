@@ -57,12 +57,18 @@ mergeInto(LibraryManager.library, {
   qw_frame_done: function (frame, scene, ms) { QW.frameDone(frame, UTF8ToString(scene), ms); },
   qw_song_want: function (f) { return QW.songs.want(UTF8ToString(f)); },
   qw_song_known: function (f) { return QW.songs.known(UTF8ToString(f)) ? 1 : 0; },
-  qw_song_take: function (f, samples, channels) {
-    const t = QW.songs.take(UTF8ToString(f));
-    if (!t) return 0;
-    HEAP32[samples >> 2] = t[1];
-    HEAP32[channels >> 2] = t[2];
+  qw_song_format: function (f, channels, headFrames) {
+    const t = QW.songs.format(UTF8ToString(f));
+    if (!t) return -1;
+    HEAP32[channels >> 2] = t[1];
+    HEAP32[headFrames >> 2] = t[2];
     return t[0];
+  },
+  qw_song_attach: function (f, head, headFrames, ring, ringFrames) { QW.songs.attach(UTF8ToString(f), head, headFrames, ring, ringFrames); },
+  qw_song_feed: function (f, at, from, to) {
+    const held = QW.songs.feed(UTF8ToString(f), at);
+    HEAP32[from >> 2] = held[0];
+    HEAP32[to >> 2] = held[1];
   },
   qw_song_drop: function (f) { QW.songs.drop(UTF8ToString(f)); },
   qw_songs_progress: function () { return QW.songs.progress(); },

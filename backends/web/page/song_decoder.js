@@ -1,108 +1,194 @@
-// A worker that decodes Ogg Opus songs with WebCodecs, packet by packet, on
-// its own thread (a busy page would otherwise take the decoder's pieces one
-// per task between its frames). It hands back 16-bit interleaved samples in
-// pieces of a few seconds, which the page copies into the program's memory.
-//   in:  { id, bytes: ArrayBuffer }
-//   out: { id, kind: 'head', frames, channels } | { id, kind: 'part', at, samples: Int16Array }
-//        | { id, kind: 'end', frames } | { id, kind: 'error', message } | { id, kind: 'unsupported' }
+// A worker that keeps the Ogg Opus songs compressed and decodes them with
+// WebCodecs as they play, a few seconds ahead of the page, on its own thread.
+// The page asks for a stretch of a song (a run: frames `from` to `until`,
+// extended as it plays; a new run number starts anew elsewhere: a jump) and
+// gets 16-bit interleaved pieces of it.
+//   in:  { kind: 'keep', file, bytes: ArrayBuffer }   (the song's compressed file, once)
+//        { kind: 'open', id, file, until }            (a run from the start)
+//        { kind: 'want', id, run, from, until }       (more of run `run`, or a new run from `from`)
+//        { kind: 'close', id }
+//   out: { id, kind: 'head', frames, channels } | { id, kind: 'part', run, at, samples: Int16Array }
+//        | { id, kind: 'error', message } | { id, kind: 'unsupported' }
 'use strict';
-const RATE = 48000;
-const PIECE = RATE * 4;  // frames a piece
+const PIECE = 12000;       // frames a piece (0.25 s)
+const PREROLL = 19200;     // decoded and thrown away before a jump's first frame: the decoder settles in 0.4 s
+const US_PER_SAMPLE = 1e6 / 48000;
 
-// The packets of an Ogg stream, and the granule position of its last page.
-function oggPackets(buf) {
+// Samples of 48 kHz in an Opus packet, from its first byte (and its frame count).
+function packetSamples(p) {
+  if (!p.length) return 0;
+  const config = p[0] >> 3;
+  const size = config < 12 ? [480, 960, 1920, 2880][config & 3] : config < 16 ? [480, 960][config & 1] : [120, 240, 480, 960][config & 3];
+  const code = p[0] & 3;
+  const count = code === 0 ? 1 : code === 3 ? (p.length > 1 ? p[1] & 63 : 0) : 2;
+  return size * count;
+}
+
+// An Ogg Opus file as its packets laid end to end (`data`, `offsets`), each
+// audio packet's first decoded sample (`starts`), the header, the channels,
+// the pre-skip and the song's length in frames.
+function parse(buf) {
   const d = new Uint8Array(buf), v = new DataView(buf);
-  const packets = [];
-  let pos = 0, parts = [], last = 0;
+  const lengths = [];
+  let pos = 0, parts = 0, last = 0, bytes = 0;
   while (pos + 27 <= d.length) {
     if (v.getUint32(pos, true) !== 0x5367674f) throw new Error('not an Ogg stream at byte ' + pos);
     const lo = v.getUint32(pos + 6, true), hi = v.getUint32(pos + 10, true);
     const nseg = d[pos + 26];
     let body = pos + 27 + nseg;
-    if (body > d.length) throw new Error('a page runs past the end of the file');
     for (let i = 0; i < nseg; i++) {
       const len = d[pos + 27 + i];
       if (body + len > d.length) throw new Error('a packet runs past the end of the file');
-      parts.push(d.subarray(body, body + len));
+      parts += len;
       body += len;
-      if (len < 255) {
-        if (parts.length === 1) packets.push(parts[0]);
-        else {
-          const all = new Uint8Array(parts.reduce((n, p) => n + p.length, 0));
-          let o = 0;
-          for (const p of parts) { all.set(p, o); o += p.length; }
-          packets.push(all);
-        }
-        parts = [];
-      }
+      if (len < 255) { lengths.push(parts); bytes += parts; parts = 0; }
     }
     if (!(lo === 0xffffffff && hi === 0xffffffff)) last = hi * 4294967296 + lo;
     pos = body;
   }
-  return { packets, last };
-}
-
-function decode(id, buf) {
-  const ogg = oggPackets(buf);
-  const head = ogg.packets[0];
+  // The packets again, copied out of their pages into one block.
+  const data = new Uint8Array(bytes), offsets = new Uint32Array(lengths.length + 1);
+  pos = 0;
+  let k = 0, o = 0;
+  while (pos + 27 <= d.length) {
+    const nseg = d[pos + 26];
+    let body = pos + 27 + nseg;
+    for (let i = 0; i < nseg; i++) {
+      const len = d[pos + 27 + i];
+      data.set(d.subarray(body, body + len), o);
+      o += len;
+      body += len;
+      if (len < 255) offsets[++k] = o;
+    }
+    pos = body;
+  }
+  const packet = (i) => data.subarray(offsets[i], offsets[i + 1]);
+  const head = packet(0);
   if (!head || head.length < 19 || String.fromCharCode.apply(null, head.subarray(0, 8)) !== 'OpusHead')
     throw new Error('not an Opus stream');
   const channels = head[9], preSkip = head[10] | (head[11] << 8);
   if (channels < 1 || channels > 2) throw new Error(channels + ' channels (the game plays 1 or 2)');
-  const total = Math.max(0, ogg.last - preSkip);
-  postMessage({ id, kind: 'head', frames: total, channels });
-  let seen = 0, written = 0, piece = new Int16Array(PIECE * channels), inPiece = 0, pieceAt = 0;
-  let plane = [new Float32Array(5760), new Float32Array(5760)];
-  const flushPiece = () => {
-    if (!inPiece) return;
-    const out = inPiece === PIECE ? piece : piece.slice(0, inPiece * channels);
-    postMessage({ id, kind: 'part', at: pieceAt, samples: out }, [out.buffer]);
-    if (out === piece) piece = new Int16Array(PIECE * channels);
-    pieceAt += inPiece;
-    inPiece = 0;
-  };
-  return new Promise((resolve, reject) => {
-    const dec = new AudioDecoder({
-      output: (ad) => {
-        try {
-          const n = ad.numberOfFrames, got = Math.min(channels, ad.numberOfChannels);
-          if (plane[0].length < n) plane = [new Float32Array(n), new Float32Array(n)];
-          for (let c = 0; c < got; c++) ad.copyTo(plane[c].subarray(0, n), { planeIndex: c, format: 'f32-planar' });
-          let i = Math.max(0, Math.min(n, preSkip - seen));
-          seen += n;
-          for (; i < n && written < total; i++, written++) {
-            for (let c = 0; c < channels; c++) {
-              const x = plane[Math.min(c, got - 1)][i];
-              piece[inPiece * channels + c] = x >= 1 ? 32767 : x <= -1 ? -32768 : Math.round(x * 32767);
-            }
-            if (++inPiece === PIECE) flushPiece();
-          }
-        } finally {
-          ad.close();
-        }
-      },
-      error: (e) => reject(e),
-    });
-    dec.configure({ codec: 'opus', sampleRate: RATE, numberOfChannels: channels, description: head });
-    let t = 0;
-    for (let i = 2; i < ogg.packets.length; i++) {
-      dec.decode(new EncodedAudioChunk({ type: 'key', timestamp: t, data: ogg.packets[i] }));
-      t += 20000;
+  const audio = Math.max(0, lengths.length - 2);  // after the header and the tags
+  const starts = new Float64Array(audio + 1);
+  for (let i = 0; i < audio; i++) starts[i + 1] = starts[i] + packetSamples(packet(i + 2));
+  return { packet: (i) => packet(i + 2), count: audio, starts, head: head.slice(), channels, preSkip,
+           frames: Math.max(0, Math.min(last, starts[audio]) - preSkip) };
+}
+
+const songs = new Map();  // file -> parsed song
+const jobs = new Map();   // id -> job
+
+function fail(job, e) {
+  if (!jobs.has(job.id)) return;
+  jobs.delete(job.id);
+  if (job.dec) try { job.dec.close(); } catch (x) { /* closed */ }
+  postMessage({ id: job.id, kind: 'error', message: String(e) });
+}
+
+// Sends the piece gathered so far.
+function flushPiece(job) {
+  if (!job.inPiece) return;
+  const ch = job.song.channels;
+  const out = job.inPiece === PIECE ? job.piece : job.piece.slice(0, job.inPiece * ch);
+  postMessage({ id: job.id, kind: 'part', run: job.run, at: job.pieceAt, samples: out }, [out.buffer]);
+  if (out === job.piece) job.piece = new Int16Array(PIECE * ch);
+  job.pieceAt += job.inPiece;
+  job.inPiece = 0;
+}
+
+// The decoder's output: frames before the run's first (the settling) and
+// past the song's end are left out; the rest goes into pieces.
+function output(job, dec, ad) {
+  try {
+    if (job.dec !== dec || !jobs.has(job.id)) return;
+    const s = job.song, ch = s.channels, n = ad.numberOfFrames, got = Math.min(ch, ad.numberOfChannels);
+    // A decoder may leave out the codec's delay at its start (Chromium's
+    // does): the first output then ends where its packet does.
+    if (job.outPos < 0) job.outPos = s.starts[job.first] + Math.max(0, s.starts[job.first + 1] - s.starts[job.first] - n);
+    if (job.plane[0].length < n) job.plane = [new Float32Array(n), new Float32Array(n)];
+    for (let c = 0; c < got; c++) ad.copyTo(job.plane[c].subarray(0, n), { planeIndex: c, format: 'f32-planar' });
+    for (let i = 0; i < n; i++) {
+      const f = job.outPos + i - s.preSkip;
+      if (f < job.from || f >= s.frames) continue;
+      if (!job.inPiece) job.pieceAt = f;
+      for (let c = 0; c < ch; c++) {
+        const x = job.plane[Math.min(c, got - 1)][i];
+        job.piece[job.inPiece * ch + c] = x >= 1 ? 32767 : x <= -1 ? -32768 : Math.round(x * 32767);
+      }
+      if (++job.inPiece === PIECE) flushPiece(job);
     }
-    dec.flush().then(() => {
-      dec.close();
-      flushPiece();
-      postMessage({ id, kind: 'end', frames: written });
-      resolve();
-    }, reject);
-  });
+    job.outPos += n;
+    if (job.outPos >= s.starts[job.next]) flushPiece(job);  // caught up with what was fed
+  } catch (e) {
+    fail(job, e);
+  } finally {
+    ad.close();
+  }
+}
+
+// Feeds the packets up to the run's `until`.
+function pump(job) {
+  const s = job.song;
+  while (job.next < s.count && s.starts[job.next] < job.until + s.preSkip) {
+    const i = job.next++;
+    job.dec.decode(new EncodedAudioChunk({ type: 'key', timestamp: Math.round(s.starts[i] * US_PER_SAMPLE), data: s.packet(i) }));
+  }
+  if (job.next >= s.count && !job.flushed) {
+    job.flushed = true;
+    const dec = job.dec;
+    dec.flush().then(() => { if (job.dec === dec) flushPiece(job); }, () => {});
+  }
+}
+
+// A run from frame `from`: a decoder of its own, started a little before
+// (the packet whose samples begin PREROLL before it) so its state has settled.
+function startRun(job, run, from, until) {
+  if (job.dec) try { job.dec.close(); } catch (e) { /* closed */ }
+  const s = job.song;
+  const want = from > 0 ? from + s.preSkip - PREROLL : 0;
+  let lo = 0, hi = s.count;
+  while (hi - lo > 1) { const mid = (lo + hi) >> 1; if (s.starts[mid] <= want) lo = mid; else hi = mid; }
+  Object.assign(job, { run, from, until, first: lo, next: lo, outPos: -1, inPiece: 0, pieceAt: from, flushed: false });
+  const dec = new AudioDecoder({ output: (ad) => output(job, dec, ad), error: (e) => fail(job, e) });
+  job.dec = dec;
+  dec.configure({ codec: 'opus', sampleRate: 48000, numberOfChannels: s.channels, description: s.head });
+  pump(job);
 }
 
 onmessage = (m) => {
-  const { id, bytes } = m.data;
-  if (typeof AudioDecoder === 'undefined' || typeof EncodedAudioChunk === 'undefined') {
-    postMessage({ id, kind: 'unsupported' });
+  const d = m.data;
+  if (d.kind === 'keep') {
+    try { songs.set(d.file, parse(d.bytes)); } catch (e) { songs.set(d.file, { error: e }); }
     return;
   }
-  Promise.resolve().then(() => decode(id, bytes)).catch((e) => postMessage({ id, kind: 'error', message: String(e) }));
+  if (d.kind === 'open') {
+    if (typeof AudioDecoder === 'undefined' || typeof EncodedAudioChunk === 'undefined') {
+      postMessage({ id: d.id, kind: 'unsupported' });
+      return;
+    }
+    const s = songs.get(d.file);
+    if (!s || s.error) {
+      postMessage({ id: d.id, kind: 'error', message: s ? String(s.error) : 'the song was not handed over' });
+      return;
+    }
+    const job = { id: d.id, song: s, dec: null, piece: new Int16Array(PIECE * s.channels),
+                  plane: [new Float32Array(5760), new Float32Array(5760)] };
+    jobs.set(d.id, job);
+    postMessage({ id: d.id, kind: 'head', frames: s.frames, channels: s.channels });
+    try { startRun(job, 0, 0, d.until); } catch (e) { fail(job, e); }
+    return;
+  }
+  const job = jobs.get(d.id);
+  if (!job) return;
+  if (d.kind === 'close') {
+    jobs.delete(d.id);
+    if (job.dec) try { job.dec.close(); } catch (e) { /* closed */ }
+    return;
+  }
+  try {
+    if (d.run !== job.run) startRun(job, d.run, d.from, d.until);
+    else if (d.until > job.until) { job.until = d.until; pump(job); }
+  } catch (e) {
+    fail(job, e);
+  }
 };
