@@ -13,7 +13,9 @@
 //   - sound played per second of device time with the CPU throttled 4x (and 6x);
 //   - the renderer process's peak resident size over the whole level-3 song,
 //     and over the flow title -> menu -> level 1 -> results (each in a fresh
-//     browser: the peak is the process's high-water mark).
+//     browser: the peak is the process's high-water mark), and the peak of
+//     its private part (anonymous and shared pages, sampled: what a phone
+//     counts against the tab, without chromium's code mapped from disk).
 // Usage: node bench/web/budgets.js [SITE] [--quick] [--only=load,battle,throttle,flow] [--pictures=canvas,webgl]
 //   (default build/web; prints JSON, and each part on stderr as it is done)
 //   --quick: 20 s of the level-3 song for memory instead of all of it;
@@ -63,6 +65,30 @@ function rendererPeak(browserPid) {
     } catch (e) { /* gone */ }
   }
   return peak;
+}
+
+// The renderer's private memory (anonymous and shared pages: the heaps, the
+// canvases, the compositor's buffers; not the browser's own code mapped from
+// disk, which a phone does not count against a tab), sampled every 250 ms
+// from now until stop(): its peak, bytes.
+function privatePeak(browserPid) {
+  let peak = 0;
+  const sample = () => {
+    const todo = [String(browserPid)];
+    while (todo.length) {
+      const pid = todo.pop();
+      try {
+        todo.push(...fs.readFileSync('/proc/' + pid + '/task/' + pid + '/children', 'utf8').trim().split(/\s+/).filter(Boolean));
+        if (!fs.readFileSync('/proc/' + pid + '/cmdline', 'utf8').includes('--type=renderer')) continue;
+        const st = fs.readFileSync('/proc/' + pid + '/status', 'utf8');
+        const kb = (k) => { const m = st.match(new RegExp(k + ':\\s+(\\d+) kB')); return m ? Number(m[1]) * 1024 : 0; };
+        peak = Math.max(peak, kb('RssAnon') + kb('RssShmem'));
+      } catch (e) { /* gone */ }
+    }
+  };
+  sample();
+  const timer = setInterval(sample, 250);
+  return { stop: () => { clearInterval(timer); sample(); return peak; } };
 }
 
 async function firstPicture(env, network) {
@@ -126,6 +152,7 @@ async function traceFrames(page, ms) {
 // The level-3 battle in its song at one screen: frame figures and memory.
 async function battle(viewport, { picture = '', songSeconds = 10, throttle = 1 } = {}) {
   const env = await h.start();
+  const priv = privatePeak(env.browser.process().pid);
   try {
     const page = await p.openLevel3(env, viewport, picture ? 'renderer=' + picture : '');
     const out = { screen: (await h.state(page)).screen, gameTimeAtSong: (await h.state(page)).gameTime,
@@ -160,11 +187,13 @@ async function battle(viewport, { picture = '', songSeconds = 10, throttle = 1 }
     out.playing = st.playing;
     out.atlases = await page.evaluate(() => (QW.pictureInfo ? QW.pictureInfo() : null));
     const heaps = await page.evaluate(() => ({ wasm: HEAP8.length, js: performance.memory ? performance.memory.usedJSHeapSize : 0 }));
-    out.memory = { rendererPeakMB: r2(rendererPeak(env.browser.process().pid) / 1e6), wasmHeapMB: r2(heaps.wasm / 1e6),
+    out.memory = { rendererPeakMB: r2(rendererPeak(env.browser.process().pid) / 1e6), privatePeakMB: r2(priv.stop() / 1e6),
+                   wasmHeapMB: r2(heaps.wasm / 1e6),
                    jsHeapMB: r2(heaps.js / 1e6) };
     await page.close();
     return out;
   } finally {
+    priv.stop();
     await env.close();
   }
 }
@@ -173,6 +202,7 @@ async function battle(viewport, { picture = '', songSeconds = 10, throttle = 1 }
 // (the battle lost and given up).
 async function flowPeak(picture) {
   const env = await h.start();
+  const priv = privatePeak(env.browser.process().pid);
   try {
     const page = await h.open(env, { viewport: h.PHONE, query: 'renderer=' + picture });
     await h.stepUntil(page, (x) => x.labels.PressEnter === 'TOUCH SCREEN TO BEGIN', 'the title');
@@ -193,8 +223,10 @@ async function flowPeak(picture) {
     if (!s) throw new Error('never came to the results: ' + JSON.stringify(await h.state(page)).slice(0, 600));
     await h.step(page, 120, 1 / 30);
     return { scene: s.scene, gaveUp, rendererPeakMB: r2(rendererPeak(env.browser.process().pid) / 1e6),
+             privatePeakMB: r2(priv.stop() / 1e6), wasmHeapMB: r2(await page.evaluate(() => HEAP8.length) / 1e6),
              atlases: await page.evaluate(() => (QW.pictureInfo ? QW.pictureInfo() : null)) };
   } finally {
+    priv.stop();
     await env.close();
   }
 }

@@ -24,51 +24,50 @@ function packetSamples(p) {
   return size * count;
 }
 
-// An Ogg Opus file as its packets laid end to end (`data`, `offsets`), each
-// audio packet's first decoded sample (`starts`), the header, the channels,
-// the pre-skip and the song's length in frames.
+// An Ogg Opus file's packets (views into the file where a packet lies in
+// one page, as nearly all do; a copy of one that runs on into the next),
+// each audio packet's first decoded sample (`starts`), the header, the
+// channels, the pre-skip and the song's length in frames. The file itself
+// is all the worker keeps of a song.
 function parse(buf) {
   const d = new Uint8Array(buf), v = new DataView(buf);
-  const lengths = [];
-  let pos = 0, parts = 0, last = 0, bytes = 0;
+  const at = [], len = [], split = new Map();
+  let pos = 0, parts = [], last = 0;
   while (pos + 27 <= d.length) {
     if (v.getUint32(pos, true) !== 0x5367674f) throw new Error('not an Ogg stream at byte ' + pos);
     const lo = v.getUint32(pos + 6, true), hi = v.getUint32(pos + 10, true);
     const nseg = d[pos + 26];
     let body = pos + 27 + nseg;
+    if (body > d.length) throw new Error('a page runs past the end of the file');
     for (let i = 0; i < nseg; i++) {
-      const len = d[pos + 27 + i];
-      if (body + len > d.length) throw new Error('a packet runs past the end of the file');
-      parts += len;
-      body += len;
-      if (len < 255) { lengths.push(parts); bytes += parts; parts = 0; }
+      const n = d[pos + 27 + i];
+      if (body + n > d.length) throw new Error('a packet runs past the end of the file');
+      // A packet's segments are side by side within a page.
+      if (parts.length && parts[parts.length - 1][1] === body) parts[parts.length - 1][1] = body + n;
+      else parts.push([body, body + n]);
+      body += n;
+      if (n < 255) {
+        at.push(parts[0][0]);
+        len.push(parts.reduce((k, p) => k + p[1] - p[0], 0));
+        if (parts.length > 1) {
+          const all = new Uint8Array(len[len.length - 1]);
+          let o = 0;
+          for (const p of parts) { all.set(d.subarray(p[0], p[1]), o); o += p[1] - p[0]; }
+          split.set(at.length - 1, all);
+        }
+        parts = [];
+      }
     }
     if (!(lo === 0xffffffff && hi === 0xffffffff)) last = hi * 4294967296 + lo;
     pos = body;
   }
-  // The packets again, copied out of their pages into one block.
-  const data = new Uint8Array(bytes), offsets = new Uint32Array(lengths.length + 1);
-  pos = 0;
-  let k = 0, o = 0;
-  while (pos + 27 <= d.length) {
-    const nseg = d[pos + 26];
-    let body = pos + 27 + nseg;
-    for (let i = 0; i < nseg; i++) {
-      const len = d[pos + 27 + i];
-      data.set(d.subarray(body, body + len), o);
-      o += len;
-      body += len;
-      if (len < 255) offsets[++k] = o;
-    }
-    pos = body;
-  }
-  const packet = (i) => data.subarray(offsets[i], offsets[i + 1]);
+  const packet = (i) => split.get(i) || d.subarray(at[i], at[i] + len[i]);
   const head = packet(0);
   if (!head || head.length < 19 || String.fromCharCode.apply(null, head.subarray(0, 8)) !== 'OpusHead')
     throw new Error('not an Opus stream');
   const channels = head[9], preSkip = head[10] | (head[11] << 8);
   if (channels < 1 || channels > 2) throw new Error(channels + ' channels (the game plays 1 or 2)');
-  const audio = Math.max(0, lengths.length - 2);  // after the header and the tags
+  const audio = Math.max(0, len.length - 2);  // after the header and the tags
   const starts = new Float64Array(audio + 1);
   for (let i = 0; i < audio; i++) starts[i + 1] = starts[i] + packetSamples(packet(i + 2));
   return { packet: (i) => packet(i + 2), count: audio, starts, head: head.slice(), channels, preSkip,
