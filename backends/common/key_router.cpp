@@ -58,7 +58,7 @@ void KeyRouter::down(const std::string& name, int id, bool shift, const BoundObj
         if (const SceneObject* o = rt.firstPressable(objects)) return press(id, o->name(), out);
     FocusStep step{};
     if (!enter && focusStepOf(key, shift, step)) {
-        held_[id] = {Held::Move, ""};
+        held_[id] = {Held::Move, "", isPadButtonName(key), step, kRepeatDelay};
         InputEvent e{InputEvent::FocusMove, id, {}, ""};
         e.step = step;
         out.push_back(e);
@@ -72,6 +72,19 @@ void KeyRouter::down(const std::string& name, int id, bool shift, const BoundObj
         const SceneObject* fallback = rt.firstPressable(enter ? objects : bound("@confirm"));
         held_[id] = {Held::Confirm, ""};
         out.push_back({InputEvent::FocusDown, id, {}, fallback ? fallback->name() : ""});
+    }
+}
+
+void KeyRouter::repeat(double seconds, std::vector<InputEvent>& out) {
+    for (auto& [id, h] : held_) {
+        if (!h.repeats) continue;
+        h.untilNext -= seconds;
+        if (h.untilNext > 0) continue;
+        // One step a frame at most, however long the frame.
+        h.untilNext = std::max(h.untilNext + kRepeatEvery, 0.0);
+        InputEvent e{InputEvent::FocusMove, id, {}, ""};
+        e.step = h.step;
+        out.push_back(e);
     }
 }
 

@@ -39,6 +39,12 @@ public:
     void down(const std::string& name, int id, bool shift, const BoundObjects& bound, const Runtime& rt,
               std::vector<InputEvent>& out);
     void up(int id, std::vector<InputEvent>& out);
+    // `seconds` more of holding: a pad's direction (the d-pad or the stick)
+    // held on a focus move steps again after kRepeatDelay, then every
+    // kRepeatEvery, so a menu's list runs on under a held thumb. Keys do not
+    // repeat, and a direction pressing a lane stays one press.
+    void repeat(double seconds, std::vector<InputEvent>& out);
+    static constexpr double kRepeatDelay = 0.45, kRepeatEvery = 0.15;
     // Forgets the keys held.
     void clear() { held_.clear(); }
     bool holds(int id) const { return held_.count(id) != 0; }
@@ -47,6 +53,9 @@ private:
     struct Held {
         enum Kind { Object, Confirm, Move } kind = Object;
         std::string object;
+        bool repeats = false;  // a pad's focus move: steps again while held
+        FocusStep step = FocusStep::Next;
+        double untilNext = 0;  // seconds to its next step
     };
     void press(int id, const std::string& object, std::vector<InputEvent>& out);
     std::map<int, Held> held_;

@@ -244,6 +244,21 @@ void WindowGame::onPadButton(const SDL_ControllerButtonEvent& b, std::vector<Inp
     routeDown(name, id, false, input);
 }
 
+void WindowGame::onPadAxis(const SDL_ControllerAxisEvent& a, std::vector<InputEvent>& input) {
+    const bool across = a.axis == SDL_CONTROLLER_AXIS_LEFTX;
+    if ((!across && a.axis != SDL_CONTROLLER_AXIS_LEFTY) || host_->replaying()) return;
+    // Each way of each axis has a number of its own, after the pad's buttons'.
+    const int first = 4000 + 32 * static_cast<int>(a.which & 0xffff) + 24 + (across ? 0 : 2);
+    common::StickAxis& axis = sticks_[first];
+    const int was = axis.way();
+    const int now = axis.lean(static_cast<float>(a.value) / 32767.0f);
+    if (now == was) return;
+    if (was != 0) router_.up(first + (was > 0 ? 1 : 0), input);
+    if (now == 0 || host_->overlayCovers()) return;  // an ad card takes no stick
+    const char* name = across ? (now > 0 ? "Pad Right" : "Pad Left") : (now > 0 ? "Pad Down" : "Pad Up");
+    routeDown(name, first + (now > 0 ? 1 : 0), false, input);
+}
+
 void WindowGame::pollEvents(common::FrameInput& in) {
     // Each event the game gets carries the moment SDL stamped on the one it
     // came from, so the host places it in the frame where it happened.
@@ -270,6 +285,9 @@ void WindowGame::handleEvent(const SDL_Event& e, std::vector<InputEvent>& input,
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
             onPadButton(e.cbutton, input, adClose);
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            onPadAxis(e.caxis, input);
             break;
         case SDL_CONTROLLERDEVICEADDED:
             if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which))
@@ -373,6 +391,7 @@ bool WindowGame::takeInput(common::FrameInput& in) {
     if (s_.maxFrames >= 0 && frameNo_ >= s_.maxFrames) return false;
     pollEvents(in);
     if (quit_) return false;
+    router_.repeat(host_->lastDelta(), in.events);
     in.events.insert(in.events.end(), queued_.begin(), queued_.end());
     queued_.clear();
     applyVsync();

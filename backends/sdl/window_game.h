@@ -23,6 +23,7 @@
 #include "backends/common/host.h"
 #include "backends/common/host_config.h"
 #include "backends/common/key_router.h"
+#include "backends/common/pad_stick.h"
 #include "backends/sdl/audio_device.h"
 #include "backends/sdl/event_clock.h"
 #include "backends/sdl/key_bindings.h"
@@ -108,6 +109,8 @@ private:
     void handleEvent(const SDL_Event& e, std::vector<InputEvent>& input, bool& adClose);
     void onKey(const SDL_KeyboardEvent& k, std::vector<InputEvent>& input, bool& adClose);
     void onPadButton(const SDL_ControllerButtonEvent& b, std::vector<InputEvent>& input, bool& adClose);
+    // The left stick, as the d-pad: each axis's lean holds its direction.
+    void onPadAxis(const SDL_ControllerAxisEvent& a, std::vector<InputEvent>& input);
     void routeDown(const std::string& name, int id, bool shift, std::vector<InputEvent>& input);
     Vec2 toScreen(float windowX, float windowY) const;
     int fingerNumber(SDL_FingerID id, bool release);
@@ -127,6 +130,7 @@ private:
     std::vector<InputEvent> queued_;
     common::KeyRouter router_;                                   // keys and pad buttons into the game's input
     std::map<SDL_JoystickID, SDL_GameController*> controllers_;  // open game controllers
+    std::map<int, common::StickAxis> sticks_;                    // each pad's stick axes, by their first key number
     std::map<SDL_FingerID, int> fingers_;                        // SDL finger -> our finger number
     long long frameNo_ = 0;
     double frameStart_ = 0;  // thread CPU when the frame's drawing began

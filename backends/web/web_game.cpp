@@ -278,6 +278,7 @@ bool WebGame::takeInput(common::FrameInput& in) {
         }
         if (n < 64) break;
     }
+    router_.repeat(host_->lastDelta(), input);
     return true;
 }
 

@@ -205,7 +205,7 @@ void buildLabel(Ctx& cx, SceneObject& obj, const json& j, const std::string& whe
 }
 
 void buildSlider(Ctx& cx, SceneObject& obj, const json& j, const std::string& where) {
-    keys(cx, j, where, {"min", "max", "value", "fillColor", "backColor", "fromRight", "draggable", "handles"});
+    keys(cx, j, where, {"min", "max", "value", "fillColor", "backColor", "fromRight", "draggable", "handles", "step"});
     auto& p = obj.addPart<Slider>();
     if (j.contains("min")) p.minValue = num(cx, j["min"], where + "/min");
     if (j.contains("max")) p.maxValue = num(cx, j["max"], where + "/max");
@@ -215,6 +215,10 @@ void buildSlider(Ctx& cx, SceneObject& obj, const json& j, const std::string& wh
     if (j.contains("backColor")) p.backColor = color(cx, j["backColor"], where + "/backColor");
     if (j.contains("fromRight")) p.fromRight = flag(cx, j["fromRight"], where + "/fromRight");
     if (j.contains("draggable")) p.draggable = flag(cx, j["draggable"], where + "/draggable");
+    if (j.contains("step")) {
+        p.step = num(cx, j["step"], where + "/step");
+        if (!(p.step >= 0)) cx.fail(where + "/step", "expected a step of 0 or more");
+    }
     if (j.contains("handles")) {
         if (!j["handles"].is_array()) cx.fail(where + "/handles", "expected a list of object names");
         for (auto& h : j["handles"]) p.handles.push_back(text(cx, h, where + "/handles"));

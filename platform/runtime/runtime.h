@@ -148,6 +148,7 @@ private:
     std::vector<FocusTarget> focusTargetsIn(const std::vector<DrawItem>& list) const;
     void focusRing(std::vector<DrawItem>& out) const;
     void applyFocus(const InputEvent& e);
+    bool stepSlider(FocusStep how, const std::vector<FocusTarget>& targets);
     // Applies one input event that happened at game time `at`.
     void applyInput(const InputEvent& e, double at);
     // Applies the waiting input that happened before game time `before`, in order.

@@ -22,8 +22,12 @@ SceneObject* owner(const Scene& scene, const DrawItem& d) {
     return obj;
 }
 
-// Something hears the press: a behaviour or a button's click actions.
-bool answersPresses(const SceneObject& o) { return !o.behaviours().empty() || o.part<Button>() != nullptr; }
+// Something hears the press: a behaviour or a button's click actions; or a
+// slider the player drags, which the arrows then step.
+bool answersPresses(const SceneObject& o) {
+    const auto* slider = o.part<Slider>();
+    return !o.behaviours().empty() || o.part<Button>() != nullptr || (slider && slider->draggable);
+}
 
 }  // namespace
 
@@ -84,6 +88,23 @@ void Runtime::focusRing(std::vector<DrawItem>& out) const {
     frame(line * 0.5f, line, {1.0f, 0.86f, 0.1f, 1.0f});
 }
 
+// Left and Right on a focused slider the player drags move its value a step
+// that way (its handle's way on a slider filled from the right); Up and Down
+// still move the focus.
+bool Runtime::stepSlider(FocusStep how, const std::vector<FocusTarget>& targets) {
+    if (how != FocusStep::Left && how != FocusStep::Right) return false;
+    SceneObject* f = focus_.shown() ? focus_.focused() : nullptr;
+    if (!f || std::none_of(targets.begin(), targets.end(), [f](const FocusTarget& t) { return t.object == f; }))
+        return false;
+    auto* s = f->part<Slider>();
+    if (!s || !s->draggable) return false;
+    const float lo = std::min(s->minValue, s->maxValue), hi = std::max(s->minValue, s->maxValue);
+    const float step = s->step > 0 ? s->step : (hi - lo) / 20.0f;
+    const bool up = (how == FocusStep::Right) != s->fromRight;
+    s->setValue(std::clamp(s->value() + (up ? step : -step), lo, hi));
+    return true;
+}
+
 void Runtime::applyFocus(const InputEvent& e) {
     if (e.type == InputEvent::FocusUp) {
         auto it = focusPressed_.find(e.pointer);
@@ -98,7 +119,7 @@ void Runtime::applyFocus(const InputEvent& e) {
     SceneObject* preferred = e.object.empty() ? nullptr : scene_->find(e.object);
     if (preferred && !pressable(*preferred)) preferred = nullptr;
     if (e.type == InputEvent::FocusMove) {
-        focus_.step(e.step, targets, preferred);
+        if (!stepSlider(e.step, targets)) focus_.step(e.step, targets, preferred);
         return;
     }
     // Confirm: the focused control once the ring shows; else the key's own

@@ -62,6 +62,7 @@ struct Slider : Part {
     bool fromRight = false;
     bool draggable = false;
     std::vector<std::string> handles;  // names of child objects placed at the fill edge
+    float step = 0;                    // what Left or Right moves it by when focused (0: a twentieth of the range)
 
     float value() const { return value_; }
     void setValue(float v);

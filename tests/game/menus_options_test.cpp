@@ -187,6 +187,40 @@ TEST(OptionsPanel, FingerDragOnTheMusicSliderAndTheLayoutRowAreStoredOnClose) {
     EXPECT_EQ(st.getInt("CaiDatDangPhim"), 3);
 }
 
+// The same by keys alone: Tab takes the focus to the music slider, Right and
+// Left step it by a twentieth (the music follows), Up and Down still move
+// the focus; Close stores the new volume.
+TEST(OptionsPanel, TheArrowsStepAFocusedSliderAndUpAndDownStillMoveTheFocus) {
+    auto g = open("menu");
+    openLevelList(*g);
+    auto& tc = component<game::TuyChon>(*g, "TextCaiDat");
+    auto& page = component<game::MenuPage>(*g, "Bg_image");
+    tapNow(*g, "TextCaiDat");
+    Runtime& rt = g->runtime();
+    auto step = [&](FocusStep s) {
+        g->focusStep(s);
+        g->frame();
+    };
+    auto focused = [&] { return rt.focus().focused() ? rt.focus().focused()->name() : std::string(); };
+    for (int i = 0; i < 8 && focused() != "Slider_vol_1"; ++i) step(FocusStep::Next);
+    ASSERT_EQ(focused(), "Slider_vol_1");
+    for (int i = 0; i < 3; ++i) step(FocusStep::Right);
+    EXPECT_NEAR(tc.Volume_1->value(), 0.65f, 1e-4);
+    EXPECT_NEAR(page.FMusic->volume, 0.65f, 1e-4);
+    step(FocusStep::Left);
+    EXPECT_NEAR(tc.Volume_1->value(), 0.6f, 1e-4);
+    for (int i = 0; i < 12; ++i) step(FocusStep::Right);  // held at the end of its range
+    EXPECT_FLOAT_EQ(tc.Volume_1->value(), 1.0f);
+    EXPECT_EQ(focused(), "Slider_vol_1");
+    step(FocusStep::Down);
+    EXPECT_EQ(focused(), "Slider_vol_2");
+    EXPECT_FLOAT_EQ(tc.Volume_2->value(), 0.5f);
+    step(FocusStep::Up);
+    EXPECT_EQ(focused(), "Slider_vol_1");
+    tapNow(*g, "ThoatTuyChon");
+    EXPECT_FLOAT_EQ(rt.store().getFloat("AmLuongNhac"), 1.0f);
+}
+
 TEST(OptionsPanel, EveryLayoutRowChoosesItsLayout) {
     auto g = open("menu");
     openLevelList(*g);

@@ -2,7 +2,8 @@
 // frame (here a stubbed navigator.getGamepads with one standard pad). The
 // d-pad's left, pressed again and again (as a key, each press presses the
 // lane once), hits a left note; Start pauses; with the pause panel open the
-// d-pad moves the focus and A presses "Continue".
+// d-pad moves the focus and A presses "Continue". The left stick moves it
+// too, past its dead zone, and held it steps on.
 'use strict';
 const assert = require('assert');
 const h = require('./harness');
@@ -58,4 +59,21 @@ h.run('pad', async (env) => {
   assert.strictEqual((await h.state(page)).focus, 'Menu_1');
   await press(page, BUTTONS.A);
   assert.strictEqual((await h.state(page)).timeScale, 1, 'A on "Continue" plays on');
+
+  // Paused again: the stick resting in its dead zone moves nothing; leaning
+  // down it steps from "Continue" to the next entry, and held, on again.
+  const lean = (v) => page.evaluate((y) => { window.testPad.axes[1] = y; }, v);
+  await press(page, BUTTONS.START);
+  assert.strictEqual((await h.state(page)).timeScale, 0);
+  await lean(0.25);
+  await h.step(page, 2);
+  assert.strictEqual((await h.state(page)).focus, 'Menu_1', 'a lean inside the dead zone moves nothing');
+  await lean(1);
+  await h.step(page, 2);
+  assert.strictEqual((await h.state(page)).focus, 'Menu_2', 'the stick down moves the focus');
+  await h.step(page, 30);  // half a second held: the repeat's first step
+  assert.strictEqual((await h.state(page)).focus, 'Menu_3', 'the stick held steps on');
+  await lean(0);
+  await h.step(page, 30);
+  assert.strictEqual((await h.state(page)).focus, 'Menu_3', 'let go, it stays');
 });

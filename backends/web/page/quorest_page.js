@@ -289,6 +289,25 @@ var QW = (function () {
   // Pads have no events of their own: each frame their buttons are read and
   // a change is queued as a key down or up (y: the pad's number).
   const padsDown = new Map();  // "pad:button" -> true while held
+  // The left stick (axes 0 and 1) as the d-pad: an axis leaning past half its
+  // reach holds that way's direction, let go once back within a third (the
+  // dead zone). Its directions are numbered apart from the d-pad's (pad
+  // number + 64), so the two never let go of each other's press.
+  const STICK = [['Pad Left', 'Pad Right'], ['Pad Up', 'Pad Down']];
+  const sticks = new Map();  // "pad:axis" -> -1, 0 or 1
+  function pollStick(pad, p) {
+    for (let a = 0; a < 2; a++) {
+      const v = pad.axes && typeof pad.axes[a] === 'number' ? pad.axes[a] : 0;
+      const k = p + ':' + a;
+      const was = sticks.get(k) || 0;
+      let now = was;
+      if (v >= 0.5) now = 1; else if (v <= -0.5) now = -1; else if (Math.abs(v) < 1 / 3) now = 0;
+      if (now === was) continue;
+      sticks.set(k, now);
+      if (was !== 0) queue.push(7, keyList.indexOf(STICK[a][was > 0 ? 1 : 0]), 0, p + 64);
+      if (now !== 0) { onFirstGesture(null); queue.push(6, keyList.indexOf(STICK[a][now > 0 ? 1 : 0]), 0, p + 64); }
+    }
+  }
   function pollPads() {
     if (stopped || !navigator.getGamepads) return;
     const pads = navigator.getGamepads() || [];
@@ -303,6 +322,7 @@ var QW = (function () {
         if (down) { padsDown.set(k, true); onFirstGesture(null); } else padsDown.delete(k);
         queue.push(down ? 6 : 7, keyList.indexOf(PAD[b]), 0, p);
       }
+      pollStick(pad, p);
     }
   }
   function inputTake(out, max) {
