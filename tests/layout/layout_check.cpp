@@ -374,27 +374,46 @@ std::vector<std::string> check(const Runtime& rt, const Frame& f) {
             if (o == above) return true;
         return false;
     };
-    for (const Text& t : texts) {
-        const SceneObject* o = t.item->object;
-        if (!o) continue;
+    // The panel a drawn item at `at` belongs to, and that panel's frame line.
+    auto panelOf = [&](const DrawItem& d, std::size_t at) -> const DrawItem* {
         const DrawItem* own = nullptr;
         for (auto& [i, p] : panels)
-            if (under(o, p->object)) own = p;  // the innermost is listed last
+            if (under(d.object, p->object)) own = p;  // the innermost is listed last
         if (!own)
             for (auto& [i, p] : panels) {
                 const Box pb = itemBox(*p);
-                if (i < t.at && under(o, p->object->parent()) && t.item->cx > pb.x0 && t.item->cx < pb.x1 &&
-                    t.item->cy > pb.y0 && t.item->cy < pb.y1)
+                if (i < at && under(d.object, p->object->parent()) && d.cx > pb.x0 && d.cx < pb.x1 && d.cy > pb.y0 &&
+                    d.cy < pb.y1)
                     own = p;
             }
-        if (!own) continue;
-        const Box pb = itemBox(*own);
-        const Box inner{pb.x0 + pb.w() * 24.0f / 600.0f, pb.y0 + pb.h() * 24.0f / 400.0f,
-                        pb.x1 - pb.w() * 24.0f / 600.0f, pb.y1 - pb.h() * 24.0f / 400.0f};
-        if (t.box.x0 < inner.x0 - tol || t.box.y0 < inner.y0 - tol || t.box.x1 > inner.x1 + tol ||
-            t.box.y1 > inner.y1 + tol)
+        return own;
+    };
+    auto frameLine = [](const DrawItem& panel) {
+        const Box pb = itemBox(panel);
+        return Box{pb.x0 + pb.w() * 24.0f / 600.0f, pb.y0 + pb.h() * 24.0f / 400.0f, pb.x1 - pb.w() * 24.0f / 600.0f,
+                   pb.y1 - pb.h() * 24.0f / 400.0f};
+    };
+    auto within = [&](const Box& b, const Box& inner) {
+        return b.x0 >= inner.x0 - tol && b.y0 >= inner.y0 - tol && b.x1 <= inner.x1 + tol && b.y1 <= inner.y1 + tol;
+    };
+    for (const Text& t : texts) {
+        if (!t.item->object) continue;
+        const DrawItem* own = panelOf(*t.item, t.at);
+        if (own && !within(t.box, frameLine(*own)))
             out.push_back("label " + nameOf(*t.item) + " outside its panel's frame " + nameOf(*own) + ": " +
-                          boxText(t.box) + " in " + boxText(inner));
+                          boxText(t.box) + " in " + boxText(frameLine(*own)));
+    }
+    // So does a picture on a panel that takes no presses (a row's marker, a
+    // badge); a dim over the whole view is no picture on it.
+    for (std::size_t i = 0; i < f.items.size(); ++i) {
+        const DrawItem& d = f.items[i];
+        if (d.kind != DrawItem::ImageQuad || !d.sprite || !d.object || d.receivesPointer || d.color.a <= 0.01f ||
+            d.sprite->path == "art/ui/panel.svg")
+            continue;
+        const DrawItem* own = panelOf(d, i);
+        if (own && std::fabs(d.w) < std::fabs(own->w) && !within(itemBox(d), frameLine(*own)))
+            out.push_back("picture " + nameOf(d) + " outside its panel's frame " + nameOf(*own) + ": " +
+                          boxText(itemBox(d)) + " in " + boxText(frameLine(*own)));
     }
     // No label on another (lines' boxes hold the space under their letters:
     // 2 pixels of it may touch).

@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, Layout, ::testing::ValuesIn(kShapes), shapeName
 // The checker itself, on a small scene: a label reaching under the banner,
 // one past the view's edge, two controls on top of each other, a stage that
 // leaves a band of the view bare, a label on its panel's frame line and one
-// running past the panel's side, a lane arrow past the edge, a label over a
+// running past the panel's side, a marker picture across the frame line, a lane arrow past the edge, a label over a
 // lane arrow, and the player's figure cut by the edge with a pop-up and a
 // button on it are each found.
 TEST(LayoutCheck, FindsWhatAPlayerWouldMeet) {
@@ -140,7 +140,10 @@ TEST(LayoutCheck, FindsWhatAPlayerWouldMeet) {
     EXPECT_TRUE(has("control \"ButtonOnPlayer\" on the player's figure")) << ::testing::PrintToString(found);
     EXPECT_TRUE(has("label \"OnTheFrame\" outside its panel's frame \"Panel\"")) << ::testing::PrintToString(found);
     EXPECT_TRUE(has("label \"PastThePanel\" outside its panel's frame \"Panel\"")) << ::testing::PrintToString(found);
+    EXPECT_TRUE(has("picture \"MarkerOnTheFrame\" outside its panel's frame \"Panel\""))
+        << ::testing::PrintToString(found);
     EXPECT_FALSE(has("\"InThePanel\"")) << ::testing::PrintToString(found);
+    EXPECT_FALSE(has("\"MarkerInside\"")) << ::testing::PrintToString(found);
     EXPECT_FALSE(has("\"Fine\"")) << ::testing::PrintToString(found);
 }
 
