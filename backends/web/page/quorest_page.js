@@ -8,24 +8,25 @@ var QW = (function () {
   const params = new URLSearchParams(location.search);
   let canvas = document.getElementById('game');
   // The picture: WebGL 2 where the browser has it on a GPU, Canvas 2D
-  // otherwise or on asking (?renderer=canvas); ?renderer=webgl takes WebGL 2
-  // even on a CPU rasteriser. A canvas that gave a WebGL context is
-  // replaced, as a canvas keeps the first kind of context it gave.
-  let gl = null;
-  const glSource = {};  // the sprites and texts it draws from (filled in below)
+  // (canvas_picture.js) otherwise or on asking (?renderer=canvas);
+  // ?renderer=webgl takes WebGL 2 even on a CPU rasteriser. A canvas that
+  // gave a WebGL context is replaced, as a canvas keeps the first kind of
+  // context it gave.
+  let pic = null;
+  const source = {};  // the sprites and texts it draws from (filled in below)
   if (params.get('renderer') !== 'canvas') {
-    gl = quorestGlPicture(canvas, glSource, params.get('renderer') === 'webgl');
-    if (!gl && canvas.getContext('webgl2') !== null) {
+    pic = quorestGlPicture(canvas, source, params.get('renderer') === 'webgl');
+    if (!pic && canvas.getContext('webgl2') !== null) {
       const fresh = canvas.cloneNode(false);
       canvas.replaceWith(fresh);
       canvas = fresh;
     }
   }
-  const ctx = gl ? null : canvas.getContext('2d', { alpha: false });
+  const gl = pic;
+  if (!pic) pic = quorestCanvasPicture(canvas, source);
   const measureCtx = document.createElement('canvas').getContext('2d');
   const FONT = '"DejaVu Sans", sans-serif';
   const RATE = 48000;
-  let frameCount = 0;
   let stopped = false;
 
   // ---- messages ---------------------------------------------------------
@@ -81,9 +82,7 @@ var QW = (function () {
   }
 
   // ---- sprites: SVG rasterised by the browser at the size drawn ----------
-  // Each sprite keeps pictures at sizes rounded up to quarter-octave steps, so
-  // a sprite that pulses or zooms reuses a few pictures instead of making one
-  // a frame; a picture not drawn for a while is dropped.
+  // The pictures keep their own copies at the sizes they draw.
   const sprites = new Map();
   let pendingSprites = 0;
   let checker = null;
@@ -98,7 +97,7 @@ var QW = (function () {
     return checker;
   }
   function spriteAdd(id, file) {
-    const s = { img: null, ready: false, failed: !file, pictures: new Map() };
+    const s = { img: null, ready: false, failed: !file };
     sprites.set(id, s);
     if (!file) return;
     let bytes;
@@ -109,42 +108,6 @@ var QW = (function () {
     img.onload = () => { s.img = img; s.ready = true; pendingSprites--; };
     img.onerror = () => { s.failed = true; pendingSprites--; console.warn('quorest: cannot draw ' + file); };
     img.src = url;
-  }
-  function bucket(v) {
-    const b = Math.pow(2, Math.ceil(Math.log2(Math.max(1, v)) * 4) / 4);
-    return Math.min(4096, Math.ceil(b));
-  }
-  function picture(s, w, h, r, g, b) {
-    if (s.failed) return placeholder();
-    if (!s.ready) return null;
-    const bw = bucket(w), bh = bucket(h);
-    const tinted = r < 0.999 || g < 0.999 || b < 0.999;
-    const key = tinted ? bw + 'x' + bh + ':' + Math.round(r * 255) + ',' + Math.round(g * 255) + ',' + Math.round(b * 255)
-                       : bw + 'x' + bh;
-    let p = s.pictures.get(key);
-    if (!p) {
-      const c = document.createElement('canvas');
-      c.width = bw; c.height = bh;
-      const cc = c.getContext('2d');
-      cc.drawImage(s.img, 0, 0, bw, bh);
-      if (tinted) {
-        // The tint multiplies the colours and keeps the picture's alpha.
-        cc.globalCompositeOperation = 'multiply';
-        cc.fillStyle = 'rgb(' + r * 255 + ',' + g * 255 + ',' + b * 255 + ')';
-        cc.fillRect(0, 0, bw, bh);
-        cc.globalCompositeOperation = 'destination-in';
-        cc.drawImage(s.img, 0, 0, bw, bh);
-      }
-      p = { canvas: c, used: frameCount };
-      s.pictures.set(key, p);
-    }
-    p.used = frameCount;
-    return p.canvas;
-  }
-  function dropUnused() {
-    for (const s of sprites.values())
-      for (const k of Array.from(s.pictures.keys()))
-        if (s.pictures.get(k).used < frameCount - 600) s.pictures.delete(k);
   }
 
   // ---- text -------------------------------------------------------------
@@ -196,74 +159,17 @@ var QW = (function () {
     if (text.canvas) runOn(text.canvas.getContext('2d'), r);
   }
   function textDrop(id) { texts.delete(id); }
-  glSource.sprites = sprites;
-  glSource.texts = texts;
-  glSource.placeholder = placeholder;
-  glSource.drawText = drawText;
+  source.sprites = sprites;
+  source.texts = texts;
+  source.placeholder = placeholder;
+  source.drawText = drawText;
 
   // ---- drawing a frame ----------------------------------------------------
-  let drawCalls = 0;  // the canvas's drawing calls in the last frame (the budgets)
+  let drawCalls = 0;  // the picture's drawing calls in the last frame (the budgets)
   function draw(cmd, n, r, g, b, left, top, viewW, viewH) {
     fitCanvas();
-    if (gl) {
-      gl.draw(cmd, n, r, g, b, left, top, viewW, viewH);
-      drawCalls = gl.drawCalls();
-      return;
-    }
-    frameCount++;
-    drawCalls = 0;
-    ctx.setTransform(1, 0, 0, 1, 0, 0);
-    ctx.globalAlpha = 1;
-    if (left > 0 || top > 0 || left + viewW < canvas.width || top + viewH < canvas.height) {  // bands and insets stay black
-      ctx.fillStyle = '#000';
-      ctx.fillRect(0, 0, canvas.width, canvas.height);
-    }
-    ctx.fillStyle = 'rgb(' + Math.round(r * 255) + ',' + Math.round(g * 255) + ',' + Math.round(b * 255) + ')';
-    ctx.fillRect(left, top, viewW, viewH);
-    ctx.imageSmoothingEnabled = true;
-    // The game draws only in its view; the overlay (the ads) over the whole window.
-    ctx.save();
-    ctx.beginPath();
-    ctx.rect(left, top, viewW, viewH);
-    ctx.clip();
-    let clipped = true;
-    for (let i = 0; i < n; i++) {
-      const o = i * 12;
-      if (clipped && cmd[o + 11]) { ctx.restore(); clipped = false; }
-      const kind = cmd[o], id = cmd[o + 1], x = cmd[o + 2], y = cmd[o + 3], w = cmd[o + 4], h = cmd[o + 5];
-      const a = cmd[o + 9];
-      if (kind === 0) {
-        const s = sprites.get(id);
-        if (!s) continue;
-        const p = picture(s, w, h, cmd[o + 6], cmd[o + 7], cmd[o + 8]);
-        if (!p) continue;
-        ctx.globalAlpha = s.failed ? 1 : a;
-        const flip = cmd[o + 10];
-        if (flip) {
-          const fx = flip & 1, fy = flip & 2;
-          ctx.setTransform(fx ? -1 : 1, 0, 0, fy ? -1 : 1, fx ? x + w : x, fy ? y + h : y);
-          ctx.drawImage(p, 0, 0, w, h);
-          ctx.setTransform(1, 0, 0, 1, 0, 0);
-        } else {
-          ctx.drawImage(p, x, y, w, h);
-        }
-        drawCalls++;
-      } else if (kind === 1) {
-        ctx.globalAlpha = 1;
-        ctx.fillStyle = rgba([cmd[o + 6], cmd[o + 7], cmd[o + 8], a]);
-        ctx.fillRect(x, y, w, h);
-        drawCalls++;
-      } else if (kind === 2) {
-        const t = texts.get(id);
-        if (!t) continue;
-        ctx.globalAlpha = a;
-        ctx.drawImage(t.canvas, x, y);
-        drawCalls++;
-      }
-    }
-    if (clipped) ctx.restore();
-    ctx.globalAlpha = 1;
-    if (frameCount % 120 === 0) dropUnused();
+    pic.draw(cmd, n, r, g, b, left, top, viewW, viewH);
+    drawCalls = pic.drawCalls();
   }
 
   // ---- input --------------------------------------------------------------
@@ -773,9 +679,9 @@ var QW = (function () {
   window.addEventListener('unhandledrejection', (e) => { if (!stopped) fatal(String(e.reason)); });
 
   return {
-    renderer: gl ? 'webgl' : 'canvas',
+    renderer: pic.name,
     // What the picture keeps: the WebGL atlases, or the Canvas 2D path's canvases.
-    pictureInfo: () => (gl ? gl.info() : { canvases: Array.from(sprites.values()).reduce((k, s) => k + s.pictures.size, 0) + texts.size }),
+    pictureInfo: () => pic.info(),
     canvasSize, safeInsets, spriteAdd, spritesPending: () => pendingSprites, draw, textWidth, fontMetrics, textBegin, textRun, textDrop,
     inputTake, keyNames, handheld, audio, store, songs, fatal, notice, started, frameDone, args, loadReplay, RECORDING, loadFonts, timing, awake,
     error: null, scene: '', running: false,
