@@ -21,7 +21,7 @@ function quorestCanvasPicture(canvas, source) {
   'use strict';
   const ctx = canvas.getContext('2d', { alpha: false });
   const STEADY_FRAMES = 60, STALE_FRAMES = 600;
-  let frame = 0, drawCalls = 0, made = 0;
+  let frame = 0, drawCalls = 0, made = 0, scaled = 0, scaledPixels = 0;
 
   // ---- pictures -----------------------------------------------------------
   function bucket(v) {
@@ -34,11 +34,19 @@ function quorestCanvasPicture(canvas, source) {
   function steady(s, n, w, h, x, y) {
     if (!s.slots) s.slots = [];
     let slot = s.slots[n];
-    if (!slot) { slot = s.slots[n] = { w, h, x, y, changed: -Infinity }; return true; }
+    if (!slot) { slot = s.slots[n] = { w, h, x, y, changed: -Infinity, a: -1, faded: frame }; return true; }
     if (slot.w !== w || slot.h !== h || slot.x !== x || slot.y !== y) {
       slot.w = w; slot.h = h; slot.x = x; slot.y = y; slot.changed = frame;
     }
     return frame - slot.changed >= STEADY_FRAMES;
+  }
+  // The alpha of an item at a steady size, in steps of 1/255, when it too
+  // has not changed for a while (else 0).
+  function steadyFade(s, n, a) {
+    const slot = s.slots[n];
+    const k = Math.round(a * 255);
+    if (slot.a !== k) { slot.a = k; slot.faded = frame; }
+    return k < 255 && frame - slot.faded >= STEADY_FRAMES ? k : 0;
   }
   function tintKey(r, g, b) {
     return r < 0.999 || g < 0.999 || b < 0.999 ? Math.round(r * 255) + ',' + Math.round(g * 255) + ',' + Math.round(b * 255) : '';
@@ -62,6 +70,12 @@ function quorestCanvasPicture(canvas, source) {
       cc.fillRect(0, 0, p.pw, p.ph);
       cc.globalCompositeOperation = 'destination-in';
       put();
+    }
+    if (p.fade) {  // every pixel (premultiplied) times the fade
+      cc.setTransform(1, 0, 0, 1, 0, 0);
+      cc.globalCompositeOperation = 'destination-in';
+      cc.fillStyle = 'rgba(0,0,0,' + p.fade / 255 + ')';
+      cc.fillRect(0, 0, p.pw, p.ph);
     }
     made++;
     return c;
@@ -93,9 +107,12 @@ function quorestCanvasPicture(canvas, source) {
     const large = rw * rh > W * H;
     const still = rw > 0 && rh > 0 && steady(s, nth, rw, rh, large ? rx : 0, large ? ry : 0);
     const tint = tintKey(r, g, b);
-    const tk = tint ? ':' + tint : '';
+    let tk = tint ? ':' + tint : '';
+    const fade = still ? steadyFade(s, nth, a) : 0;
+    if (fade) { tk += '~' + fade; a = 1; }
     if (still && !large) {
-      return { s, key: 'e' + rw + 'x' + rh + '/' + flip + tk, pw: rw, ph: rh, sw: 0, flip, tint, x: rx, y: ry, w: rw, h: rh, a, mirror: 0 };
+      return { s, key: 'e' + rw + 'x' + rh + '/' + flip + tk, pw: rw, ph: rh, sw: 0, flip, tint, fade, x: rx, y: ry, w: rw, h: rh, a,
+               mirror: 0 };
     }
     if (!still) {  // changing: a bucket picture scaled (an item larger than the screen: no larger than it)
       const pw = large ? Math.min(bucket(w), W) : bucket(w), ph = large ? Math.min(bucket(h), H) : bucket(h);
@@ -108,7 +125,7 @@ function quorestCanvasPicture(canvas, source) {
     const fx0 = flip & 1 ? rx + rw - x1 : x0 - rx, fy0 = flip & 2 ? ry + rh - y1 : y0 - ry;
     const pw = x1 - x0, ph = y1 - y0;
     return { s, key: 'c' + rw + 'x' + rh + '@' + fx0 + ',' + fy0 + ':' + pw + 'x' + ph + '/' + flip + tk, pw, ph,
-             sx: fx0 * nw / rw, sy: fy0 * nh / rh, sw: pw * nw / rw, sh: ph * nh / rh, flip, tint, x: x0, y: y0, w: pw, h: ph,
+             sx: fx0 * nw / rw, sy: fy0 * nh / rh, sw: pw * nw / rw, sh: ph * nh / rh, flip, tint, fade, x: x0, y: y0, w: pw, h: ph,
              a, mirror: 0 };
   }
   function plansOf(cmd, n) {
@@ -153,8 +170,11 @@ function quorestCanvasPicture(canvas, source) {
     const pic = p.canvas || pictureOf(p.s, p);
     c.globalAlpha = p.a;
     if (!p.scaled) {
-      c.drawImage(pic, p.x, p.y);  // 1:1, mirrored and tinted in the picture itself
-    } else if (p.mirror) {
+      c.drawImage(pic, p.x, p.y);  // 1:1, mirrored, tinted and faded in the picture itself
+      return;
+    }
+    if (c === ctx) { scaled++; scaledPixels += Math.round(p.w * p.h); }
+    if (p.mirror) {
       const fx = p.mirror & 1, fy = p.mirror & 2;
       c.setTransform(fx ? -1 : 1, 0, 0, fy ? -1 : 1, fx ? p.x + p.w : p.x, fy ? p.y + p.h : p.y);
       c.drawImage(pic, 0, 0, p.w, p.h);
@@ -212,6 +232,8 @@ function quorestCanvasPicture(canvas, source) {
   function draw(cmd, n, r, g, b, left, top, viewW, viewH) {
     frame++;
     drawCalls = 0;
+    scaled = 0;
+    scaledPixels = 0;
     const plans = plansOf(cmd, n);
     const key = [r, g, b, left, top, viewW, viewH, canvas.width, canvas.height].join(',');
     // The first items drawn the same way in this frame and the last two.
@@ -258,7 +280,7 @@ function quorestCanvasPicture(canvas, source) {
       let pictures = 0;
       for (const s of source.sprites.values()) pictures += s.c2d ? s.c2d.size : 0;
       return { canvases: pictures + source.texts.size + (base ? 1 : 0), pictures, texts: source.texts.size, composed: base ? base.count : 0,
-               made };
+               made, scaled, scaledPixels };
     },
   };
 }
