@@ -104,6 +104,10 @@ void qw_song_feed(const char* file, int at, int* from, int* to);
 void qw_song_drop(const char* file);
 // How far the songs on their way are decoded (their heads), 0 to 1.
 double qw_songs_progress();
+// 1 when the packed content a scene file needs is in the page's file system
+// (the first scene's comes with the program, the rest after the first
+// picture); 0 while it is on its way, which this call starts.
+int qw_content_ready(const char* sceneFile);
 // The game has started: its first scene is on.
 void qw_started();
 }

@@ -1,6 +1,11 @@
 # Lays out what the web build packs and serves (cmake -P):
 #   STAGE/content     the content folder (scenes, art, animations, scores, key bindings)
-#   STAGE/generated   the charts and the short sounds, packed with the page
+#   STAGE/generated   the charts and the first scene's short sounds, packed
+#                     with the program (what the first picture waits for)
+#   SITE/later.data   the other short sounds, one after another, fetched
+#                     after the first picture; SITE/later.json lists them
+#                     (path and size) and the scene files that need none of
+#                     them (the first scene's)
 #   SITE/songs        the long sounds (music, voices) as Ogg Opus, which the
 #                     browser decodes: a tenth of their WAV size. The first
 #                     scene's are fetched before the game starts, the rest
@@ -15,7 +20,7 @@ endforeach()
 if(NOT EXISTS ${GENERATED}/charts OR NOT EXISTS ${GENERATED}/sounds)
   message(FATAL_ERROR "${GENERATED}: no generated sounds and charts here; build a host preset's quorest_generated_content first")
 endif()
-file(REMOVE_RECURSE ${STAGE} ${SITE}/songs)
+file(REMOVE_RECURSE ${STAGE} ${SITE}/songs ${SITE}/later.data ${SITE}/later.json)
 file(MAKE_DIRECTORY ${STAGE}/generated/sounds ${SITE}/songs)
 file(COPY ${CONTENT}/ DESTINATION ${STAGE}/content)
 file(COPY ${GENERATED}/charts DESTINATION ${STAGE}/generated)
@@ -59,9 +64,27 @@ foreach(f ${sounds})
     endif()
     list(APPEND entries_${rank} "{\"file\": \"sounds/${name}\", \"src\": \"songs/${stem}.opus\", \"early\": ${early}}")
   else()
-    file(COPY ${f} DESTINATION ${STAGE}/generated/sounds)
+    string(FIND "${scene_text_0}" "sounds/${name}" at)
+    if(at EQUAL -1)
+      list(APPEND later ${f})
+      list(APPEND later_entries "{\"path\": \"/generated/sounds/${name}\", \"size\": ${size}}")
+    else()
+      file(COPY ${f} DESTINATION ${STAGE}/generated/sounds)
+    endif()
   endif()
 endforeach()
+# The short sounds the first scene does not play, after its first picture.
+if(later)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E cat ${later} OUTPUT_FILE ${SITE}/later.data RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "could not write ${SITE}/later.data")
+  endif()
+else()
+  file(WRITE ${SITE}/later.data "")
+endif()
+string(JSON first_scene GET "${build}" scenes 0 file)
+list(JOIN later_entries ",\n    " later_body)
+file(WRITE ${SITE}/later.json "{\n  \"ready\": [\"${first_scene}\"],\n  \"files\": [\n    ${later_body}\n  ]\n}\n")
 foreach(i RANGE ${scene_count})
   list(APPEND entries ${entries_${i}})
 endforeach()

@@ -127,7 +127,7 @@ bool WebGame::songsReady(const std::set<std::string>& songs) {
 }
 
 // Asked as a scene change is about to take effect: it waits until the songs
-// the next scene plays are decoded.
+// the next scene plays are decoded and the packed content it needs is in.
 bool WebGame::sceneReady(int index) {
     if (index != gatedIndex_) {
         const auto& build = rt_->scenes().build();
@@ -138,7 +138,7 @@ bool WebGame::sceneReady(int index) {
         gatedFile_ = file;
         gatedIndex_ = index;
     }
-    return songsReady(gatedSongs_);
+    return qw_content_ready(gatedFile_.c_str()) != 0 && songsReady(gatedSongs_);
 }
 
 // After a scene change: the songs the new scene does not play leave memory.
@@ -175,9 +175,10 @@ bool WebGame::startWhenReady() {
     if (started_) return true;
     if (!firstSongs_) {
         const common::HostConfig& c = host_->config();
-        firstSongs_ = songsOf(common::firstSceneFile(*rt_, c.scene, c.buildFile));
+        firstFile_ = common::firstSceneFile(*rt_, c.scene, c.buildFile);
+        firstSongs_ = songsOf(firstFile_);
     }
-    if (!songsReady(*firstSongs_)) {
+    if (!qw_content_ready(firstFile_.c_str()) || !songsReady(*firstSongs_)) {
         showLoading(true);
         return false;
     }

@@ -99,6 +99,7 @@ private:
     bool noticeShown_ = false;
     bool started_ = false;
     std::optional<std::set<std::string>> firstSongs_;
+    std::string firstFile_;  // the first scene's file (its packed content is asked for too)
     int gatedIndex_ = -3;    // the pending change the songs below are for
     std::string gatedFile_;  // the scene file they were read from
     std::set<std::string> gatedSongs_;

@@ -1,6 +1,7 @@
 // Bad content says so on the page, never a blank one: a damaged scene file
 // in the packed content, and a missing program file, each give a message
-// naming what is wrong; a missing song leaves the game running, silent
+// naming what is wrong, as does the content fetched after the first
+// picture missing; a missing song leaves the game running, silent
 // where the song would play, with a warning.
 'use strict';
 const assert = require('assert');
@@ -57,6 +58,13 @@ h.run('bad_content', async (env) => {
   const m2 = await message(missing);
   assert.match(m2, /quorest\.wasm|could not|stopped/i, m2);
   await missing.close();
+
+  // The content that comes after the first picture missing: the title
+  // shows, then the message names the file.
+  const rest = await openChanged(env, (name) => (name === 'later.data' ? null : undefined));
+  const m4 = await message(rest);
+  assert.match(m4, /later\.data: 404/, m4);
+  await rest.close();
 
   // A seed that is not a whole number from 0 to 2^64 - 1 is refused as the command line refuses it.
   for (const seed of ['abc', '-1', '18446744073709551616']) {

@@ -72,5 +72,6 @@ mergeInto(LibraryManager.library, {
   },
   qw_song_drop: function (f) { QW.songs.drop(UTF8ToString(f)); },
   qw_songs_progress: function () { return QW.songs.progress(); },
+  qw_content_ready: function (f) { return QW.later.ready(UTF8ToString(f)) ? 1 : 0; },
   qw_started: function () { QW.started(); },
 });

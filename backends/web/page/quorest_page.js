@@ -590,6 +590,51 @@ var QW = (function () {
   // ---- songs: kept compressed, decoded as they play (song_streams.js) -----
   const songs = quorestSongs(() => '?v=' + (Module.quorestVersion || ''));
 
+  // ---- the packed content that comes after the first picture -------------
+  // later.json lists the files of later.data (one after another) and the
+  // scene files that need none of them; the rest wait until it is in the
+  // memory file system. It is fetched once the first picture is up, or at
+  // once when a scene asks for it.
+  const later = (function () {
+    let list = null, state = 0;  // 0: not asked for, 1: on its way, 2: in
+    const tag = () => '?v=' + (Module.quorestVersion || '');
+    function load() {
+      return fetch('later.json' + tag()).then((r) => {
+        if (!r.ok) throw new Error('later.json: ' + r.status + ' ' + r.statusText);
+        return r.json();
+      }).then((j) => {
+        list = j;
+        if (!j.files.length) state = 2;
+      });
+    }
+    function fetchAll() {
+      if (state !== 0 || !list) return;
+      state = 1;
+      fetch('later.data' + tag()).then((r) => {
+        if (!r.ok) throw new Error('later.data: ' + r.status + ' ' + r.statusText);
+        return r.arrayBuffer();
+      }).then((buf) => {
+        const all = new Uint8Array(buf);
+        const need = list.files.reduce((n, f) => n + f.size, 0);
+        if (all.length !== need) throw new Error('later.data: ' + all.length + ' bytes, where later.json lists ' + need);
+        let at = 0;
+        for (const f of list.files) {
+          FS.mkdirTree(f.path.slice(0, f.path.lastIndexOf('/')));
+          FS.writeFile(f.path, all.subarray(at, at + f.size));
+          at += f.size;
+        }
+        state = 2;
+      }).catch((e) => fatal('the game\'s content could not be had: ' + e.message));
+    }
+    function ready(sceneFile) {
+      if (state === 2) return true;
+      if (list && list.ready.some((f) => sceneFile === f || sceneFile.endsWith('/' + f))) return true;
+      fetchAll();
+      return false;
+    }
+    return { load, fetchAll, ready, state: () => state };
+  })();
+
   // ---- page life -------------------------------------------------------------
   // The screen stays on while the game asks it never to sleep: a Screen Wake
   // Lock, let go when the game stops asking; the browser lets it go when the
@@ -635,6 +680,7 @@ var QW = (function () {
     if (!timing.firstPicture && pendingSprites === 0) {
       timing.firstPicture = performance.now();
       if (Module.loadingDone) Module.loadingDone();
+      later.fetchAll();
     }
     if (timing.scripts.length < 100000) { timing.scripts.push(ms); timing.calls.push(drawCalls); }
     QW.scene = scene;
@@ -683,7 +729,7 @@ var QW = (function () {
     // What the picture keeps: the WebGL atlases, or the Canvas 2D path's canvases.
     pictureInfo: () => pic.info(),
     canvasSize, safeInsets, spriteAdd, spritesPending: () => pendingSprites, draw, textWidth, fontMetrics, textBegin, textRun, textDrop,
-    inputTake, keyNames, handheld, audio, store, songs, fatal, notice, started, frameDone, args, loadReplay, RECORDING, loadFonts, timing, awake,
+    inputTake, keyNames, handheld, audio, store, songs, later, fatal, notice, started, frameDone, args, loadReplay, RECORDING, loadFonts, timing, awake,
     error: null, scene: '', running: false,
   };
 })();
@@ -697,7 +743,7 @@ Module.onAbort = (what) => QW.fatal('the game stopped: ' + what);
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   addRunDependency('quorest-page');
-  Promise.all([QW.store.load('/store'), QW.loadFonts(), QW.songs.load(), QW.loadReplay()]).then(() => removeRunDependency('quorest-page'),
+  Promise.all([QW.store.load('/store'), QW.loadFonts(), QW.songs.load(), QW.later.load(), QW.loadReplay()]).then(() => removeRunDependency('quorest-page'),
     (e) => QW.fatal('the page could not start: ' + e));
 });
 // A page going to the background pauses a battle (its pause panel is open on
