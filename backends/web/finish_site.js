@@ -4,7 +4,8 @@
 // 1. The build's version: a hash of every file the site serves.
 // 2. index.html from PAGE_DIR/index.html with the version, the loading
 //    picture (LOADING_SVG, inline so that it shows with the page's first
-//    bytes) and the sizes of the big files (the progress bar's total).
+//    bytes), the sizes of the big files (the progress bar's total) and the
+//    first scene's songs (the loader fetches them beside the program).
 // 3. sw.js from PAGE_DIR/sw.js: the service worker that caches exactly these
 //    files under this version.
 // 4. A brotli (.br) and a gzip (.gz) copy beside each file that compresses,
@@ -58,9 +59,13 @@ const version = hash.digest('hex').slice(0, 12);
 const size = (f) => fs.statSync(path.join(site, f)).size;
 const sizes = { 'quorest.wasm': size('quorest.wasm'), 'quorest.data': size('quorest.data') };
 let early = 0;
+const earlySongs = [];
 try {
-  for (const s of JSON.parse(fs.readFileSync(path.join(site, 'songs/songs.json'), 'utf8')))
-    if (s.early) early += size(s.src);
+  for (const s of JSON.parse(fs.readFileSync(path.join(site, 'songs/songs.json'), 'utf8'))) {
+    if (!s.early) continue;
+    early += size(s.src);
+    earlySongs.push(s.src);
+  }
 } catch (e) {
   console.error('finish_site.js: songs/songs.json: ' + e.message);
   process.exit(1);
@@ -77,6 +82,7 @@ function fill(text, what, value) {
 let html = fill(pageHtml, '@VERSION@', version);
 html = fill(html, '<!--@LOADING_ART@-->', art);
 html = fill(html, '@SIZES@', Object.entries(sizes).map((e) => e[0] + '=' + e[1]).join(' '));
+html = fill(html, '@EARLY_SONGS@', earlySongs.join(' '));
 fs.writeFileSync(path.join(site, 'index.html'), html);
 
 // The worker caches the page under "./" and every other file by name.

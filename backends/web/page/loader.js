@@ -1,8 +1,12 @@
 // The page's loader: runs as soon as the page is parsed, while the loading
 // picture (in index.html itself) is already on screen.
 // - Fetches the program (quorest.wasm) and the packed content (quorest.data)
-//   side by side, moving the progress bar by the bytes that arrive, then
-//   starts quorest.js with both in hand (emscripten takes them from Module).
+//   side by side (index.html asks for both first), moving the progress bar
+//   by the bytes that arrive, compiles the program as soon as it is in,
+//   then starts quorest.js with both in hand (emscripten takes them from
+//   Module). What the game reads next (the song list, the list of the
+//   content that comes later, the first scene's songs, the song decoder)
+//   is on its way beside them.
 // - Registers the service worker (sw.js) that keeps the site for offline
 //   starts, once the game has all its files; a newer build's worker waiting
 //   to take over is let in before the game starts, and the page reloads on
@@ -86,8 +90,32 @@
         .then(function (face) { document.fonts.add(face); });
     })) : null;
 
-  Promise.all([fetchWithProgress('quorest.wasm'), fetchWithProgress('quorest.data')]).then(function (files) {
-    Module.wasmBinary = files[0];
+  // What the game reads as it starts, fetched now: each answer is handed
+  // over once (Module.earlyFetch), else the page fetches it itself.
+  var early = {};
+  ['songs/songs.json', 'later.json'].concat(meta('quorest-early-songs').split(' ').filter(Boolean)).forEach(function (f) {
+    early[f] = fetch(f + '?v=' + VERSION);
+    early[f].catch(function () {});  // the page sees the failure when it takes the answer
+  });
+  Module.earlyFetch = function (name) {
+    var r = early[name] || null;
+    delete early[name];
+    return r;
+  };
+  if (window.Worker && window.AudioDecoder) {
+    var decoder = new Worker('song_decoder.js?v=' + VERSION);
+    decoder.onerror = function (e) { decoder.failed = true; e.preventDefault(); };
+    Module.songDecoder = decoder;
+  }
+
+  var program = fetchWithProgress('quorest.wasm').then(function (b) { return WebAssembly.compile(b); });
+  Promise.all([program, fetchWithProgress('quorest.data')]).then(function (files) {
+    var compiled = files[0];
+    Module.instantiateWasm = function (imports, receive) {
+      WebAssembly.instantiate(compiled, imports).then(function (instance) { receive(instance, compiled); },
+                                                      function (e) { failed('quorest.wasm: ' + (e && e.message || e)); });
+      return {};
+    };
     var data = files[1];
     Module.getPreloadedPackage = function (name) {
       if (!/quorest\.data/.test(name) || !data) return null;

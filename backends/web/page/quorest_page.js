@@ -295,6 +295,11 @@ var QW = (function () {
     return !!coarse && (navigator.maxTouchPoints || 0) > 0;
   }
 
+  // A file of the site, from the loader's early fetch if it made one.
+  function fetchEarly(name) {
+    return (Module.earlyFetch && Module.earlyFetch(name)) || fetch(name + '?v=' + (Module.quorestVersion || ''));
+  }
+
   // ---- sound ----------------------------------------------------------------
   // Our mixer renders on the page's thread, ahead of the audio thread (an
   // AudioWorklet, or a ScriptProcessor where worklets are not allowed, as on a
@@ -599,7 +604,7 @@ var QW = (function () {
     let list = null, state = 0;  // 0: not asked for, 1: on its way, 2: in
     const tag = () => '?v=' + (Module.quorestVersion || '');
     function load() {
-      return fetch('later.json' + tag()).then((r) => {
+      return fetchEarly('later.json').then((r) => {
         if (!r.ok) throw new Error('later.json: ' + r.status + ' ' + r.statusText);
         return r.json();
       }).then((j) => {

@@ -26,9 +26,13 @@ function quorestSongs(tag) {
   let worker = null, workerFails = false, nextId = 1;
   const byId = new Map();
 
+  // A file of the site, from the loader's early fetch if it made one (the
+  // song list, the first scene's songs).
+  const get = (name) => (Module.earlyFetch && Module.earlyFetch(name)) || fetch(name + tag());
+
   function fetchBytes(song) {
     if (!song.fetched) {
-      song.fetched = fetch(song.entry.src + tag()).then((r) => {
+      song.fetched = get(song.entry.src).then((r) => {
         if (!r.ok) throw new Error(song.entry.src + ': ' + r.status + ' ' + r.statusText);
         return r.arrayBuffer();
       }).then((buf) => {
@@ -46,7 +50,9 @@ function quorestSongs(tag) {
 
   function ensureWorker() {
     if (worker) return true;
-    try { worker = new Worker('song_decoder.js' + tag()); } catch (e) { workerFails = true; return false; }
+    const early = Module.songDecoder;  // started by the loader, beside the program
+    Module.songDecoder = null;
+    try { worker = early && !early.failed ? early : new Worker('song_decoder.js' + tag()); } catch (e) { workerFails = true; return false; }
     worker.onmessage = (m) => {
       const d = m.data, song = byId.get(d.id);
       if (!song) return;
@@ -219,7 +225,7 @@ function quorestSongs(tag) {
     Object.assign(song, { ring: null, head: null, whole: null, pieces: [], opened: (song.opened || 0) + 1 });
   }
   function load() {
-    return fetch('songs/songs.json' + tag()).then((r) => {
+    return get('songs/songs.json').then((r) => {
       if (!r.ok) throw new Error('songs/songs.json: ' + r.status);
       return r.json();
     }).then((entries) => {
