@@ -1,9 +1,9 @@
 // The WebGL 2 picture (on the browser's CPU rasteriser): level 1's battle
 // drawn and played by touch in two pages, one drawing with WebGL and one
 // with Canvas 2D, frame for frame the same game. Their pictures match within
-// a tolerance (the WebGL path draws steady sprites 1:1 at whole pixels, the
-// canvas path scales its bucket pictures), in a few draw calls a frame, the
-// atlases within their bound; the same notes are hit in both. A lost
+// a tolerance (both draw steady sprites 1:1 at whole pixels; they round and
+// blend differently), in a few draw calls a frame, the atlases within their
+// bound (repacked); the same notes are hit in both. A lost
 // WebGL context, once given back, draws the battle again.
 'use strict';
 const assert = require('assert');
@@ -123,7 +123,8 @@ h.run('webgl', async (env) => {
     assert.ok(c.blocksApart < 0.02, 'no part of the WebGL picture differs: ' + JSON.stringify(shots));
   }
   assert.ok(Math.max(...gl.calls) <= 40 && Math.min(...gl.calls) >= 1, 'a few draw calls a frame: ' + gl.calls);
-  assert.ok(gl.info.texels <= 2 * gl.info.bound && !gl.info.lost, 'the atlases within their bound: ' + JSON.stringify(gl.info));
+  // Level 1's pictures of the last frames fit the bound: repacking keeps the atlases under it.
+  assert.ok(gl.info.texels <= gl.info.bound && !gl.info.lost, 'the atlases within their bound: ' + JSON.stringify(gl.info));
   const restored = compare(gl.restored, canvas.pictures[canvas.pictures.length - 1]);
   assert.ok(!gl.restoredInfo.lost && gl.restoredInfo.textures > 0 && restored.blocksApart < 0.25,
             'the picture is back after the context came back: ' + JSON.stringify({ restored, info: gl.restoredInfo }));

@@ -43,12 +43,13 @@ function quorestGlPicture(canvas, source, evenOnCpu) {
   const LARGE = PAGE / 2;                 // a picture wider or taller than this gets a texture of its own
   const BOUND = 12 * 1024 * 1024;         // texels (48 MB) in all atlases together
   const HOLD_FRAMES = 90, STALE_FRAMES = 600, STEADY_FRAMES = 60;
+  const REPACK_FRAMES = 20;               // at most one repack in this many frames
   const WHITE = 4;                        // the white corner's side, texels
   const MAX_QUADS = 8192;
 
   let program = null, vao = null, vbo = null, ibo = null, uScreen = null, lost = false;
   const verts = new Float32Array(MAX_QUADS * 4 * 8);
-  let quads = 0, batchTex = null, drawCalls = 0, frame = 0, uploads = 0;
+  let quads = 0, batchTex = null, drawCalls = 0, frame = 0, uploads = 0, repacks = 0, readBuffer = null, repackedAt = -Infinity;
   const scratch = document.createElement('canvas');
   const sctx = scratch.getContext('2d');
 
@@ -161,14 +162,77 @@ function quorestGlPicture(canvas, source, evenOnCpu) {
   // Room for `need` more texels under the bound: the least recently drawn
   // textures go (what the last frames drew goes last).
   function makeRoom(need) {
+    let repacked = false;
     while (texels + need > BOUND && atlases.length) {
       let pick = null;
       for (const a of atlases) if (!pick || a.used < pick.used) pick = a;
       // What the last frames drew stays (else it would be made again next
-      // frame), unless the atlases reach twice their bound.
-      if (pick.used > frame - HOLD_FRAMES && texels + need <= 2 * BOUND) return;
+      // frame): its pages are repacked, and only when that frees nothing
+      // may the atlases pass their bound, up to twice it.
+      if (pick.used > frame - HOLD_FRAMES) {
+        if (!repacked && repack()) { repacked = true; continue; }
+        if (texels + need <= 2 * BOUND) return;
+      }
       dropAtlas(pick);
     }
+  }
+  // The texels a picture takes on a shelf (its gutter and the shelf's rounding in).
+  const shelfArea = (e) => (e.w + 2) * Math.ceil((e.h + 2) / 8) * 8;
+  // Copies the live pictures (drawn in the last HOLD_FRAMES frames) of the
+  // emptiest shared pages into one fresh page only as tall as they need,
+  // and lets those pages go with their other pictures. True when it freed
+  // texels. (At most once in REPACK_FRAMES: till then the atlases may be
+  // over their bound by what came since.)
+  function repack() {
+    if (frame - repackedAt < REPACK_FRAMES) return false;
+    const live = (e) => e.used > frame - HOLD_FRAMES;
+    const pages = atlases.filter((a) => !a.own).map((a) => {
+      const keep = a.entries.filter(live);
+      return { a, keep, area: keep.reduce((n, e) => n + shelfArea(e), 0) };
+    }).sort((x, y) => x.area - y.area);
+    const take = [];
+    let area = 0;
+    for (const p of pages) {
+      if (area + p.area > PAGE * PAGE * 0.85) break;  // room for the shelves' waste
+      take.push(p);
+      area += p.area;
+    }
+    // The places first, on a page of full height, which then is made only as tall as they reach.
+    const plan = { w: PAGE, h: PAGE, shelves: [{ y: 0, h: WHITE, x: WHITE }], top: WHITE };
+    const spots = new Map();
+    for (const p of take) for (const e of p.keep) spots.set(e, place(plan, e.w, e.h));
+    const before = take.reduce((n, p) => n + p.a.w * p.a.h, 0);
+    if (take.length < 2 && !(take.length === 1 && PAGE * plan.top < before * 0.7)) return false;
+    flush();
+    repackedAt = frame;
+    const fresh = newAtlas(PAGE, plan.top);
+    fresh.shelves = plan.shelves;
+    fresh.top = plan.top;
+    if (!readBuffer) readBuffer = gl.createFramebuffer();
+    gl.bindFramebuffer(gl.READ_FRAMEBUFFER, readBuffer);
+    gl.bindTexture(gl.TEXTURE_2D, fresh.tex);
+    for (const p of take) {
+      gl.framebufferTexture2D(gl.READ_FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D, p.a.tex, 0);
+      for (const e of p.keep) {
+        const at = spots.get(e);
+        if (!at) continue;  // made again when next drawn
+        const sx = Math.round(e.u0 * p.a.w) - 1, sy = Math.round(e.v0 * p.a.h) - 1;
+        gl.copyTexSubImage2D(gl.TEXTURE_2D, 0, at[0], at[1], sx, sy, e.w + 2, e.h + 2);
+        p.a.entries.splice(p.a.entries.indexOf(e), 1);
+        e.atlas = fresh;
+        e.u0 = (at[0] + 1) / fresh.w; e.v0 = (at[1] + 1) / fresh.h;
+        e.u1 = (at[0] + 1 + e.w) / fresh.w; e.v1 = (at[1] + 1 + e.h) / fresh.h;
+        fresh.entries.push(e);
+      }
+    }
+    gl.framebufferTexture2D(gl.READ_FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D, null, 0);
+    gl.bindFramebuffer(gl.READ_FRAMEBUFFER, null);
+    for (const p of take) {
+      fresh.used = Math.max(fresh.used, p.a.used);
+      dropAtlas(p.a);
+    }
+    repacks++;
+    return true;
   }
   // Puts the scratch canvas's w x h picture (gutter included) in an atlas
   // and returns its entry, kept in `owner` under `key`.
@@ -178,10 +242,11 @@ function quorestGlPicture(canvas, source, evenOnCpu) {
       const aw = Math.min(MAX_SIDE, w + 2 + WHITE), ah = Math.min(MAX_SIDE, Math.max(h + 2, WHITE));
       makeRoom(aw * ah);
       a = newAtlas(aw, ah);
+      a.own = true;
       at = [WHITE, 0];
       a.top = ah;
     } else {
-      for (const x of atlases) if (x.w === PAGE && (at = place(x, w, h))) { a = x; break; }
+      for (const x of atlases) if (!x.own && (at = place(x, w, h))) { a = x; break; }
       if (!a) {
         makeRoom(PAGE * PAGE);
         a = newAtlas(PAGE, PAGE);
@@ -193,7 +258,7 @@ function quorestGlPicture(canvas, source, evenOnCpu) {
     gl.bindTexture(gl.TEXTURE_2D, a.tex);
     gl.texSubImage2D(gl.TEXTURE_2D, 0, at[0], at[1], gl.RGBA, gl.UNSIGNED_BYTE, scratch);
     uploads++;
-    const e = { atlas: a, owner, key, w, h, u0: (at[0] + 1) / a.w, v0: (at[1] + 1) / a.h,
+    const e = { atlas: a, owner, key, w, h, used: frame, u0: (at[0] + 1) / a.w, v0: (at[1] + 1) / a.h,
                 u1: (at[0] + 1 + w) / a.w, v1: (at[1] + 1 + h) / a.h };
     a.entries.push(e);
     owner.set(key, e);
@@ -243,7 +308,7 @@ function quorestGlPicture(canvas, source, evenOnCpu) {
       else sctx.drawImage(s.img, 1, 1, wh[0], wh[1]);
       e = store(s.gl, key, wh[0], wh[1]);
     }
-    e.atlas.used = frame;
+    e.atlas.used = e.used = frame;
     return e;
   }
   function sprite(s, nth, x, y, w, h, flip, r, g, b, a) {
@@ -287,7 +352,7 @@ function quorestGlPicture(canvas, source, evenOnCpu) {
       source.drawText(sctx, t);
       e = store(t.gl, 't', wh[0], wh[1]);
     }
-    e.atlas.used = frame;
+    e.atlas.used = e.used = frame;
     return e;
   }
 
@@ -369,6 +434,7 @@ function quorestGlPicture(canvas, source, evenOnCpu) {
     }
     flush();
     if (frame % 120 === 0) for (const at of atlases.slice()) if (at.used < frame - STALE_FRAMES) dropAtlas(at);
+    if (texels > BOUND) makeRoom(0);  // over the bound since a texture came: back under it where it can
   }
 
   function reset() {
@@ -378,6 +444,7 @@ function quorestGlPicture(canvas, source, evenOnCpu) {
     atlases.length = 0;
     texels = 0;
     batchTex = null;
+    readBuffer = null;
     quads = 0;
   }
   canvas.addEventListener('webglcontextlost', (e) => { e.preventDefault(); lost = true; reset(); });
@@ -394,7 +461,10 @@ function quorestGlPicture(canvas, source, evenOnCpu) {
     draw,
     drawCalls: () => drawCalls,
     // What the atlases hold now (the budgets and the tests).
-    info: () => ({ textures: atlases.length, texels, bound: BOUND, uploads, lost,
+    info: () => ({ textures: atlases.length, texels, bound: BOUND, uploads, repacks, lost,
+                   // each texture: its size, its pictures, and the texels of those drawn in the last HOLD_FRAMES frames
+                   pages: atlases.map((a) => [a.w, a.h, a.entries.length,
+                                              a.entries.filter((e) => e.used > frame - HOLD_FRAMES).reduce((n, e) => n + shelfArea(e), 0)]),
                    pictures: atlases.reduce((k, a) => k + a.entries.length, 0) }),
   };
 }
