@@ -109,6 +109,13 @@ EMSCRIPTEN_KEEPALIVE void qw_finish() {
         if (theGame && theGame->started()) theGame->host().finish();
     });
 }
+// Shows a house ad placement's card now (the picture tour's look at it);
+// the service says no by itself when the placement has not loaded.
+EMSCRIPTEN_KEEPALIVE void qw_show_ad(const char* placement) {
+    guarded([&] {
+        if (theGame && theGame->started()) theGame->runtime().ads().show(placement);
+    });
+}
 EMSCRIPTEN_KEEPALIVE const char* qw_point_of(const char* name) {
     float x = 0, y = 0;
     stateText =

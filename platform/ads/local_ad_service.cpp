@@ -5,6 +5,7 @@
 #include "platform/ads/banner_area.h"
 #include "platform/assets/assets.h"
 #include "platform/base/log.h"
+#include "platform/view/hand.h"
 
 namespace quorest {
 
@@ -85,7 +86,6 @@ void LocalAdService::showBanner(const std::string& placement) {
 
 void LocalAdService::overlay(const ViewInfo& view, std::vector<DrawItem>& out) const {
     const float sw = static_cast<float>(view.screenW), sh = static_cast<float>(view.screenH);
-    const float k = sh / 720.0f;
     if (bannerShown_) {
         const BannerArea a = bannerArea(view.screenW, view.screenH, bannerPos_);
         const float x = a.x, y = a.y, w = a.w, h = a.h;
@@ -96,15 +96,28 @@ void LocalAdService::overlay(const ViewInfo& view, std::vector<DrawItem>& out) c
     }
     if (!card_.empty()) {
         out.push_back(overlayItem(DrawItem::Overlay::Cover, 0, 0, sw, sh, {0, 0, 0, 1}, nullptr));
-        if (cardSprite_) out.push_back(overlayItem(DrawItem::Overlay::Cover, 0, 0, sw, sh, {}, cardSprite_));
-        // Top left, clear of the close control.
-        if (testMode_) out.push_back(testMark(cardMark_, DrawItem::Overlay::Cover, 110.0f * k, 50.0f * k, 56.0f * k));
-        // The close control: a dark square with a white cross, at the top right.
+        // The card's art at its own shape, as large as the window holds it,
+        // centred on the black.
+        float aw = sw, ah = sh;
+        if (cardSprite_ && cardSprite_->width > 0 && cardSprite_->height > 0) {
+            const float fit = std::min(sw / cardSprite_->width, sh / cardSprite_->height);
+            aw = cardSprite_->width * fit;
+            ah = cardSprite_->height * fit;
+        }
+        const float ax = (sw - aw) * 0.5f, ay = (sh - ah) * 0.5f, ka = ah / 720.0f;
+        if (cardSprite_) out.push_back(overlayItem(DrawItem::Overlay::Cover, ax, ay, aw, ah, {}, cardSprite_));
+        // The art's top left, clear of the close control; never under the reader's size.
+        if (testMode_)
+            out.push_back(testMark(cardMark_, DrawItem::Overlay::Cover, ax + 110.0f * ka, ay + 50.0f * ka,
+                                   std::max(56.0f * ka, hand::textPixels(view.dpi) * 1.5f)));
+        // The close control: a dark square with a white cross, at the top
+        // right of the safe area, a thumb wide where the density is known.
         const float kc = std::min(sw, sh) / 720.0f;
-        const float side = std::max(32.0f, 56.0f * kc), margin = 16.0f * kc;
-        const float x = sw - side - margin;
-        out.push_back(overlayItem(DrawItem::Overlay::Close, x, margin, side, side, {0, 0, 0, 0.75f}, nullptr));
-        if (closeSprite_) out.push_back(overlayItem(DrawItem::Overlay::Close, x, margin, side, side, {}, closeSprite_));
+        const float side = std::max({32.0f, 56.0f * kc, hand::touchPixels(view.dpi)}), margin = 16.0f * kc;
+        const float x = sw - static_cast<float>(view.insetRight) - side - margin;
+        const float y = static_cast<float>(view.insetTop) + margin;
+        out.push_back(overlayItem(DrawItem::Overlay::Close, x, y, side, side, {0, 0, 0, 0.75f}, nullptr));
+        if (closeSprite_) out.push_back(overlayItem(DrawItem::Overlay::Close, x, y, side, side, {}, closeSprite_));
     }
 }
 

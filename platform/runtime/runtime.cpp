@@ -481,6 +481,11 @@ void Runtime::overlay(std::vector<DrawItem>& out) const {
     ViewInfo window;
     window.screenW = screen_.windowWidth();
     window.screenH = screen_.windowHeight();
+    window.dpi = screen_.dpi();
+    window.insetLeft = screen_.insetLeft();
+    window.insetTop = screen_.insetTop();
+    window.insetRight = screen_.insetRight();
+    window.insetBottom = screen_.insetBottom();
     const std::size_t first = out.size();
     ads_->overlay(window, out);
     // The card's close control is a thumb's size, whatever its art's.

@@ -54,6 +54,9 @@ struct ViewInfo {
     // known, a control's touch area is at least a thumb's (hand.h) and a
     // label's letters at least the reader's size.
     float dpi = 0;
+    // The safe area's insets, pixels (a notch, a gesture bar): what is drawn
+    // over the whole window keeps its controls inside them.
+    int insetLeft = 0, insetTop = 0, insetRight = 0, insetBottom = 0;
 };
 
 ViewInfo viewInfo(const Scene& scene, int screenW, int screenH);

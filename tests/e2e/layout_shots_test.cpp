@@ -99,6 +99,7 @@ TEST_P(Shots, EverySceneAndPanel) {
     test::layout::tourPause(tour);
     test::layout::tourDefeat(tour);
     test::layout::tourResults(tour);
+    test::layout::tourAdCard(tour);
 }
 
 // Each level's player turn with each button layout; on asking, as it adds

@@ -262,6 +262,7 @@ Frame frameOf(const Runtime& rt) {
     rt.drawList(all);
     for (const DrawItem& d : all) {
         if (d.overlay == DrawItem::Overlay::None) f.items.push_back(d);
+        else if (d.overlay == DrawItem::Overlay::Cover || d.overlay == DrawItem::Overlay::Close) f.card.push_back(d);
         else if (d.overlay == DrawItem::Overlay::Banner && !f.banner) {
             const Box b = itemBox(d);
             f.banner = BannerArea{b.x0, b.y0, b.w(), b.h()};
@@ -270,8 +271,48 @@ Frame frameOf(const Runtime& rt) {
     return f;
 }
 
+namespace {
+
+// The house ad card: its art at its own shape, its close control a thumb's
+// size inside the window and the safe area, its words at the reader's size.
+void checkCard(const Frame& f, std::vector<std::string>& out) {
+    const float thumb = hand::touchPixels(f.dpi), letter = hand::textPixels(f.dpi);
+    const float W = static_cast<float>(f.windowW), H = static_cast<float>(f.windowH);
+    const Box safe{static_cast<float>(f.insetLeft), static_cast<float>(f.insetTop), W - static_cast<float>(f.insetRight),
+                   H - static_cast<float>(f.insetBottom)};
+    auto inSafe = [&](const Box& b) {
+        return b.x0 >= safe.x0 - 1 && b.y0 >= safe.y0 - 1 && b.x1 <= safe.x1 + 1 && b.y1 <= safe.y1 + 1;
+    };
+    auto css = [&](float px) { return std::to_string(std::lround(hand::cssPixels(px, f.dpi))) + " CSS px"; };
+    for (const DrawItem& d : f.card) {
+        if (d.overlay == DrawItem::Overlay::Close) {
+            const Box b = touchBox(d);
+            if (thumb > 0 && std::min(b.w(), b.h()) + 0.5f < thumb)
+                out.push_back("the ad card's close control smaller than a thumb: " + boxText(b) + ", " +
+                              css(std::min(b.w(), b.h())));
+            if (!inSafe(b)) out.push_back("the ad card's close control outside the safe area: " + boxText(b));
+        } else if (d.kind == DrawItem::Text) {
+            int px = 0;
+            const auto t = textBox(d, &px);
+            if (!t) continue;
+            if (letter > 0 && static_cast<float>(px) + 0.5f < letter)
+                out.push_back("the ad card's label too small to read: " + css(static_cast<float>(px)));
+            if (!inSafe(*t)) out.push_back("the ad card's label outside the safe area: " + boxText(*t));
+        } else if (d.sprite && d.sprite->width > 0 && d.sprite->height > 0) {
+            const float drawn = std::fabs(d.w) / std::fabs(d.h), art = d.sprite->width / d.sprite->height;
+            if (std::fabs(drawn / art - 1) > 0.01f)
+                out.push_back("the ad card's art stretched: drawn " + boxText(itemBox(d)) + " from art of " +
+                              std::to_string(std::lround(d.sprite->width)) + " x " +
+                              std::to_string(std::lround(d.sprite->height)));
+        }
+    }
+}
+
+}  // namespace
+
 std::vector<std::string> check(const Runtime& rt, const Frame& f) {
     std::vector<std::string> out;
+    checkCard(f, out);
     const Box view{static_cast<float>(f.viewLeft), static_cast<float>(f.viewTop),
                    static_cast<float>(f.viewLeft + f.viewW), static_cast<float>(f.viewTop + f.viewH)};
     // The safe area's insets: a phone's rounded corners, notch and gesture bar.

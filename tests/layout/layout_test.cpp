@@ -6,6 +6,7 @@
 
 #include <map>
 
+#include "platform/ads/local_ad_service.h"
 #include "platform/runtime/runtime.h"
 #include "tests/layout/layout_check.h"
 #include "tests/layout/tour.h"
@@ -105,6 +106,7 @@ TEST_P(Layout, ButtonLayoutsLeaveThePlayerInSight) {
 TEST_P(Layout, PausePanels) { tourPause(checker); }
 TEST_P(Layout, DefeatScreen) { tourDefeat(checker); }
 TEST_P(Layout, Results) { tourResults(checker); }
+TEST_P(Layout, AdCards) { tourAdCard(checker); }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, Layout, ::testing::ValuesIn(kShapes), shapeName);
 
@@ -224,6 +226,49 @@ TEST(LayoutCheck, FindsWhatAHandWouldMeet) {
     const auto grown = findings(264);
     EXPECT_FALSE(has(grown, "smaller than a thumb")) << ::testing::PrintToString(grown);
     EXPECT_FALSE(has(grown, "too small to read")) << ::testing::PrintToString(grown);
+}
+
+}  // namespace
+}  // namespace quorest::test::layout
+
+namespace quorest::test::layout {
+namespace {
+
+// The house ad card drawn as a screen without a known density draws it and
+// checked at a 2340 x 1080 phone's (396 dpi): its close control is under a
+// thumb; its art drawn at another shape is found stretched. Drawn at that
+// density, it passes.
+TEST(LayoutCheck, FindsWhatAnAdCardGetsWrong) {
+    auto o = defaultOptions();
+    o.width = 2340;
+    o.height = 1080;
+    o.dpi = 396;
+    auto g = startScene("menu", o);
+    g->frame();
+    Runtime& rt = g->runtime();
+    AdService& ads = rt.ads();
+    ads.initialise("1234567", true);
+    ads.update(LocalAdService::kLoadSeconds + 0.1);
+    ads.show("Interstitial_Android");
+    auto has = [](const std::vector<std::string>& found, const std::string& what) {
+        for (const std::string& f : found)
+            if (f.find(what) != std::string::npos) return true;
+        return false;
+    };
+    rt.screen().setDpi(0);
+    g->frame();
+    Frame bare = frameOf(rt);
+    bare.dpi = 396;
+    for (DrawItem& d : bare.card)
+        if (d.sprite && d.overlay == DrawItem::Overlay::Cover) d.h *= 1.2f;  // the art at another shape
+    const auto found = check(rt, bare);
+    EXPECT_TRUE(has(found, "the ad card's close control smaller than a thumb")) << ::testing::PrintToString(found);
+    EXPECT_TRUE(has(found, "the ad card's art stretched")) << ::testing::PrintToString(found);
+
+    rt.screen().setDpi(396);
+    g->frame();
+    const auto clean = check(rt, frameOf(rt));
+    EXPECT_FALSE(has(clean, "the ad card")) << ::testing::PrintToString(clean);
 }
 
 }  // namespace

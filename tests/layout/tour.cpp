@@ -176,6 +176,19 @@ void tourDefeat(TourDriver& d) {
     d.look("defeat");
 }
 
+void tourAdCard(TourDriver& d) {
+    d.open("menu", {});
+    AdService& ads = d.runtime().ads();
+    ads.initialise("1234567", true);
+    for (const char* placement : {"Interstitial_Android", "Rewarded_Android"}) {
+        ads.update(LocalAdService::kLoadSeconds + 0.1);
+        ads.show(placement);
+        d.runFrames(2);
+        d.look(std::string("ad-card-") + (placement[0] == 'I' ? "interstitial" : "rewarded"));
+        ads.closeOverlay();
+    }
+}
+
 void tourResults(TourDriver& d) {
     const Sets played = {{"Level2", std::int32_t{2}},      {"SoDiem", std::int32_t{8550}}, {"SoMiss", std::int32_t{3}},
                          {"SoCXac", std::int32_t{96}},     {"SoSaoLV", std::int32_t{3}},   {"DoKho", std::int32_t{4}},

@@ -61,5 +61,7 @@ void tourButtons(TourDriver& d, int level, int layout);
 void tourPause(TourDriver& d);
 void tourDefeat(TourDriver& d);
 void tourResults(TourDriver& d);
+// The house ad cards over the menu (test mode), each in turn.
+void tourAdCard(TourDriver& d);
 
 }  // namespace quorest::test::layout

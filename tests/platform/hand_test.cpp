@@ -98,8 +98,9 @@ TEST(HandSizes, TheHeadlessScreenIsAPhoneOfItsSizeUnlessTold) {
 
 namespace {
 
-// The house ad card's close control: a press a thumb's width from its art
-// still closes the card (its art is 28 CSS px on a 2340 x 1080 phone).
+// The house ad card's close control: drawn a thumb wide where the density
+// is known (48 CSS px on a 2340 x 1080 phone), so a press a thumb's width
+// from its centre still closes the card.
 TEST(HandSizes, TheAdCardsCloseControlIsAThumbWide) {
     auto o = platformOptions();
     o.width = 2340;
@@ -117,7 +118,7 @@ TEST(HandSizes, TheAdCardsCloseControlIsAThumbWide) {
     for (const DrawItem& d : items)
         if (d.overlay == DrawItem::Overlay::Close) close = &d;
     ASSERT_NE(close, nullptr);
-    EXPECT_LT(std::fabs(close->w), 100.0f);
+    EXPECT_NEAR(std::fabs(close->w), 9 * 396 / 25.4f, 0.01f);
     EXPECT_NEAR(std::fabs(close->w) + 2 * close->touchPadX, 9 * 396 / 25.4f, 0.01f);
     EXPECT_TRUE(close->touches({close->cx - 60, close->cy + 60}));
 }

@@ -69,6 +69,19 @@ h.run('shots tour', async (env) => {
       await shot(page, at('menu-timing'));
       await page.close();
     }
+    if (want('adcard')) {
+      // The house cards over the menu: the title's ad object has set the
+      // service up (test mode), and its placements have loaded.
+      page = await h.open(env, { viewport, query: 'handheld' });
+      await run(page, 4);
+      for (const placement of ['Interstitial_Android', 'Rewarded_Android']) {
+        await page.evaluate((p) => withStackSave(() => Module._qw_show_ad(allocateUTF8OnStack(p))), placement);
+        await run(page, 0.2);
+        await shot(page, at('ad-card-' + (placement[0] === 'I' ? 'interstitial' : 'rewarded')));
+        await run(page, 6);  // the card closes by itself after 5 s; the placement loads again
+      }
+      await page.close();
+    }
     if (want('banner')) {
       page = await h.open(env, { viewport, query: 'handheld' });
       await run(page, 4);
