@@ -255,8 +255,8 @@ TEST(LayoutCheck, FindsWhatAnAdCardGetsWrong) {
             if (f.find(what) != std::string::npos) return true;
         return false;
     };
-    rt.screen().setDpi(0);
     g->frame();
+    rt.screen().setDpi(0);
     Frame bare = frameOf(rt);
     bare.dpi = 396;
     for (DrawItem& d : bare.card)
@@ -266,7 +266,6 @@ TEST(LayoutCheck, FindsWhatAnAdCardGetsWrong) {
     EXPECT_TRUE(has(found, "the ad card's art stretched")) << ::testing::PrintToString(found);
 
     rt.screen().setDpi(396);
-    g->frame();
     const auto clean = check(rt, frameOf(rt));
     EXPECT_FALSE(has(clean, "the ad card")) << ::testing::PrintToString(clean);
 }

@@ -120,7 +120,8 @@ def title_picture():
         d.add(g(poly([(-40, 0), (40, 0), (170, 900), (-170, 900)], beam, stroke=None),
                 transform=f"translate({x} -40) rotate({ang})"))
     d.add(ellipse(800, 790, 260, 50, "#ffe98a", stroke=None, opacity=0.25))
-    d.add(g(char_vs.figure(dict(char_vs.POSES["up"], fx=False)), transform="translate(800 830) scale(2.2)"))
+    # Lirabel under the lights: the title's hero stands beside her, animated
+    d.add(g(char_lirabel.figure(dict(char_lirabel.POSES["up"], fx=False)), transform="translate(800 830) scale(2.2)"))
     # crowd silhouettes along the bottom
     rng = random.Random(4)
     for i in range(22):
@@ -355,7 +356,7 @@ def card(kind):
         d.add(font.word("PLAY", 640, 635, 44, "#ffffff", weight=1.4))
     else:
         d.add(g(char_skarnoth.figure(dict(char_skarnoth.POSES["up"], fx=None)), transform="translate(640 690) scale(1.5)"))
-        d.add(font.word("TEST AD", 640, 100, 90, "#ffffff", weight=1.4, shadow=(0, 8)))
+        d.add(font.word("VESPERLINE", 640, 100, 90, "#ffffff", weight=1.4, shadow=(0, 8)))
         d.add(font.word("TORVALIX", 640, 640, 46, "#6bfff0", weight=1.3))
     return d
 
