@@ -278,8 +278,8 @@ namespace {
 void checkCard(const Frame& f, std::vector<std::string>& out) {
     const float thumb = hand::touchPixels(f.dpi), letter = hand::textPixels(f.dpi);
     const float W = static_cast<float>(f.windowW), H = static_cast<float>(f.windowH);
-    const Box safe{static_cast<float>(f.insetLeft), static_cast<float>(f.insetTop), W - static_cast<float>(f.insetRight),
-                   H - static_cast<float>(f.insetBottom)};
+    const Box safe{static_cast<float>(f.insetLeft), static_cast<float>(f.insetTop),
+                   W - static_cast<float>(f.insetRight), H - static_cast<float>(f.insetBottom)};
     auto inSafe = [&](const Box& b) {
         return b.x0 >= safe.x0 - 1 && b.y0 >= safe.y0 - 1 && b.x1 <= safe.x1 + 1 && b.y1 <= safe.y1 + 1;
     };

@@ -46,8 +46,8 @@ struct Frame {
     int insetLeft = 0, insetTop = 0, insetRight = 0, insetBottom = 0;  // the safe area's insets, window pixels
     std::optional<BannerArea> banner;                                  // where the banner is drawn, when one shows
     std::vector<DrawItem> card;  // the house ad card over the window, with its close control, when one shows
-    bool world = false;  // the scene has a world camera: the stage art must cover the view
-    float dpi = 0;       // the screen's density (0: no sizes for the hand are checked)
+    bool world = false;          // the scene has a world camera: the stage art must cover the view
+    float dpi = 0;               // the screen's density (0: no sizes for the hand are checked)
 };
 
 // The frame a runtime shows now.
