@@ -87,6 +87,9 @@ TEST(TitleSequence, PromptFlashesWhiteAndBlackAfterTheTouch) {
     g->frame();
     const long long s0 = steps(*g);
     std::vector<std::pair<long long, bool>> changes;  // (step after the touch, white?)
+    // The scene's letters are white already: a grey of the test's own shows
+    // the flash's first white.
+    prompt.color = {0.5f, 0.5f, 0.5f, 1};
     Color last = prompt.color;
     for (int i = 0; i < 30; ++i) {
         g->frame();
