@@ -102,5 +102,48 @@ TEST(DocsExamples, EachRunsAndReportsWhatItWatches) {
     }
 }
 
+// The table rows of a Markdown text (lines starting with "|").
+std::vector<std::string> tableRows(const std::string& text) {
+    std::vector<std::string> rows;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind('|', 0) == 0) rows.push_back(line);
+    return rows;
+}
+
+// docs/balance.md's commands run as shown, and the table it shows is the one
+// the tool prints today (the page's figures are the game's, not old ones).
+TEST(DocsExamples, TheBalanceCommandsRunAndTheTableIsTheToolsOwn) {
+    const std::string page = sourceDir() + "/docs/balance.md";
+    std::ifstream in(page);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::istringstream lines(text);
+    int commands = 0;
+    bool table = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("    balance", 0) != 0) continue;
+        SCOPED_TRACE(line);
+        std::istringstream words(line.substr(0, line.find('#')));
+        std::vector<std::string> args;
+        for (std::string w; words >> w;) args.push_back(w);
+        args.erase(args.begin());
+        const std::string dir = tempDir("docs-balance");
+        ProgramSetup setup;
+        setup.stdoutTo = dir + "/out.txt";
+        const ProgramRun run = runProgram(binaryDir() + "/tools/balance/balance", args, setup);
+        EXPECT_EQ(run.status, 0) << run.err;
+        const std::string out = fileText(setup.stdoutTo);
+        EXPECT_FALSE(out.empty());
+        if (args.empty()) {
+            table = true;
+            EXPECT_EQ(tableRows(out), tableRows(text)) << out;
+        }
+        std::filesystem::remove_all(dir);
+        ++commands;
+    }
+    EXPECT_GT(commands, 1) << "no balance command found in " << page;
+    EXPECT_TRUE(table) << page << " shows no run of the whole table";
+}
+
 }  // namespace
 }  // namespace quorest::test
