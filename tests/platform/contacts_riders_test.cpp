@@ -121,6 +121,29 @@ TEST(ContactRiders, ARiderWithABehaviourTouchesTheRidersBesideIt) {
     EXPECT_EQ(r.checker.mismatches, 0) << r.checker.firstMismatch;
 }
 
+// A set-up may place riders (a chart's notes into their columns): one that
+// runs late, for an object activated mid-game, counts without a word to the
+// pass.
+TEST(ContactRiders, ARiderPlacedByALateSetUpCounts) {
+    RiderRun r;
+    SceneObject& t0 = r.obj("T0");
+    SceneObject& loose = r.obj("Loose");
+    SceneObject* n = r.riders("Carrier").front();
+    loose.setActive(false);
+    r.step();
+    loose.behaviour<Recorder>()->onSetUp = [&] {
+        const Vec3 cp = r.obj("Carrier").worldPosition();
+        n->localPosition = {t0.worldPosition().x - cp.x, t0.worldPosition().y - cp.y, 0};
+    };
+    loose.setActive(true);
+    r.step();
+    const auto& c = t0.behaviour<Recorder>()->contacts;
+    ASSERT_FALSE(c.empty());
+    EXPECT_EQ(c.back(), "enter:" + n->tag());
+    r.checker.finish();
+    EXPECT_EQ(r.checker.mismatches, 0) << r.checker.firstMismatch;
+}
+
 TEST(ContactRiders, ARiderMovedAfterSetUpCountsOnceThePassIsTold) {
     RiderRun r;
     SceneObject& t0 = r.obj("T0");

@@ -77,6 +77,30 @@ TEST(Contacts, AnObjectRemovedAfterTheLastStepStillEndsItsTouch) {
     EXPECT_EQ(r.target->contacts.size(), 3u);
 }
 
+// An object activated by a step touches in that step's pass, before the
+// runtime sets it up: its partner hears the entry, it hears nothing until
+// its set-up.
+TEST(Contacts, ABehaviourHearsNoTouchBeforeItsSetUp) {
+    ContactRun r;
+    r.mover->setActive(false);
+    r.stepAt(0);  // the target is set up; the mover, inactive, is not
+    auto* m = r.mover->behaviour<Recorder>();
+    bool setUp = false;
+    std::vector<std::string> heardBefore;
+    m->onSetUp = [&] {
+        setUp = true;
+        heardBefore = m->contacts;
+    };
+    r.target->onFixedStep = [&] {
+        r.mover->setActive(true);
+        r.target->onFixedStep = nullptr;
+    };
+    r.stepAt(0);
+    ASSERT_TRUE(setUp);
+    EXPECT_EQ(heardBefore, std::vector<std::string>{});
+    EXPECT_EQ(r.target->contacts, std::vector<std::string>{"enter:Note"});
+}
+
 TEST(Contacts, HiddenObjectCannotTouch) {
     ContactRun r;
     r.mover->localScale = {0, 0, 0};

@@ -74,6 +74,55 @@ TEST(FrameLoop, AHitchCallsEachTimerAtItsOwnStep) {
     EXPECT_EQ(rt.scene().find("T")->behaviour<Ticker>()->callSteps, (std::vector<long long>{51, 76, 101, 126, 151}));
 }
 
+// A frame of up to eight steps is an ordinary one: its timers run after its
+// steps. One of nine or more catches up: each call at its own step. The timer
+// is due at the moment of step 51.
+TEST(FrameLoop, AFrameOfMoreThanEightStepsCatchesUp) {
+    for (const auto& [steps, calledAt] : {std::pair{8, 53LL}, std::pair{9, 51LL}}) {
+        SCOPED_TRACE(steps);
+        auto g = startFixture("ticker.json");
+        auto& rt = g->runtime();
+        for (int i = 0; i < 45; ++i) rt.frame(0.02);
+        rt.frame(0.02 * steps);
+        EXPECT_EQ(rt.time().fixedSteps(), 45 + steps);
+        EXPECT_EQ(rt.scene().find("T")->behaviour<Ticker>()->callSteps, std::vector<long long>{calledAt});
+    }
+}
+
+// What a step starts counts from the step's moment, in a frame of several
+// steps too: a timer of 0.05 s started by the first of five steps is due
+// before the frame's end, and called in it.
+TEST(FrameLoop, ATimerStartedByAStepCountsFromThatStep) {
+    auto g = startFixture("two.json");
+    auto& rt = g->runtime();
+    rt.frame(0.02);
+    auto* c = rt.scene().find("C")->behaviour<Recorder>();
+    bool called = false;
+    c->onFixedStep = [&] {
+        c->callAfter(0.05, [&] { called = true; });
+        c->onFixedStep = nullptr;
+    };
+    rt.frame(0.1);
+    EXPECT_TRUE(called);
+}
+
+// A press that pauses the game ends its frame's steps at its moment; the
+// steps owed wait until the game goes on.
+TEST(FrameLoop, APressThatPausesEndsTheFramesSteps) {
+    auto g = startFixture("contacts.json");
+    auto& rt = g->runtime();
+    rt.frame(0.02);
+    rt.scene().find("Target")->behaviour<Recorder>()->onPointerDown = [&] { rt.time().setTimeScale(0); };
+    const long long before = rt.time().fixedSteps();
+    InputEvent press{InputEvent::ObjectDown, 1, {}, "Target"};
+    press.at = 0.03;  // between the frame's first and second step
+    rt.frame(0.1, {press});
+    EXPECT_EQ(rt.time().fixedSteps() - before, 1);
+    rt.time().setTimeScale(1);
+    rt.frame(0.0);
+    EXPECT_EQ(rt.time().fixedSteps() - before, 5);
+}
+
 TEST(FrameLoop, AStallOfMinutesIsTakenInBoundedFramesAndBeyondAMinuteDropped) {
     auto g = startFixture("two.json");
     auto& rt = g->runtime();

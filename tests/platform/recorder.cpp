@@ -46,7 +46,10 @@ void Recorder::pointerEnter(const PointerEvent&) {
     note(*this, std::string("pointerEnter") + (pointers().primaryHeld() ? "(held)" : ""));
 }
 void Recorder::pointerLeave(const PointerEvent&) { note(*this, "pointerLeave"); }
-void Recorder::pointerDown(const PointerEvent&) { note(*this, "pointerDown"); }
+void Recorder::pointerDown(const PointerEvent&) {
+    note(*this, "pointerDown");
+    if (onPointerDown) onPointerDown();
+}
 void Recorder::pointerUp(const PointerEvent&) { note(*this, "pointerUp"); }
 void Recorder::pointerClick(const PointerEvent&) { note(*this, "pointerClick"); }
 void Recorder::screenChanged() {

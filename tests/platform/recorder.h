@@ -20,7 +20,9 @@ struct Recorder : Behaviour {
     int loadIndex = -1;
     std::vector<std::string> contacts;  // "enter:<tag>", "stay:<tag>", "exit:<tag>"
     // Run after the callback is noted: tests make calls from inside the frame.
-    std::function<void()> onSetUp, onFixedStep, onFrame, onContactExit;
+    std::function<void()> onSetUp, onFixedStep, onFrame, onContactExit, onPointerDown;
+    // One timer call `seconds` after the moment of what runs now (a step, a press).
+    void callAfter(double seconds, std::function<void()> fn) { repeat(seconds, 0, std::move(fn)); }
 
     void created() override;
     void setUp() override;
