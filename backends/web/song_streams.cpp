@@ -26,9 +26,8 @@ bool readSong(Runtime& rt, const std::string& path, AudioClip& clip) {
         }
         return true;
     }
-    const std::string file = path;
     std::shared_ptr<SampleStream> stream(new SampleStream(frames, channels, head, kSongRingFrames),
-                                         [file](SampleStream* s) {
+                                         [file = path](SampleStream* s) {
                                              qw_song_drop(file.c_str());
                                              delete s;
                                          });
