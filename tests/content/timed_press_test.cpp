@@ -39,9 +39,10 @@ struct NoteTime {
     int lane;
 };
 
-std::unique_ptr<headless::HeadlessGame> battle(int level, const std::string& script = "") {
+std::unique_ptr<headless::HeadlessGame> battle(int level, const std::string& script = "", bool strict = false) {
     auto o = defaultOptions();
     o.sets = {{game::keys::kLevel, std::int32_t{level}}, {game::keys::kDifficulty, std::int32_t{5}}};
+    if (strict) o.sets.emplace_back(game::keys::kStrictPresses, std::int32_t{1});
     if (!script.empty()) o.script = headless::parseScript(script, "taps");
     auto g = startScene("battle", o);
     g->frame();  // set-up
@@ -118,6 +119,73 @@ TEST(TimedPress, EveryNoteTappedOnTimeThroughAStallIsHit) {
             std::printf("level %d, %4.1f s stall (%ld notes tapped inside it): %d misses of %zu notes\n", level, stall,
                         static_cast<long>(inside), misses, notes.size());
         }
+    }
+}
+
+// Strict presses through a whole song, each key going down 30 ms after its
+// note's moment (placed at that moment inside its frame, as a frontend's
+// stamp places it): the results read a mean 30 ms late with no spread and no
+// miss; one press more, where its lane has no note, is the song's one miss.
+TEST(StrictSong, EveryNoteThirtyMsLateReadsThirtyAndAStrayPressIsAMiss) {
+    const std::vector<NoteTime> notes = noteTimes(1);
+    ASSERT_GT(notes.size(), 20u);
+    struct Press {
+        double at;
+        int lane;
+        bool down;
+    };
+    std::vector<Press> presses;
+    presses.reserve(2 * notes.size() + 2);
+    for (const NoteTime& n : notes) {
+        presses.push_back({n.at + 0.03, n.lane, true});
+        presses.push_back({n.at + 0.06, n.lane, false});
+    }
+    // The stray press: half way through the widest gap between two notes of a lane.
+    double strayAt = 0, widest = 0;
+    int strayLane = 0;
+    for (std::size_t i = 0; i + 1 < notes.size(); ++i)
+        for (std::size_t j = i + 1; j < notes.size(); ++j)
+            if (notes[j].lane == notes[i].lane) {
+                if (notes[j].at - notes[i].at > widest) {
+                    widest = notes[j].at - notes[i].at;
+                    strayAt = (notes[i].at + notes[j].at) / 2;
+                    strayLane = notes[i].lane;
+                }
+                break;
+            }
+    ASSERT_GT(widest, 1.0);
+    for (const bool stray : {false, true}) {
+        SCOPED_TRACE(stray ? "with a stray press" : "every note");
+        std::vector<Press> run = presses;
+        if (stray) {
+            run.push_back({strayAt, strayLane, true});
+            run.push_back({strayAt + 0.03, strayLane, false});
+        }
+        std::stable_sort(run.begin(), run.end(), [](const Press& a, const Press& b) { return a.at < b.at; });
+        auto g = battle(1, "", true);
+        Runtime& rt = g->runtime();
+        const double frame = 1.0 / g->frontend().fps();
+        std::size_t next = 0;
+        for (int guard = 0; guard < 20000 && rt.scene().name() != "results"; ++guard) {
+            // What falls in the coming frame goes in at its moment there.
+            const double start = rt.time().now();
+            for (; next < run.size() && run[next].at < start + frame; ++next) {
+                g->inputAt(run[next].at - start);
+                if (run[next].down) g->keyDown(kLanes[run[next].lane].key);
+                else g->keyUp(kLanes[run[next].lane].key);
+            }
+            g->frame();
+        }
+        ASSERT_EQ(rt.scene().name(), "results");
+        const SettingsStore& store = rt.store();
+        EXPECT_EQ(store.getInt(game::keys::kMisses), stray ? 1 : 0);
+        EXPECT_EQ(store.getInt(game::keys::kTimingHits), static_cast<int>(notes.size()));
+        EXPECT_NEAR(store.getInt(game::keys::kTimingMeanMs), 30, 1);
+        EXPECT_LE(store.getInt(game::keys::kTimingSpreadMs), 1);
+        std::printf("strict level 1, every note 30 ms late%s: %d misses, %d hits, mean %d ms, spread %d ms\n",
+                    stray ? " and a stray press" : "", store.getInt(game::keys::kMisses),
+                    store.getInt(game::keys::kTimingHits), store.getInt(game::keys::kTimingMeanMs),
+                    store.getInt(game::keys::kTimingSpreadMs));
     }
 }
 
