@@ -27,10 +27,12 @@ async function shot(page, name) {
   console.log(file);
 }
 
-// Taps through the level-3 dialogue's six pages.
+// Taps through the level-3 dialogue's six pages, until its panel has gone (a
+// tap while a long line is still typing only finishes the line).
 async function dialogue(page) {
-  for (let i = 0; i < 6; i++) {
+  for (let i = 0; i < 12; i++) {
     await run(page, 4);
+    if (!await h.pointOf(page, 'Dialogue_Tap')) return;
     await h.tap(page, 'Dialogue_Tap');
     await run(page, 0.2);
   }
