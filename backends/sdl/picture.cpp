@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "backends/sdl/soft_blend.h"
+#include "backends/sdl/sprite_tiles.h"
 #include "platform/view/parts.h"
 
 namespace quorest::sdl {
@@ -112,8 +113,40 @@ Picture::Placed Picture::place(const Sprite* sprite, const SDL_FRect& dst, unsig
     return p;
 }
 
+// The tiles of a large picture that meet `area` (window pixels), in `tiles_`.
+void Picture::tilesOf(const Placed& p, const SDL_Rect& area) {
+    tiles_.clear();
+    tilesMeeting(p.rect.w, p.rect.h, {area.x - p.rect.x, area.y - p.rect.y, area.w, area.h}, tiles_);
+}
+
+// A tiled picture: each tile on screen copied 1:1 at its place.
+void Picture::drawTiles(const Placed& p, Color tint) {
+    if (p.key.tint != SpriteTextures::kNoTint) tint = {1, 1, 1, 1};  // baked into the tiles
+    const Uint8 alpha = byte(tint.a);
+    const bool untinted = byte(tint.r) == 255 && byte(tint.g) == 255 && byte(tint.b) == 255;
+    tilesOf(p, clip_);
+    SpriteTextures::Key key = p.key;
+    for (const int tile : tiles_) {
+        key.tile = tile;
+        const SpriteTextures::Texture tex = sprites_.fetch(*p.sprite, key);
+        if (!tex.texture || tex.texture == sprites_.placeholder()) continue;
+        const SDL_Rect t = tileRect(p.rect.w, p.rect.h, tile);
+        const SDL_Rect dst{p.rect.x + t.x, p.rect.y + t.y, t.w, t.h};
+        if (untinted && drawDirect(tex.texture, dst, alpha)) continue;
+        SDL_SetTextureColorMod(tex.texture, byte(tint.r), byte(tint.g), byte(tint.b));
+        SDL_SetTextureAlphaMod(tex.texture, alpha);
+        SDL_SetTextureBlendMode(tex.texture, tex.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_RenderCopy(renderer_, tex.texture, nullptr, &dst);
+    }
+    ++drawn_;
+}
+
 void Picture::drawSprite(const Placed& p, Color tint) {
     if (!p.sprite) return;
+    if (p.key.tiled) {
+        drawTiles(p, tint);
+        return;
+    }
     const SpriteTextures::Texture tex = sprites_.fetch(*p.sprite, p.key);
     SDL_Texture* t = tex.texture;
     if (!t) return;
@@ -230,7 +263,14 @@ bool Picture::coveredBy(std::size_t i, const SDL_Rect& area) {
     if (!p.sprite) return false;
     SDL_Rect both;
     if (!SDL_IntersectRect(&p.rect, &area, &both) || !SDL_RectEquals(&both, &area)) return false;
-    return sprites_.fetch(*p.sprite, p.key).opaque;  // drawn without blending
+    if (!p.key.tiled) return sprites_.fetch(*p.sprite, p.key).opaque;  // drawn without blending
+    tilesOf(p, area);
+    SpriteTextures::Key key = p.key;
+    for (const int tile : tiles_) {
+        key.tile = tile;
+        if (!sprites_.fetch(*p.sprite, key).opaque) return false;
+    }
+    return true;
 }
 
 // Drawn at the window's own pixels (no logical size scaling them): what is
@@ -274,7 +314,17 @@ void Picture::placeSprites() {
         }
         if (aw <= 0 || ah <= 0 || offScreen(dst, width_, height_)) continue;
         placed_[i] = place(s.sprite, dst, s.id, (s.w < 0 ? 1 : 0) | (s.h < 0 ? 2 : 0), s.color);
-        planned.emplace_back(s.sprite, placed_[i].key);
+        if (!placed_[i].key.tiled) {
+            planned.emplace_back(s.sprite, placed_[i].key);
+            continue;
+        }
+        // A tiled picture: the tiles the window shows of it.
+        tilesOf(placed_[i], {0, 0, width_, height_});
+        SpriteTextures::Key key = placed_[i].key;
+        for (const int tile : tiles_) {
+            key.tile = tile;
+            planned.emplace_back(s.sprite, key);
+        }
     }
     sprites_.prepare(planned);
 }

@@ -62,6 +62,8 @@ private:
     };
     Placed place(const Sprite* sprite, const SDL_FRect& dst, unsigned long long id, int flip, Color tint);
     void drawSprite(const Placed& p, Color tint);
+    void drawTiles(const Placed& p, Color tint);
+    void tilesOf(const Placed& p, const SDL_Rect& area);
     // The software renderer: a 1:1 copy of a streaming texture, untinted,
     // faded by `alpha`, made straight into the window's pixels (clipped to
     // clip_); false where it cannot be (then the renderer draws it).
@@ -87,6 +89,7 @@ private:
     std::vector<DrawItem> list_;
     std::vector<Shot> shots_;
     std::vector<Placed> placed_;  // per shot
+    std::vector<int> tiles_;      // scratch: the tiles of one picture
     Color background_{0, 0, 0, 1};
     int width_ = 1280, height_ = 720;  // the window
     int viewTop_ = 0, viewH_ = 720;    // the game's view in it

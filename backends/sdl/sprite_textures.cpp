@@ -13,6 +13,8 @@
 #include <iterator>
 #include <thread>
 
+#include "backends/sdl/sprite_tiles.h"
+#include "backends/sdl/svg_viewport.h"
 #include "backends/sdl/texture_eviction.h"
 #include "platform/base/log.h"
 #include "platform/view/sprite.h"
@@ -69,64 +71,17 @@ void mirror(SDL_Surface* s, int flip) {
 constexpr long long kStripPixels = 160 * 1024;
 constexpr int kMaxStrips = 8;
 
-// The root element of an SVG document: where it is, and its viewBox.
-struct Root {
-    std::size_t begin = 0, end = 0;  // "<svg" .. ">"
-    float vb[4] = {0, 0, 0, 0};
-    bool ok = false;
-};
-
-Root findRoot(const std::vector<unsigned char>& bytes) {
-    Root r;
-    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    const auto at = text.find("<svg");
-    if (at == std::string_view::npos) return r;
-    const auto end = text.find('>', at);
-    if (end == std::string_view::npos) return r;
-    const std::string tag(text.substr(at, end - at));
-    const auto v = tag.find("viewBox=\"");
-    if (v == std::string::npos) return r;
-    if (std::sscanf(tag.c_str() + v + 9, "%f%*[ ,]%f%*[ ,]%f%*[ ,]%f", &r.vb[0], &r.vb[1], &r.vb[2], &r.vb[3]) != 4)
-        return r;
-    r.begin = at;
-    r.end = end;
-    r.ok = r.vb[2] > 0 && r.vb[3] > 0;
-    return r;
-}
-
-// The document with its root showing only part of the viewBox, at w x h pixels.
-std::string withViewport(const std::vector<unsigned char>& bytes, const Root& root, float x, float y, float w, float h,
-                         int pw, int ph) {
-    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    std::string tag(text.substr(root.begin, root.end - root.begin));
-    // Drop the root's own size and viewBox (each "name=\"...\"").
-    for (const char* name : {" width=\"", " height=\"", " viewBox=\""}) {
-        const auto a = tag.find(name);
-        if (a == std::string::npos) continue;
-        const auto q = tag.find('"', a + std::strlen(name));
-        if (q != std::string::npos) tag.erase(a, q + 1 - a);
-    }
-    char attrs[256];
-    std::snprintf(attrs, sizeof attrs, " width=\"%d\" height=\"%d\" viewBox=\"%.6f %.6f %.6f %.6f\"", pw, ph, x, y, w,
-                  h);
-    tag.insert(4, attrs);
-    std::string out;
-    out.reserve(bytes.size() + 64);
-    out.append(text.substr(0, root.begin));
-    out.append(tag);
-    out.append(text.substr(root.end));
-    return out;
-}
-
 }  // namespace
 
 // One picture to make, off the main thread: an SVG rasterised (in strips when
-// it is large), or a bucket's picture stretched to an exact size.
+// it is large), a tile of one, or a bucket's picture stretched to an exact size.
 struct SpriteTextures::Job {
     Key key;
     const std::vector<unsigned char>* bytes = nullptr;
     SDL_Surface* from = nullptr;  // stretch this instead of rasterising
     int rasterWidth = 0, rasterHeight = 0;
+    int outW = 0, outH = 0;  // the texture's exact size (0 x 0: a bucket's, as rasterised)
+    std::string tileDoc;     // a tile: the document of its region alone
     std::vector<std::string> stripDocs;  // the document cut into strips, top to bottom
     std::vector<SDL_Surface*> strips;
     SDL_Surface* result = nullptr;
@@ -144,8 +99,15 @@ struct SpriteTextures::Job {
             if (!strips[static_cast<std::size_t>(strip)]) error = IMG_GetError();
             return;
         }
+        if (!tileDoc.empty()) {
+            SDL_RWops* rw = SDL_RWFromConstMem(tileDoc.data(), static_cast<int>(tileDoc.size()));
+            result = IMG_LoadSizedSVG_RW(rw, rasterWidth, rasterHeight);
+            SDL_RWclose(rw);
+            if (!result) error = IMG_GetError();
+            return;
+        }
         if (from) {
-            result = SDL_CreateRGBSurfaceWithFormat(0, key.w, key.h, 32, from->format->format);
+            result = SDL_CreateRGBSurfaceWithFormat(0, outW, outH, 32, from->format->format);
             if (result && SDL_SoftStretchLinear(from, nullptr, result, nullptr) != 0) {
                 SDL_FreeSurface(result);
                 result = nullptr;
@@ -191,8 +153,8 @@ struct SpriteTextures::Job {
             s = argb;
         }
         // Rasterised with one scale for both sides: stretched once if the aspect differs.
-        if (s && key.w > 0 && (s->w != key.w || s->h != key.h)) {
-            SDL_Surface* fit = SDL_CreateRGBSurfaceWithFormat(0, key.w, key.h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (s && outW > 0 && (s->w != outW || s->h != outH)) {
+            SDL_Surface* fit = SDL_CreateRGBSurfaceWithFormat(0, outW, outH, 32, SDL_PIXELFORMAT_ARGB8888);
             if (fit && SDL_SoftStretchLinear(s, nullptr, fit, nullptr) == 0) {
                 SDL_FreeSurface(s);
                 s = fit;
@@ -289,17 +251,33 @@ const std::vector<unsigned char>* SpriteTextures::fileBytes(const std::string& f
     return &files_.emplace(file, std::move(bytes)).first->second;
 }
 
+bool SpriteTextures::tileable(const std::string& file, float natW, float natH) {
+    auto it = tileable_.find(file);
+    if (it != tileable_.end()) return it->second;
+    // Tiles narrow the root's viewBox: only where it has the picture's own proportions.
+    const std::vector<unsigned char>* bytes = fileBytes(file);
+    const SvgRoot root = bytes ? findSvgRoot(*bytes) : SvgRoot{};
+    const bool ok = root.ok && std::fabs(root.vb[2] / root.vb[3] - natW / natH) <= 1e-3f * natW / natH;
+    return tileable_[file] = ok;
+}
+
 SpriteTextures::Key SpriteTextures::plan(const Sprite& sprite, int w, int h, unsigned long long id, int maxSide,
                                          int flip, Uint32 tint) {
     if (sprite.placeholder || sprite.file.empty() || failed_.count(sprite.file)) return Key{};
+    const float natW = std::max(1.0f, sprite.width * 100.0f), natH = std::max(1.0f, sprite.height * 100.0f);
     // The software renderer scales with a slow general copy: it keeps a
-    // larger picture (a backdrop reaching past the screen) exact, and copies
-    // the part on screen.
+    // larger picture (a backdrop reaching past the screen) exact, in tiles
+    // when it is large, and copies the part on screen.
+    const bool canTile = software_ && unscaled_;
+    const int sideLimit = canTile ? kMaxTiledSide : kMaxSide;
     if (software_) maxSide *= 2;
-    maxSide = std::clamp(maxSide, 64, kMaxSide);
-    const bool huge = w > maxSide || h > maxSide;
-    w = std::clamp(w, 1, kMaxSide);
-    h = std::clamp(h, 1, kMaxSide);
+    maxSide = std::clamp(maxSide, 64, sideLimit);
+    bool huge = w > maxSide || h > maxSide;
+    w = std::clamp(w, 1, sideLimit);
+    h = std::clamp(h, 1, sideLimit);
+    const bool large = static_cast<long long>(w) * h > kTilePixels || w > kMaxSide || h > kMaxSide;
+    const bool tiled = canTile && large && tileable(sprite.file, natW, natH);
+    huge = huge || (!tiled && (w > kMaxSide || h > kMaxSide));  // no texture that large
     // Exact when the item is new or kept its size since the last frame; a
     // bucket while its size changes from frame to frame.
     // (Game code moves things on fixed steps, so at a high frame rate a pulse
@@ -318,17 +296,40 @@ SpriteTextures::Key SpriteTextures::plan(const Sprite& sprite, int w, int h, uns
     m.lastH = h;
     m.lastTint = tint;
     m.lastFrame = frame_;
-    if (steady && !huge) return Key{sprite.file, flip, w, h, 0, software_ && tintSteady ? tint : kNoTint};
-    const float natW = std::max(1.0f, sprite.width * 100.0f), natH = std::max(1.0f, sprite.height * 100.0f);
+    if (steady && !huge)
+        return Key{sprite.file, flip, w, h, 0, software_ && tintSteady ? tint : kNoTint, tiled};
     float scale = std::max(static_cast<float>(w) / natW, static_cast<float>(h) / natH);
-    scale = std::clamp(scale, 1.0f / 64.0f, static_cast<float>(huge ? maxSide : kMaxSide) / std::max(natW, natH));
+    const int bucketSide = huge ? std::min(maxSide, kMaxSide) : kMaxSide;
+    scale = std::clamp(scale, 1.0f / 64.0f, static_cast<float>(bucketSide) / std::max(natW, natH));
     return Key{sprite.file, flip, 0, 0, bucketIndex(scale)};
+}
+
+// A tile: its region of the viewBox over its pixels (of the mirrored picture
+// when mirrored: the region is mirrored back, the pixels after rasterising).
+void SpriteTextures::setUpTile(Job& job, const Key& key) {
+    job.bytes = fileBytes(key.file);
+    if (!job.bytes) return;
+    const SvgRoot root = findSvgRoot(*job.bytes);
+    const SDL_Rect t = tileRect(key.w, key.h, key.tile);
+    const int x = key.flip & 1 ? key.w - t.x - t.w : t.x, y = key.flip & 2 ? key.h - t.y - t.h : t.y;
+    const float ux = root.vb[2] / static_cast<float>(key.w), uy = root.vb[3] / static_cast<float>(key.h);
+    job.tileDoc = svgRegion(*job.bytes, root, root.vb[0] + static_cast<float>(x) * ux,
+                            root.vb[1] + static_cast<float>(y) * uy, static_cast<float>(t.w) * ux,
+                            static_cast<float>(t.h) * uy, t.w, t.h);
+    job.rasterWidth = job.outW = t.w;
+    job.rasterHeight = job.outH = t.h;
 }
 
 void SpriteTextures::setUp(Job& job, const Sprite& sprite, const Key& key) {
     job.key = key;
     const float natW = std::max(1.0f, sprite.width * 100.0f), natH = std::max(1.0f, sprite.height * 100.0f);
     job.opaqueFormat = opaqueFormat_;
+    if (key.tile >= 0) {
+        setUpTile(job, key);
+        return;
+    }
+    job.outW = key.w;
+    job.outH = key.h;
     if (key.w > 0) {
         const float scale = std::max(static_cast<float>(key.w) / natW, static_cast<float>(key.h) / natH);
         job.rasterWidth = static_cast<int>(std::ceil(natW * scale - 1e-3f));
@@ -347,7 +348,7 @@ void SpriteTextures::setUp(Job& job, const Sprite& sprite, const Key& key) {
     job.rasterWidth = std::clamp(job.rasterWidth, 1, kMaxSide);
     job.rasterHeight = std::max(1, static_cast<int>(std::lround(natH * static_cast<float>(job.rasterWidth) / natW)));
     const long long px = static_cast<long long>(job.rasterWidth) * job.rasterHeight;
-    const Root root = findRoot(*job.bytes);
+    const SvgRoot root = findSvgRoot(*job.bytes);
     // Strips only where the viewBox has the picture's own proportions.
     if (px < 2 * kStripPixels || !root.ok || std::fabs(root.vb[2] / root.vb[3] - natW / natH) > 1e-3f * natW / natH)
         return;
@@ -355,7 +356,7 @@ void SpriteTextures::setUp(Job& job, const Sprite& sprite, const Key& key) {
     const float unitsPerRow = root.vb[3] / static_cast<float>(job.rasterHeight);
     for (int i = 0; i < n; ++i) {
         const int y0 = job.rasterHeight * i / n, y1 = job.rasterHeight * (i + 1) / n;
-        job.stripDocs.push_back(withViewport(*job.bytes, root, root.vb[0],
+        job.stripDocs.push_back(svgRegion(*job.bytes, root, root.vb[0],
                                              root.vb[1] + static_cast<float>(y0) * unitsPerRow, root.vb[2],
                                              static_cast<float>(y1 - y0) * unitsPerRow, job.rasterWidth, y1 - y0));
     }
@@ -399,7 +400,7 @@ void SpriteTextures::prepare(const std::vector<std::pair<const Sprite*, Key>>& p
     std::vector<Job> jobs;
     std::vector<Key> queued;
     for (auto& [sprite, key] : planned) {
-        if (key.file.empty() || entries_.count(key) || failed_.count(key.file)) continue;
+        if (key.file.empty() || (key.tiled && key.tile < 0) || entries_.count(key) || failed_.count(key.file)) continue;
         if (std::find(queued.begin(), queued.end(), key) != queued.end()) continue;
         queued.push_back(key);
         jobs.emplace_back();
@@ -433,7 +434,7 @@ void SpriteTextures::prepare(const std::vector<std::pair<const Sprite*, Key>>& p
 }
 
 SpriteTextures::Texture SpriteTextures::fetch(const Sprite& sprite, const Key& key) {
-    if (key.file.empty() || failed_.count(key.file)) return {placeholder(), false};
+    if (key.file.empty() || (key.tiled && key.tile < 0) || failed_.count(key.file)) return {placeholder(), false};
     auto it = entries_.find(key);
     if (it == entries_.end()) {
         prepare({{&sprite, key}});

@@ -43,7 +43,9 @@ namespace quorest::sdl {
 
 class SpriteTextures {
 public:
-    static constexpr int kMaxSide = 4096;
+    static constexpr int kMaxSide = 4096;        // of a texture made whole
+    static constexpr int kMaxTiledSide = 16384;  // of a picture kept in tiles
+    static constexpr long long kTilePixels = 1024 * 1024;  // exact pictures larger than this are kept in tiles
     static constexpr long long kBudgetPixels = 6ll * 1024 * 1024;  // about 24 MB of RGBA
     static constexpr long long kBoundPixels = 9ll * 1024 * 1024;   // about 36 MB
 
@@ -60,8 +62,11 @@ public:
         int w = 0, h = 0;       // exact size, or 0 x 0 for a bucket
         int bucket = 0;         // bucket index (scale 2^(bucket/4))
         Uint32 tint = kNoTint;  // 0xRRGGBBAA baked into the pixels, or kNoTint
+        bool tiled = false;     // an exact picture kept in tiles (sprite_tiles.h): each tile its own texture
+        int tile = -1;          // which tile, for a tiled picture (-1: the picture as a whole, never a texture)
         bool operator<(const Key& o) const {
-            return std::tie(file, flip, w, h, bucket, tint) < std::tie(o.file, o.flip, o.w, o.h, o.bucket, o.tint);
+            return std::tie(file, flip, w, h, bucket, tint, tiled, tile) <
+                   std::tie(o.file, o.flip, o.w, o.h, o.bucket, o.tint, o.tiled, o.tile);
         }
         bool operator==(const Key& o) const = default;
     };
@@ -75,6 +80,9 @@ public:
     // object `id` (once per item and frame: it watches the item's size change).
     // An item larger than `maxSide` on a side (a cover far bigger than the
     // screen) gets a texture of at most that and is scaled. An empty file: the placeholder.
+    // With the software renderer drawing at the window's own pixels, an exact
+    // picture of more than kTilePixels is kept in tiles (Key::tiled): the
+    // picture draws the tiles it shows, each its own key (Key::tile).
     // A mirrored sprite gets its own mirrored texture (`flip` as in Key): a
     // mirrored copy costs the renderers more than a plain one. `tint`
     // (0xRRGGBBAA) is what the item is drawn with; the key's tint says whether
@@ -132,7 +140,9 @@ private:
     struct Job;
     const std::vector<unsigned char>* fileBytes(const std::string& file);
     SDL_Texture* makeTexture(SDL_Surface* s);
+    bool tileable(const std::string& file, float natW, float natH);
     void setUp(Job& job, const Sprite& sprite, const Key& key);
+    void setUpTile(Job& job, const Key& key);
     void finish(Job& job);
 
     SDL_Renderer* renderer_;
@@ -145,6 +155,7 @@ private:
     std::map<unsigned long long, ScaledCopy> scaled_;  // by object, only while drawn
     std::map<std::string, std::vector<unsigned char>> files_;
     std::map<std::string, bool> failed_;
+    std::map<std::string, bool> tileable_;  // the file's root can be narrowed to a tile
     SDL_Texture* placeholder_ = nullptr;
     long long frame_ = 0;
     long long pixels_ = 0;
