@@ -153,24 +153,25 @@ void Picture::drawSprite(const Placed& p, Color tint) {
     const SDL_Rect screen{0, 0, width_, height_};
     SDL_Rect visible;
     const bool partly = SDL_IntersectRect(&p.rect, &screen, &visible) && !SDL_RectEquals(&visible, &p.rect);
-    bool scaled = p.key.w == 0;
-    if (scaled && !partly) {
-        // Drawn 1:1 from its scaled copy while the item keeps its size.
-        if (SDL_Texture* copy = sprites_.scaledCopy(p.key, p.rect.w, p.rect.h, p.id)) {
-            t = copy;
-            scaled = false;
-        }
-    }
+    const bool scaled = p.key.w == 0;
     if (p.key.tint != SpriteTextures::kNoTint) {
         tint = {1, 1, 1, 1};  // baked into the texture
     } else if (t == sprites_.placeholder()) {
         tint = {1, 1, 1, tint.a};  // missing art shows as it is, only fading with the sprite
     }
     const Uint8 alpha = byte(tint.a);
-    if (!scaled && t != sprites_.placeholder() && byte(tint.r) == 255 && byte(tint.g) == 255 && byte(tint.b) == 255 &&
-        drawDirect(t, p.rect, alpha)) {
-        ++drawn_;
-        return;
+    const bool untinted = byte(tint.r) == 255 && byte(tint.g) == 255 && byte(tint.b) == 255;
+    if (untinted && t != sprites_.placeholder()) {
+        // 1:1 straight into the window's pixels: the texture, or a bucket's
+        // scaled copy (made again only when the item's size changes).
+        const bool copied = scaled ? !partly && target_ &&
+                                         drawPixels(sprites_.scaledCopy(p.key, p.rect.w, p.rect.h, p.id), p.rect, alpha)
+                                   : drawDirect(t, p.rect, alpha);
+        if (copied) {
+            ++drawn_;
+            if (scaled) ++scaled_;
+            return;
+        }
     }
     SDL_SetTextureColorMod(t, byte(tint.r), byte(tint.g), byte(tint.b));
     SDL_SetTextureAlphaMod(t, alpha);
@@ -208,18 +209,32 @@ bool Picture::drawDirect(SDL_Texture* t, const SDL_Rect& rect, Uint8 alpha) {
     if (opaque && alpha != 255) return false;  // the renderer fades an opaque picture quickly
     SDL_Rect area;
     if (!SDL_IntersectRect(&rect, &clip_, &area)) return true;  // nothing of it to draw
-    SDL_RenderFlush(renderer_);                                 // what is queued before it is drawn first
     void* pixels = nullptr;
     int pitch = 0;
+    SDL_RenderFlush(renderer_);  // what is queued before it is drawn first
     if (SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0) return false;
-    const auto* src = reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(pixels) +
-                                                             (area.y - rect.y) * pitch + (area.x - rect.x) * 4);
-    auto* dst =
-        reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(target_->pixels) + area.y * target_->pitch + area.x * 4);
-    if (opaque) copyOver(src, pitch, dst, target_->pitch, area.w, area.h);
-    else blendOver(src, pitch, dst, target_->pitch, area.w, area.h, alpha);
+    copyPixels({static_cast<const Uint32*>(pixels), pitch, opaque}, rect, area, alpha);
     SDL_UnlockTexture(t);
     return true;
+}
+
+bool Picture::drawPixels(const SpriteTextures::Pixels& px, const SDL_Rect& rect, Uint8 alpha) {
+    if (!target_ || !px.data || (px.opaque && alpha != 255)) return false;
+    SDL_Rect area;
+    if (!SDL_IntersectRect(&rect, &clip_, &area)) return true;  // nothing of it to draw
+    SDL_RenderFlush(renderer_);                                 // what is queued before it is drawn first
+    copyPixels(px, rect, area, alpha);
+    return true;
+}
+
+// The part `area` of a picture placed at `rect`, into the window's pixels.
+void Picture::copyPixels(const SpriteTextures::Pixels& px, const SDL_Rect& rect, const SDL_Rect& area, Uint8 alpha) {
+    const auto* src = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const Uint8*>(px.data) +
+                                                             (area.y - rect.y) * px.pitch + (area.x - rect.x) * 4);
+    auto* dst =
+        reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(target_->pixels) + area.y * target_->pitch + area.x * 4);
+    if (px.opaque) copyOver(src, px.pitch, dst, target_->pitch, area.w, area.h);
+    else blendOver(src, px.pitch, dst, target_->pitch, area.w, area.h, alpha);
 }
 
 void Picture::drawSprite(const Sprite* sprite, const SDL_FRect& dst, unsigned long long id) {

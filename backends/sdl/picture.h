@@ -68,6 +68,9 @@ private:
     // faded by `alpha`, made straight into the window's pixels (clipped to
     // clip_); false where it cannot be (then the renderer draws it).
     bool drawDirect(SDL_Texture* t, const SDL_Rect& rect, Uint8 alpha);
+    // The same from pixels of the picture's own (a scaled copy).
+    bool drawPixels(const SpriteTextures::Pixels& px, const SDL_Rect& rect, Uint8 alpha);
+    void copyPixels(const SpriteTextures::Pixels& px, const SDL_Rect& rect, const SDL_Rect& area, Uint8 alpha);
     // The first shot drawn (shots_.size() if none), and whether it hides all of `area`.
     std::size_t firstDrawn() const;
     bool coveredBy(std::size_t shot, const SDL_Rect& area);

@@ -80,8 +80,8 @@ struct SpriteTextures::Job {
     const std::vector<unsigned char>* bytes = nullptr;
     SDL_Surface* from = nullptr;  // stretch this instead of rasterising
     int rasterWidth = 0, rasterHeight = 0;
-    int outW = 0, outH = 0;  // the texture's exact size (0 x 0: a bucket's, as rasterised)
-    std::string tileDoc;     // a tile: the document of its region alone
+    int outW = 0, outH = 0;              // the texture's exact size (0 x 0: a bucket's, as rasterised)
+    std::string tileDoc;                 // a tile: the document of its region alone
     std::vector<std::string> stripDocs;  // the document cut into strips, top to bottom
     std::vector<SDL_Surface*> strips;
     SDL_Surface* result = nullptr;
@@ -211,8 +211,6 @@ SpriteTextures::~SpriteTextures() {
         if (e.t.texture) SDL_DestroyTexture(e.t.texture);
         if (e.source) SDL_FreeSurface(e.source);
     }
-    for (auto& [id, c] : scaled_)
-        if (c.texture) SDL_DestroyTexture(c.texture);
     if (placeholder_) SDL_DestroyTexture(placeholder_);
 }
 
@@ -285,7 +283,6 @@ SpriteTextures::Key SpriteTextures::plan(const Sprite& sprite, int w, int h, uns
     auto [it, fresh] = motion_.try_emplace(id);
     Motion& m = it->second;
     const bool back = m.lastFrame < frame_ - 1;  // not drawn in the last frame: as new
-    m.held = !fresh && !back && w == m.lastW && h == m.lastH;
     if (!fresh && !back && (w != m.lastW || h != m.lastH)) m.lastChange = frame_;
     if (back) m.lastChange = -1000;
     // A tint is baked in once the item has kept it a while (a fade is drawn tinted).
@@ -296,8 +293,7 @@ SpriteTextures::Key SpriteTextures::plan(const Sprite& sprite, int w, int h, uns
     m.lastH = h;
     m.lastTint = tint;
     m.lastFrame = frame_;
-    if (steady && !huge)
-        return Key{sprite.file, flip, w, h, 0, software_ && tintSteady ? tint : kNoTint, tiled};
+    if (steady && !huge) return Key{sprite.file, flip, w, h, 0, software_ && tintSteady ? tint : kNoTint, tiled};
     float scale = std::max(static_cast<float>(w) / natW, static_cast<float>(h) / natH);
     const int bucketSide = huge ? std::min(maxSide, kMaxSide) : kMaxSide;
     scale = std::clamp(scale, 1.0f / 64.0f, static_cast<float>(bucketSide) / std::max(natW, natH));
@@ -313,9 +309,9 @@ void SpriteTextures::setUpTile(Job& job, const Key& key) {
     const SDL_Rect t = tileRect(key.w, key.h, key.tile);
     const int x = key.flip & 1 ? key.w - t.x - t.w : t.x, y = key.flip & 2 ? key.h - t.y - t.h : t.y;
     const float ux = root.vb[2] / static_cast<float>(key.w), uy = root.vb[3] / static_cast<float>(key.h);
-    job.tileDoc = svgRegion(*job.bytes, root, root.vb[0] + static_cast<float>(x) * ux,
-                            root.vb[1] + static_cast<float>(y) * uy, static_cast<float>(t.w) * ux,
-                            static_cast<float>(t.h) * uy, t.w, t.h);
+    job.tileDoc =
+        svgRegion(*job.bytes, root, root.vb[0] + static_cast<float>(x) * ux, root.vb[1] + static_cast<float>(y) * uy,
+                  static_cast<float>(t.w) * ux, static_cast<float>(t.h) * uy, t.w, t.h);
     job.rasterWidth = job.outW = t.w;
     job.rasterHeight = job.outH = t.h;
 }
@@ -337,8 +333,8 @@ void SpriteTextures::setUp(Job& job, const Sprite& sprite, const Key& key) {
         const int need = bucketIndex(scale);
         auto b = entries_.lower_bound(Key{key.file, key.flip, 0, 0, need});
         if (b != entries_.end() && b->first.file == key.file && b->first.flip == key.flip && b->first.w == 0 &&
-            b->first.bucket <= need + 4 && b->second.source)
-            job.from = b->second.source;
+            b->first.bucket <= need + 4)
+            job.from = bucketPicture(b->second);
     } else {
         job.rasterWidth = static_cast<int>(std::ceil(natW * std::exp2(static_cast<float>(key.bucket) / 4.0f)));
     }
@@ -357,8 +353,8 @@ void SpriteTextures::setUp(Job& job, const Sprite& sprite, const Key& key) {
     for (int i = 0; i < n; ++i) {
         const int y0 = job.rasterHeight * i / n, y1 = job.rasterHeight * (i + 1) / n;
         job.stripDocs.push_back(svgRegion(*job.bytes, root, root.vb[0],
-                                             root.vb[1] + static_cast<float>(y0) * unitsPerRow, root.vb[2],
-                                             static_cast<float>(y1 - y0) * unitsPerRow, job.rasterWidth, y1 - y0));
+                                          root.vb[1] + static_cast<float>(y0) * unitsPerRow, root.vb[2],
+                                          static_cast<float>(y1 - y0) * unitsPerRow, job.rasterWidth, y1 - y0));
     }
     job.strips.assign(static_cast<std::size_t>(n), nullptr);
 }
@@ -385,8 +381,9 @@ void SpriteTextures::finish(Job& job) {
     SDL_SetTextureBlendMode(e.t.texture, SDL_BLENDMODE_BLEND);
     // Exact textures are drawn 1:1: filtering them only costs.
     if (job.key.w > 0 && unscaled_) SDL_SetTextureScaleMode(e.t.texture, SDL_ScaleModeNearest);
-    if (job.key.w == 0) {
-        e.source = job.result;  // kept to stretch exact sizes from
+    if (job.key.w == 0 && !software_) {
+        // Kept to stretch exact sizes from (the software renderer's texture holds its pixels).
+        e.source = job.result;
         e.sourcePixels = e.pixels;
         e.pixels *= 2;
     } else {
@@ -430,6 +427,7 @@ void SpriteTextures::prepare(const std::vector<std::pair<const Sprite*, Key>>& p
     };
     inPool(parts.size(), [&](std::size_t i) { jobs[parts[i].first].runPart(parts[i].second); });
     inPool(jobs.size(), [&](std::size_t i) { jobs[i].assemble(); });
+    releaseViews();
     for (auto& j : jobs) finish(j);
 }
 
@@ -445,38 +443,65 @@ SpriteTextures::Texture SpriteTextures::fetch(const Sprite& sprite, const Key& k
     return it->second.t;
 }
 
-SDL_Texture* SpriteTextures::scaledCopy(const Key& key, int w, int h, unsigned long long id) {
-    if (!software_ || key.w != 0 || key.file.empty()) return nullptr;
-    const auto m = motion_.find(id);
+SDL_Surface* SpriteTextures::bucketPicture(Entry& e) {
+    if (e.source || !software_) return e.source;
+    // The software renderer's streaming texture holds its pixels: a view of
+    // them, the texture locked until releaseViews().
+    for (auto& [t, view] : views_)
+        if (t == e.t.texture) return view;
+    Uint32 format = 0;
+    int w = 0, h = 0, pitch = 0;
+    void* pixels = nullptr;
+    if (SDL_QueryTexture(e.t.texture, &format, nullptr, &w, &h) != 0 ||
+        SDL_LockTexture(e.t.texture, nullptr, &pixels, &pitch) != 0)
+        return nullptr;
+    SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, format);
+    if (!view) {
+        SDL_UnlockTexture(e.t.texture);
+        return nullptr;
+    }
+    views_.emplace_back(e.t.texture, view);
+    return view;
+}
+
+void SpriteTextures::releaseViews() {
+    for (auto& [t, view] : views_) {
+        SDL_FreeSurface(view);
+        SDL_UnlockTexture(t);
+    }
+    views_.clear();
+}
+
+SpriteTextures::Pixels SpriteTextures::scaledCopy(const Key& key, int w, int h, unsigned long long id) {
+    if (!software_ || key.w != 0 || key.file.empty() || w <= 0 || h <= 0) return {};
     const auto e = entries_.find(key);
-    if (m == motion_.end() || !m->second.held || e == entries_.end() || !e->second.source) return nullptr;
+    if (e == entries_.end()) return {};
     ScaledCopy& c = scaled_[id];
     c.lastUsed = frame_;
-    if (c.texture && c.key == key && c.w == w && c.h == h) return c.texture;
-    if (c.texture) SDL_DestroyTexture(c.texture);
-    c.texture = nullptr;
+    const bool opaque = e->second.t.opaque;
+    if (c.made && c.key == key && c.w == w && c.h == h) return {c.pixels.data(), w * 4, opaque};
+    c.made = false;
     c.key = key;
     c.w = w;
     c.h = h;
-    // The same linear stretch the renderer makes for a scaled copy, kept.
-    SDL_Surface* from = e->second.source;
-    if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, from->format->format)) {
-        if (SDL_SoftStretchLinear(from, nullptr, s, nullptr) == 0) c.texture = makeTexture(s);
-        SDL_FreeSurface(s);
+    // The same linear stretch the renderer makes for a scaled copy, into a
+    // buffer the item keeps (it grows to the largest size it is drawn at).
+    SDL_Surface* from = bucketPicture(e->second);
+    if (!from) return {};
+    c.pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    if (SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(c.pixels.data(), w, h, 32, w * 4, from->format->format)) {
+        c.made = SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0;
+        SDL_FreeSurface(to);
     }
-    return c.texture;
+    releaseViews();
+    if (!c.made) return {};
+    return {c.pixels.data(), w * 4, opaque};
 }
 
 void SpriteTextures::endFrame() {
     // Scaled copies live only while their item is drawn.
-    for (auto it = scaled_.begin(); it != scaled_.end();) {
-        if (it->second.lastUsed < frame_) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            it = scaled_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    for (auto it = scaled_.begin(); it != scaled_.end();)
+        it = it->second.lastUsed < frame_ ? scaled_.erase(it) : std::next(it);
     ++frame_;
     if (frame_ % 256 == 0)
         for (auto it = motion_.begin(); it != motion_.end();)

@@ -43,9 +43,9 @@ namespace quorest::sdl {
 
 class SpriteTextures {
 public:
-    static constexpr int kMaxSide = 4096;        // of a texture made whole
-    static constexpr int kMaxTiledSide = 16384;  // of a picture kept in tiles
-    static constexpr long long kTilePixels = 1024 * 1024;  // exact pictures larger than this are kept in tiles
+    static constexpr int kMaxSide = 4096;                          // of a texture made whole
+    static constexpr int kMaxTiledSide = 16384;                    // of a picture kept in tiles
+    static constexpr long long kTilePixels = 1024 * 1024;          // exact pictures larger than this are kept in tiles
     static constexpr long long kBudgetPixels = 6ll * 1024 * 1024;  // about 24 MB of RGBA
     static constexpr long long kBoundPixels = 9ll * 1024 * 1024;   // about 36 MB
 
@@ -93,10 +93,17 @@ public:
     void prepare(const std::vector<std::pair<const Sprite*, Key>>& planned);
     // The planned texture (rasterised now if prepare() did not).
     Texture fetch(const Sprite& sprite, const Key& key);
+    // Pixels in a texture's format, rows `pitch` bytes apart.
+    struct Pixels {
+        const Uint32* data = nullptr;
+        int pitch = 0;
+        bool opaque = false;  // in the opaque pictures' format
+    };
     // The software renderer: the bucket `key` scaled to w x h for item `id`,
-    // made once while the item keeps that size (null when it has just
-    // changed, or for another renderer: then the bucket is drawn scaled).
-    SDL_Texture* scaledCopy(const Key& key, int w, int h, unsigned long long id);
+    // made again only when the item's size or picture changes, into a buffer
+    // the item keeps while it is drawn (no data for another renderer: then
+    // the bucket is drawn scaled).
+    Pixels scaledCopy(const Key& key, int w, int h, unsigned long long id);
     SDL_Texture* placeholder();
 
     // Whether the picture is drawn at the window's own pixels (exact textures
@@ -118,7 +125,7 @@ public:
 private:
     struct Entry {
         Texture t;
-        SDL_Surface* source = nullptr;  // buckets keep their picture, to stretch exact sizes from
+        SDL_Surface* source = nullptr;  // buckets keep their picture, to stretch exact sizes from (not software)
         long long pixels = 0;           // the texture's and the kept picture's
         long long sourcePixels = 0;
         long long lastUsed = 0;
@@ -129,18 +136,22 @@ private:
         long long lastFrame = -1000;   // in this frame
         long long lastChange = -1000;  // the frame its size last changed
         long long lastTintChange = -1000;
-        bool held = false;  // drawn at the same size in the last frame
     };
     struct ScaledCopy {
         Key key;
         int w = 0, h = 0;
-        SDL_Texture* texture = nullptr;
+        std::vector<Uint32> pixels;  // w x h, in the bucket's format
+        bool made = false;
         long long lastUsed = 0;
     };
     struct Job;
     const std::vector<unsigned char>* fileBytes(const std::string& file);
     SDL_Texture* makeTexture(SDL_Surface* s);
     bool tileable(const std::string& file, float natW, float natH);
+    // A bucket's picture to stretch from: its kept picture, or (software
+    // renderer) a view of its texture's pixels, held until releaseViews().
+    SDL_Surface* bucketPicture(Entry& e);
+    void releaseViews();
     void setUp(Job& job, const Sprite& sprite, const Key& key);
     void setUpTile(Job& job, const Key& key);
     void finish(Job& job);
@@ -151,8 +162,9 @@ private:
     Uint32 opaqueFormat_ = SDL_PIXELFORMAT_ARGB8888;  // the format of opaque pictures
     bool unscaled_ = true;
     std::map<Key, Entry> entries_;
-    std::map<unsigned long long, Motion> motion_;      // by object
-    std::map<unsigned long long, ScaledCopy> scaled_;  // by object, only while drawn
+    std::map<unsigned long long, Motion> motion_;               // by object
+    std::map<unsigned long long, ScaledCopy> scaled_;           // by object, only while drawn
+    std::vector<std::pair<SDL_Texture*, SDL_Surface*>> views_;  // locked textures' pixels
     std::map<std::string, std::vector<unsigned char>> files_;
     std::map<std::string, bool> failed_;
     std::map<std::string, bool> tileable_;  // the file's root can be narrowed to a tile
