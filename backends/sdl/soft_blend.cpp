@@ -6,6 +6,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__SSE2__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define QUOREST_BLEND_AVX2 1
+#endif
 
 namespace quorest::sdl {
 
@@ -67,6 +71,61 @@ void blendRow(const std::uint32_t* src, std::uint32_t* dst, int n, unsigned alph
 void blendRow(const std::uint32_t* src, std::uint32_t* dst, int n, unsigned alpha) { blendPixels(src, dst, n, alpha); }
 #endif
 
+#if defined(QUOREST_BLEND_AVX2)
+// The same eight pixels at a time, where the processor has AVX2 (chosen at
+// run time: the program itself is built for any x86-64). The same sums, so
+// the same pixels.
+__attribute__((target("avx2"))) inline __m256i div255x8(__m256i x) {
+    return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+}
+
+__attribute__((target("avx2"))) inline __m256i spreadAlphaX8(__m256i px16) {
+    return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(px16, 0xFF), 0xFF);
+}
+
+__attribute__((target("avx2"))) void blendRowAvx2(const std::uint32_t* src, std::uint32_t* dst, int n, unsigned alpha) {
+    const __m256i zero = _mm256_setzero_si256(), c255 = _mm256_set1_epi16(255), c128 = _mm256_set1_epi16(128);
+    const __m256i fade = _mm256_set1_epi16(static_cast<short>(alpha));
+    const __m256i amask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        const __m256i a = _mm256_and_si256(s, amask);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, zero)) == -1) continue;  // all eight transparent
+        if (alpha == 255 && _mm256_movemask_epi8(_mm256_cmpeq_epi32(a, amask)) == -1) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), s);  // all eight opaque
+            continue;
+        }
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+        // Within each 128-bit half: pixels 0-1 in lo, 2-3 in hi; the pack puts them back in order.
+        const __m256i slo = _mm256_unpacklo_epi8(s, zero), shi = _mm256_unpackhi_epi8(s, zero);
+        const __m256i dlo = _mm256_unpacklo_epi8(d, zero), dhi = _mm256_unpackhi_epi8(d, zero);
+        __m256i alo = spreadAlphaX8(slo), ahi = spreadAlphaX8(shi);
+        if (alpha != 255) {
+            alo = div255x8(_mm256_add_epi16(_mm256_mullo_epi16(alo, fade), c128));
+            ahi = div255x8(_mm256_add_epi16(_mm256_mullo_epi16(ahi, fade), c128));
+        }
+        __m256i lo =
+            _mm256_add_epi16(_mm256_mullo_epi16(slo, alo), _mm256_mullo_epi16(dlo, _mm256_sub_epi16(c255, alo)));
+        __m256i hi =
+            _mm256_add_epi16(_mm256_mullo_epi16(shi, ahi), _mm256_mullo_epi16(dhi, _mm256_sub_epi16(c255, ahi)));
+        lo = div255x8(_mm256_add_epi16(lo, c128));
+        hi = div255x8(_mm256_add_epi16(hi, c128));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_packus_epi16(lo, hi));
+    }
+    blendRow(src + i, dst + i, n - i, alpha);
+}
+#endif
+
+using RowBlend = void (*)(const std::uint32_t*, std::uint32_t*, int, unsigned);
+
+RowBlend chooseRowBlend() {
+#if defined(QUOREST_BLEND_AVX2)
+    if (__builtin_cpu_supports("avx2")) return blendRowAvx2;
+#endif
+    return blendRow;
+}
+
 template <typename T>
 T* rowAt(T* p, int pitch, int y) {
     using Byte = std::conditional_t<std::is_const_v<T>, const unsigned char, unsigned char>;
@@ -76,8 +135,9 @@ T* rowAt(T* p, int pitch, int y) {
 }  // namespace
 
 void blendOver(const std::uint32_t* src, int srcPitch, std::uint32_t* dst, int dstPitch, int w, int h, unsigned alpha) {
+    static const RowBlend row = chooseRowBlend();
     if (alpha == 0) return;
-    for (int y = 0; y < h; ++y) blendRow(rowAt(src, srcPitch, y), rowAt(dst, dstPitch, y), w, alpha);
+    for (int y = 0; y < h; ++y) row(rowAt(src, srcPitch, y), rowAt(dst, dstPitch, y), w, alpha);
 }
 
 void copyOver(const std::uint32_t* src, int srcPitch, std::uint32_t* dst, int dstPitch, int w, int h) {
