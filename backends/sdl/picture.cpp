@@ -258,9 +258,10 @@ void Picture::drawText(const TextStyle& style, float cx, float cy, TextAlign ali
     // Whole pixels: the text is drawn 1:1, as rendered.
     const SDL_Rect dst{static_cast<int>(std::lround(x)),
                        static_cast<int>(std::lround(cy - static_cast<float>(r.h) * 0.5f)), r.w, r.h};
+    ++drawn_;
+    if (drawDirect(r.texture, dst, byte(alpha))) return;
     SDL_SetTextureAlphaMod(r.texture, byte(alpha));
     SDL_RenderCopy(renderer_, r.texture, nullptr, &dst);
-    ++drawn_;
 }
 
 std::size_t Picture::firstDrawn() const {

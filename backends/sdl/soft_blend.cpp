@@ -113,6 +113,9 @@ __attribute__((target("avx2"))) void blendRowAvx2(const std::uint32_t* src, std:
         hi = div255x8(_mm256_add_epi16(hi, c128));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_packus_epi16(lo, hi));
     }
+    // Clean upper halves before any SSE code runs (the rest of the row, SDL's
+    // own copies): left dirty, they made SDL's blended copies three times slower.
+    _mm256_zeroupper();
     blendRow(src + i, dst + i, n - i, alpha);
 }
 #endif

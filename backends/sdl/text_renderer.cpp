@@ -64,6 +64,8 @@ bool onlySpaces(const std::string& s) {
 }  // namespace
 
 TextRenderer::TextRenderer(SDL_Renderer* renderer, Log& log) : renderer_(renderer), log_(log) {
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     if (!TTF_WasInit() && TTF_Init() != 0) {
         log_.warning(std::string("text is not drawn: ") + TTF_GetError());
         return;
@@ -194,7 +196,7 @@ const TextRenderer::Rendered& TextRenderer::get(const TextStyle& style) {
     r.lastUsed = frame_;
     if (ok()) {
         if (SDL_Surface* s = compose(style)) {
-            r.texture = SDL_CreateTextureFromSurface(renderer_, s);
+            r.texture = makeTexture(s);
             r.w = s->w;
             r.h = s->h;
             SDL_FreeSurface(s);
@@ -204,6 +206,18 @@ const TextRenderer::Rendered& TextRenderer::get(const TextStyle& style) {
         ++renders_;
     }
     return cache_.emplace(style, r).first->second;
+}
+
+// For the software renderer a streaming texture (ARGB, as composed), so the
+// picture can copy its pixels with its own blend; a static one otherwise.
+SDL_Texture* TextRenderer::makeTexture(SDL_Surface* s) {
+    if (software_) {
+        SDL_Texture* t =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, s->w, s->h);
+        if (t && SDL_UpdateTexture(t, nullptr, s->pixels, s->pitch) == 0) return t;
+        if (t) SDL_DestroyTexture(t);
+    }
+    return SDL_CreateTextureFromSurface(renderer_, s);
 }
 
 void TextRenderer::setUnscaled(bool unscaled) {

@@ -65,6 +65,7 @@ public:
 private:
     TTF_Font* font(int px, bool bold, int outline);
     SDL_Surface* compose(const TextStyle& style);
+    SDL_Texture* makeTexture(SDL_Surface* s);
 
     struct Font {
         TTF_Font* font = nullptr;
@@ -76,6 +77,7 @@ private:
     std::map<std::tuple<int, bool, int>, Font> fonts_;
     std::map<TextStyle, Rendered> cache_;
     bool unscaled_ = true;
+    bool software_ = false;  // the software renderer: streaming textures the picture copies itself
     long long frame_ = 0;
     long long renders_ = 0;
 };
