@@ -26,7 +26,7 @@ namespace {
 constexpr long long kForgetItems = 600;  // frames an item's size is remembered after it was last drawn
 constexpr long long kSteadyFrames = 60;  // frames without a size change before an item is drawn 1:1
 constexpr long long kKeepFrames = 120;   // under the bound, textures drawn this recently stay
-constexpr long long kHoldFrames = 90;  // textures drawn this recently always stay (an animation's alternating pictures)
+constexpr long long kHoldFrames = 1;  // over the bound, only what the frame just drawn needs stays
 constexpr long long kHoldSourceFrames =
     8;  // a bucket's kept picture drawn this recently stays (its item may settle now)
 

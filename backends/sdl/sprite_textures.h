@@ -46,7 +46,7 @@ public:
     static constexpr int kMaxSide = 4096;                          // of a texture made whole
     static constexpr int kMaxTiledSide = 16384;                    // of a picture kept in tiles
     static constexpr long long kTilePixels = 1024 * 1024;          // exact pictures larger than this are kept in tiles
-    static constexpr long long kBudgetPixels = 6ll * 1024 * 1024;  // about 24 MB of RGBA
+    static constexpr long long kBudgetPixels = 8ll * 1024 * 1024;  // about 32 MB of RGBA
     static constexpr long long kBoundPixels = 9ll * 1024 * 1024;   // about 36 MB
 
     static constexpr Uint32 kNoTint = 0xFFFFFFFFu;  // white, fully opaque: the picture as it is
