@@ -26,7 +26,7 @@ namespace {
 constexpr long long kForgetItems = 600;  // frames an item's size is remembered after it was last drawn
 constexpr long long kSteadyFrames = 60;  // frames without a size change before an item is drawn 1:1
 constexpr long long kKeepFrames = 120;   // under the bound, textures drawn this recently stay
-constexpr long long kHoldFrames = 1;  // over the bound, only what the frame just drawn needs stays
+constexpr long long kHoldFrames = 1;     // over the bound, only what the frame just drawn needs stays
 constexpr long long kHoldSourceFrames =
     8;  // a bucket's kept picture drawn this recently stays (its item may settle now)
 
@@ -89,6 +89,26 @@ struct SpriteTextures::Job {
     Uint32 opaqueFormat = SDL_PIXELFORMAT_ARGB8888;  // an opaque picture ends in this format
     std::string error;
 
+    // A tile, rasterised with its margin, which is cut off (into ARGB on the way).
+    void runTile() {
+        SDL_RWops* rw = SDL_RWFromConstMem(tileDoc.data(), static_cast<int>(tileDoc.size()));
+        SDL_Surface* raster = IMG_LoadSizedSVG_RW(rw, rasterWidth, rasterHeight);
+        SDL_RWclose(rw);
+        if (!raster) {
+            error = IMG_GetError();
+            return;
+        }
+        result = SDL_CreateRGBSurfaceWithFormat(0, outW, outH, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Rect inside{1, 1, outW, outH};
+        SDL_SetSurfaceBlendMode(raster, SDL_BLENDMODE_NONE);
+        if (result && SDL_BlitSurface(raster, &inside, result, nullptr) != 0) {
+            SDL_FreeSurface(result);
+            result = nullptr;
+        }
+        if (!result) error = SDL_GetError();
+        SDL_FreeSurface(raster);
+    }
+
     // The first phase: a strip, or the whole picture (strip -1).
     void runPart(int strip) {
         if (strip >= 0) {
@@ -100,10 +120,7 @@ struct SpriteTextures::Job {
             return;
         }
         if (!tileDoc.empty()) {
-            SDL_RWops* rw = SDL_RWFromConstMem(tileDoc.data(), static_cast<int>(tileDoc.size()));
-            result = IMG_LoadSizedSVG_RW(rw, rasterWidth, rasterHeight);
-            SDL_RWclose(rw);
-            if (!result) error = IMG_GetError();
+            runTile();
             return;
         }
         if (from) {
@@ -309,11 +326,15 @@ void SpriteTextures::setUpTile(Job& job, const Key& key) {
     const SDL_Rect t = tileRect(key.w, key.h, key.tile);
     const int x = key.flip & 1 ? key.w - t.x - t.w : t.x, y = key.flip & 2 ? key.h - t.y - t.h : t.y;
     const float ux = root.vb[2] / static_cast<float>(key.w), uy = root.vb[3] / static_cast<float>(key.h);
-    job.tileDoc =
-        svgRegion(*job.bytes, root, root.vb[0] + static_cast<float>(x) * ux, root.vb[1] + static_cast<float>(y) * uy,
-                  static_cast<float>(t.w) * ux, static_cast<float>(t.h) * uy, t.w, t.h);
-    job.rasterWidth = job.outW = t.w;
-    job.rasterHeight = job.outH = t.h;
+    // A pixel more on every side, cut off after: the tile's edge pixels are
+    // then rasterised as inside ones (at the picture's own edge too).
+    job.tileDoc = svgRegion(*job.bytes, root, root.vb[0] + static_cast<float>(x - 1) * ux,
+                            root.vb[1] + static_cast<float>(y - 1) * uy, static_cast<float>(t.w + 2) * ux,
+                            static_cast<float>(t.h + 2) * uy, t.w + 2, t.h + 2);
+    job.rasterWidth = t.w + 2;
+    job.rasterHeight = t.h + 2;
+    job.outW = t.w;
+    job.outH = t.h;
 }
 
 void SpriteTextures::setUp(Job& job, const Sprite& sprite, const Key& key) {

@@ -15,7 +15,8 @@ set(QUOREST_E2E_ENV "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
 
 add_executable(window_tests ${QUOREST_E2E_DIR}/key_bindings_test.cpp ${QUOREST_E2E_DIR}/window_test.cpp
   ${QUOREST_E2E_DIR}/window_start_test.cpp ${QUOREST_E2E_DIR}/window_calibration_test.cpp
-  ${QUOREST_E2E_DIR}/soft_blend_test.cpp ${QUOREST_E2E_DIR}/texture_eviction_test.cpp)
+  ${QUOREST_E2E_DIR}/soft_blend_test.cpp ${QUOREST_E2E_DIR}/sprite_tiles_test.cpp
+  ${QUOREST_E2E_DIR}/texture_eviction_test.cpp)
 add_dependencies(window_tests quorest)
 add_executable(e2e_tests ${QUOREST_E2E_DIR}/sound_test.cpp ${QUOREST_E2E_DIR}/play_test.cpp ${QUOREST_E2E_DIR}/window_keys_test.cpp ${QUOREST_E2E_DIR}/window_pad_test.cpp ${QUOREST_E2E_DIR}/window_rebind_test.cpp
   ${QUOREST_E2E_DIR}/window_stall_test.cpp ${QUOREST_E2E_DIR}/window_stamp_test.cpp)
