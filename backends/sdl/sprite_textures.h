@@ -8,11 +8,14 @@
 // stretched from the bucket's picture rather than rasterised again. Pictures
 // without a transparent pixel are marked opaque and drawn without blending
 // while fully opaque. What a frame lacks is rasterised on several threads at
-// once (a new scene's art, all of it). Textures not drawn for a while are
-// dropped when the cache grows past its budget (a battle's art, drawn 1:1 at
-// 1280 x 720, is about 3 million pixels). Past its bound (a zoom leaves
-// buckets behind) the pictures kept beside buckets go, then all but what the
-// last frames drew, least recently drawn first (texture_eviction.h).
+// once (a new scene's art, all of it). With the software renderer, an exact
+// picture larger than kTilePixels (a stage map wider than the screen) is kept
+// in tiles, each its own texture, and only the tiles on screen are made.
+// Textures not drawn for a while are dropped when the cache grows past its
+// budget (a battle's art, drawn 1:1, is about 6 million pixels at 1280 x 720
+// and 8 million at 2340 x 1080). Past its bound (a zoom leaves buckets
+// behind) the pictures kept beside buckets go, then all but what the frame
+// just drew, least recently drawn first (texture_eviction.h).
 // Missing art (placeholder sprites) is a magenta and black checker.
 //
 // For the software renderer, whose tinted or faded copies take a slow
@@ -22,10 +25,10 @@
 // format, so that they are copied without conversion; textures are made
 // streaming there, so that the picture can copy their pixels with its own
 // blend (backends/sdl/soft_blend.h); and an item drawn
-// from a bucket is scaled once for as long as it keeps its size (the game
-// moves things on fixed steps: at a high frame rate a size is held for
-// several frames), then copied 1:1. Exact textures are drawn without
-// filtering (they are drawn 1:1); buckets are filtered.
+// from a bucket is scaled into a buffer it keeps, again only when its size
+// changes (the game moves things on fixed steps: at a high frame rate a size
+// is held for several frames), then copied 1:1. Exact textures are drawn
+// without filtering (they are drawn 1:1); buckets are filtered.
 #include <SDL.h>
 
 #include <cstdint>
