@@ -42,18 +42,27 @@ bool readSong(Runtime& rt, const std::string& path, AudioClip& clip) {
 }
 
 void feedSongs(Runtime& rt) {
-    // Where each stream is read: a playing source's place, else a paused one's.
-    std::map<const AudioClip*, long long> at;
+    // Where each stream is read: by the loudest source playing it, else by a
+    // paused one. A stream keeps one place: a second source playing the same
+    // song elsewhere at once (a fading carry-over) is not fed.
+    struct Reader {
+        long long at;
+        float volume;
+        bool playing;
+    };
+    std::map<const AudioClip*, Reader> at;
     for (const AudioSource* src : rt.mixer().sources()) {
         if (!src->clip || !src->clip->stream || !(src->isPlaying() || src->isPaused())) continue;
-        auto [it, fresh] = at.emplace(src->clip, static_cast<long long>(src->positionFrames()));
-        if (!fresh && src->isPlaying()) it->second = static_cast<long long>(src->positionFrames());
+        const Reader r{static_cast<long long>(src->positionFrames()), src->volume, src->isPlaying()};
+        auto [it, fresh] = at.emplace(src->clip, r);
+        const Reader& was = it->second;
+        if (!fresh && r.playing && (!was.playing || r.volume > was.volume)) it->second = r;
     }
     for (auto& [path, clip] : rt.assets().clips()) {
         if (!clip->stream) continue;
         auto it = at.find(clip.get());
         int from = 0, to = 0;
-        qw_song_feed(path.c_str(), it == at.end() ? -1 : static_cast<int>(it->second), &from, &to);
+        qw_song_feed(path.c_str(), it == at.end() ? -1 : static_cast<int>(it->second.at), &from, &to);
         clip->stream->setHeld(from, to);
     }
 }

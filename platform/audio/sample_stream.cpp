@@ -14,7 +14,7 @@ long long powerOfTwoAtLeast(long long n) {
 
 SampleStream::SampleStream(long long frames, int channels, long long headFrames, long long ringFrames)
     : frames_(std::max(0LL, frames)),
-      channels_(channels < 1 ? 1 : channels),
+      channels_(std::clamp(channels, 1, 2)),
       head_(static_cast<std::size_t>(std::clamp(headFrames, 0LL, frames_)) * static_cast<std::size_t>(channels_)),
       ringFrames_(powerOfTwoAtLeast(std::max(1LL, ringFrames))),
       ringMask_(static_cast<std::size_t>(ringFrames_) * static_cast<std::size_t>(channels_) - 1) {

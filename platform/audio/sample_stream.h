@@ -13,7 +13,7 @@ namespace quorest {
 
 class SampleStream {
 public:
-    // `ringFrames` is rounded up to a power of two.
+    // 1 or 2 channels; `ringFrames` is rounded up to a power of two.
     SampleStream(long long frames, int channels, long long headFrames, long long ringFrames);
 
     long long frames() const { return frames_; }
@@ -22,7 +22,7 @@ public:
 
     // Sample i (interleaved); 0 when its frame is not here.
     std::int16_t operator[](std::size_t i) const {
-        const auto frame = static_cast<long long>(i / static_cast<std::size_t>(channels_));
+        const auto frame = static_cast<long long>(i >> (channels_ - 1));  // 1 or 2 channels
         if (frame < headFilled_) return head_[i];
         if (frame >= from_ && frame < to_) return ring_[i & ringMask_];
         ++missed_;
