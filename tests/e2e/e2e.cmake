@@ -19,7 +19,7 @@ add_executable(window_tests ${QUOREST_E2E_DIR}/key_bindings_test.cpp ${QUOREST_E
   ${QUOREST_E2E_DIR}/texture_eviction_test.cpp)
 add_dependencies(window_tests quorest)
 add_executable(e2e_tests ${QUOREST_E2E_DIR}/sound_test.cpp ${QUOREST_E2E_DIR}/play_test.cpp ${QUOREST_E2E_DIR}/window_keys_test.cpp ${QUOREST_E2E_DIR}/window_pad_test.cpp ${QUOREST_E2E_DIR}/window_rebind_test.cpp
-  ${QUOREST_E2E_DIR}/window_stall_test.cpp ${QUOREST_E2E_DIR}/window_stamp_test.cpp)
+  ${QUOREST_E2E_DIR}/window_stall_test.cpp ${QUOREST_E2E_DIR}/window_stamp_test.cpp ${QUOREST_E2E_DIR}/window_tap_timing_test.cpp)
 add_executable(png_check ${QUOREST_E2E_DIR}/png_check.cpp)
 # The layout tour in the window: a picture of every scene's sights per screen shape.
 add_executable(layout_shots_tests ${QUOREST_E2E_DIR}/layout_shots_test.cpp)

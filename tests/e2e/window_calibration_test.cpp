@@ -147,8 +147,11 @@ TEST(WindowCalibration, KeyboardMouseAndTouchCalibrateToKeep) {
         game.step();
         game.step();
         ASSERT_TRUE(player.finished()) << "the calibration did not come to Done";
-        // Five frames at 60 a second is 83 ms; a tap's time is known to a frame.
-        EXPECT_NEAR(player.shownMedian, 83, 17);
+        // Virtual time: each click is stamped where the mixer started its
+        // sound, each tap at its frame's start, five frames (83.3 ms) after
+        // the frame the click was heard from. (Real time, each tap at its own
+        // moment: window_tap_timing_test.cpp.)
+        EXPECT_NEAR(player.shownMedian, 83, 1);
         EXPECT_EQ(player.kept, player.shownMedian) << "Keep puts the median on the slider";
         EXPECT_EQ(game.runtime().store().getInt(game::keys::kAudioOffset), player.shownMedian) << "Done stores it";
     }
