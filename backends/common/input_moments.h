@@ -8,19 +8,24 @@
 // the moment itself; when the wall clock stood in and was capped, the events
 // keep their order and their spacing in proportion.
 //
-// Bounds: a moment before the last frame's reading (the time its steps
-// already stand for) is placed at the frame's start; one after this frame's
-// reading (a clock that ran ahead) at its end; and no event is placed before
-// the one before it, so stamps never reorder what the frontend gave in order.
-// An unknown moment (negative) takes the place of the event before it.
+// Bounds: a moment before the last frame's reading (an event the browser or
+// the system handed over late) is placed before the frame's start, as far
+// before it as it was (at most kOldest): the runtime applies it at once at
+// its moment, though never before its last fixed step nor the input before
+// it; one after this frame's reading (a clock that ran ahead) at its end; and
+// no event is placed before the one before it, so stamps never reorder what
+// the frontend gave in order. An unknown moment (negative) takes the place of
+// the event before it (the frame's start for the first).
 namespace quorest::common {
 
 class InputMoments {
 public:
+    // The earliest place: an event this long (seconds) before the frame's start.
+    static constexpr double kOldest = 1.0;
     // The frame's clock was read at `now` and gave `delta` seconds.
     void frame(double now, double delta);
-    // Seconds into the frame (0 to delta) for an event that happened at
-    // `moment`; call in the order the events came.
+    // Seconds into the frame (up to delta; below 0 before its start) for an
+    // event that happened at `moment`; call in the order the events came.
     double place(double moment);
     // The clock reading of the frame being placed (0 before the first).
     double frameNow() const { return now_; }
@@ -29,7 +34,8 @@ private:
     double start_ = -1;  // the last frame's reading (negative: none yet)
     double now_ = 0;
     double delta_ = 0;
-    double last_ = 0;  // where the event before was placed
+    double last_ = 0;      // where the event before was placed (the frame's start for none)
+    bool placed_ = false;  // an event of this frame has been placed
 };
 
 }  // namespace quorest::common

@@ -81,8 +81,9 @@ json encodeKind(const InputEvent& e) {
 
 json encode(const InputEvent& e) {
     json j = encodeKind(e);
-    // When in the frame it came, after the kind's own values; at the frame's start nothing.
-    if (e.at > 0) j.push_back(e.at);
+    // When in the frame it came (below 0: before its start), after the kind's
+    // own values; at the frame's start nothing.
+    if (e.at != 0) j.push_back(e.at);
     return j;
 }
 

@@ -198,7 +198,7 @@ InputEvent decode(const json& j) {
     } else {
         throw runtime_error("unknown input event \"" + k + "\"");
     }
-    if (j.size() == own + 1) e.at = realIn(j[own], 0, 3600, "\"" + k + "\" moment in the frame");
+    if (j.size() == own + 1) e.at = realIn(j[own], -1, 3600, "\"" + k + "\" moment in the frame");
     return e;
 }
 

@@ -35,9 +35,12 @@ void qw_text_run(int id, const char* text, float x, float y, float px, int bold,
 void qw_text_drop(int id);
 
 // --- Input ---------------------------------------------------------------
-// Takes the input queued since the last call: up to `max` events of 4 numbers
-// each (kind, pointer, x, y) into `out`; returns how many.
-int qw_input_take(float* out, int max);
+// Takes the input queued since the last call: up to `max` events of 5 numbers
+// each (kind, pointer, x, y, moment) into `out`; returns how many. The moment
+// is when it happened on the page's clock (ms, as qw_now()).
+int qw_input_take(double* out, int max);
+// How many input events the page has queued since it began (a count that only grows).
+int qw_input_arrived();
 // The key names the page reports (one a line), indexed by a key event's pointer.
 const char* qw_key_names();
 // 1 on a phone or tablet (a coarse pointer and a touch screen), or when the page asks for it.
@@ -51,7 +54,10 @@ float qw_dpi();
 int qw_audio_state();
 // Seconds of our stream heard so far (output latency taken off), or -1.
 double qw_audio_position();
-// Stereo frames handed over but not yet played.
+// Seconds of our stream heard at the page's moment `ms` (as qw_now()), or -1.
+double qw_audio_position_at(double ms);
+// Stereo frames handed over but not yet taken by the audio thread; below 0
+// it has gone that far past what it had (a stall): it skips them as they come.
 int qw_audio_queued();
 // Times the audio thread found its queue empty since it began playing.
 int qw_audio_starved();

@@ -41,6 +41,10 @@ int keyNumber(int keyIndex, float pad) { return 2000 + keyIndex + 128 * static_c
 constexpr double kAudioLeadSeconds = 0.3, kAudioLeadMost = 0.6;
 constexpr int kAudioChunk = 256;
 
+// A gap between two animation frames this long is a hitch of the page; the
+// frame after it waits at most this long for the input the hitch held back.
+constexpr double kHitchMs = 150, kHoldMostMs = 150;
+
 std::string readAll(const std::string& file) {
     std::ifstream in(file);
     std::stringstream ss;
@@ -190,11 +194,40 @@ bool WebGame::startWhenReady() {
     return true;
 }
 
-double WebGame::now() const { return qw_now() / 1000.0; }
+// The frames' clock: while the sound runs, the sound heard (the mixer's
+// output, which the frames' deltas follow), else the page's clock; carried on
+// from one to the other without a jump. Input moments are read on it too
+// (clockAt), so an event lands where the sound was when it came, however the
+// frames' readings fall.
+double WebGame::now() const {
+    const double page = qw_now() / 1000.0;
+    const bool sound = qw_audio_state() == 2;
+    const double base = sound ? streamStart() + qw_audio_position() : page;
+    if (clockRead_ && sound != clockOnSound_) clockShift_ = clockLast_ + (page - clockPage_) - base;
+    clockRead_ = true;
+    clockOnSound_ = sound;
+    clockPage_ = page;
+    clockLast_ = base + clockShift_;
+    framePageMs_ = page * 1000.0;
+    return clockLast_;
+}
+
+double WebGame::clockAt(double pageMs) const {
+    if (!clockOnSound_) return pageMs / 1000.0 + clockShift_;
+    return streamStart() + qw_audio_position_at(pageMs) + clockShift_;
+}
+
+// Our stream starts at the mixer's frame it had reached when the sound
+// began (before, the mixer advanced with the frames): the stream's position
+// plus that is the mixer's output heard now, as the mixer's clock counts it.
+double WebGame::streamStart() const {
+    if (!rt_) return 0;
+    return static_cast<double>(rt_->mixer().framesRendered() - pushedFrames_) / AudioClip::kRate;
+}
 
 double WebGame::soundPosition(double) {
     if (qw_audio_state() != 2) return -1;
-    return qw_audio_position();
+    return streamStart() + qw_audio_position();
 }
 
 int WebGame::fingerNumber(int pageId, bool release) {
@@ -225,13 +258,15 @@ bool WebGame::takeInput(common::FrameInput& in) {
         qw_safe_insets(&l, &t, &r, &b);
         rt_->screen().setSafeInsets(l, t, r, b);
     }
-    float buf[4 * 64];
+    constexpr int kEach = 5;  // kind, pointer, x, y, moment (browser.h)
+    double buf[kEach * 64];
     for (;;) {
         const int n = qw_input_take(buf, 64);
         for (int i = 0; i < n; ++i) {
-            const int kind = static_cast<int>(buf[i * 4]);
-            const int id = static_cast<int>(buf[i * 4 + 1]);
-            const Vec2 p{buf[i * 4 + 2], buf[i * 4 + 3]};
+            const double* ev = buf + static_cast<std::ptrdiff_t>(i) * kEach;
+            const int kind = static_cast<int>(ev[0]);
+            const int id = static_cast<int>(ev[1]);
+            const Vec2 p{static_cast<float>(ev[2]), static_cast<float>(ev[3])};
             switch (kind) {
                 case MouseMoveIn:
                     input.push_back({InputEvent::MouseMove, -1, p, ""});
@@ -276,6 +311,8 @@ bool WebGame::takeInput(common::FrameInput& in) {
                 default:
                     break;
             }
+            // What the event became carries its moment, on the clock now() reads (seconds).
+            in.moments.resize(input.size(), clockAt(ev[4]));
         }
         if (n < 64) break;
     }
@@ -301,15 +338,23 @@ void WebGame::pumpAudio(Runtime& rt, double delta) {
         audioLead_ = std::min(kAudioLeadMost, std::max(kAudioLeadSeconds, audioLead_) + 0.1);
     }
     const int lead = static_cast<int>(std::max(kAudioLeadSeconds, audioLead_) * AudioClip::kRate);
+    // After a stall the audio thread may be past what it was handed (the
+    // queue below 0): it skips those frames when they come, so they are mixed
+    // and handed over all the same, keeping the stream on the mixer's frames.
     int need = lead - qw_audio_queued();
     if (need <= 0) return;
     need = (need + kAudioChunk - 1) / kAudioChunk * kAudioChunk;
-    audio_.resize(static_cast<std::size_t>(need) * 2);
-    {
-        std::lock_guard<std::mutex> lock(rt.mixer().lock());
-        rt.mixer().render(audio_.data(), need);
+    while (need > 0) {
+        const int part = std::min(need, AudioClip::kRate);  // a second at a time
+        audio_.resize(static_cast<std::size_t>(part) * 2);
+        {
+            std::lock_guard<std::mutex> lock(rt.mixer().lock());
+            rt.mixer().render(audio_.data(), part);
+        }
+        qw_audio_push(audio_.data(), part);
+        pushedFrames_ += part;
+        need -= part;
     }
-    qw_audio_push(audio_.data(), need);
 }
 
 void WebGame::persistStore(Runtime& rt) {
@@ -321,8 +366,31 @@ void WebGame::persistStore(Runtime& rt) {
     qw_store_persist(storeFolder_.c_str(), changes.c_str());
 }
 
+// After a hitch of the page's thread the browser may run an animation frame
+// before it hands over the input the hitch held back, and then hands it over
+// an event or two a frame. Were the frame run at once, its catch-up would go
+// past the moments of those presses before they came. So the first frame
+// after a hitch waits a frame, and waits on while more input arrives (at most
+// kHoldMostMs): the frame that runs then has it, and places each event at its
+// own moment before the catch-up's steps.
+bool WebGame::holdForInput(double nowMs) {
+    const double gap = lastTick_ > 0 ? nowMs - lastTick_ : 0;
+    lastTick_ = nowMs;
+    const int arrived = qw_input_arrived();
+    const bool more = arrived != arrivedSeen_;
+    arrivedSeen_ = arrived;
+    if (gap > kHitchMs) {
+        holdUntil_ = nowMs + kHoldMostMs;
+        return true;
+    }
+    if (holdUntil_ > 0 && nowMs < holdUntil_ && more) return true;
+    holdUntil_ = 0;
+    return false;
+}
+
 void WebGame::step(double delta) {
     if (!started_) return;
+    if (delta <= 0 && holdForInput(qw_now())) return;
     fixedDelta_ = delta;
     stepStart_ = qw_now();
     host_->frame();
@@ -375,6 +443,8 @@ std::string WebGame::stateJson() {
     j["audioFrames"] = rt_->mixer().framesRendered();
     j["fromDevice"] = host_->deltaFromDevice();
     j["soundPosition"] = qw_audio_state() == 2 ? qw_audio_position() : -1.0;
+    // The page's clock (ms) when the last frame read its delta: the moment its game time stands for.
+    j["frameMoment"] = framePageMs_;
     nlohmann::ordered_json playing = nlohmann::ordered_json::array();
     for (const AudioSource* src : rt_->mixer().sources())
         if (src->isPlaying() && src->clip) playing.push_back(src->clip->path);

@@ -73,6 +73,12 @@ public:
 private:
     int fingerNumber(int pageId, bool release);
     void pumpAudio(Runtime& rt, double delta);
+    // True when this animation frame waits for input a hitch held back.
+    bool holdForInput(double nowMs);
+    // The mixer's output (seconds) at our stream's first frame.
+    double streamStart() const;
+    // A moment of the page's clock (ms) on the frames' clock (now()).
+    double clockAt(double pageMs) const;
     void persistStore(Runtime& rt);
     // The songs (sounds the page decodes) a scene file plays now.
     std::set<std::string> songsOf(const std::string& sceneFile);
@@ -89,9 +95,18 @@ private:
     common::KeyRouter router_;    // keys and pad buttons into the game's input
     std::map<int, int> fingers_;  // page pointer id -> finger number
     std::vector<float> audio_;
+    long long pushedFrames_ = 0;  // sound frames handed to the page
+    // The frames' clock (now()): its last reading, the page's clock then
+    // (seconds, and ms for tests), what it adds to the sound or the page's
+    // clock, and which of them it follows.
+    mutable double clockLast_ = 0, clockPage_ = 0, framePageMs_ = 0, clockShift_ = 0;
+    mutable bool clockRead_ = false, clockOnSound_ = false;
     std::string storeFolder_;
     double fixedDelta_ = 0;
     double stepStart_ = 0;  // page clock, ms
+    double lastTick_ = 0;   // page clock at the last animation frame, ms
+    double holdUntil_ = 0;  // a hitch's frame waits for input until then (ms), or 0
+    int arrivedSeen_ = 0;   // the page's input count at the last animation frame
     int savesPersisted_ = -1;
     int audioState_ = 0;
     double audioLead_ = 0;  // seconds of sound kept queued past the least (web_game.cpp)

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/common/snapshot.h"
 #include "backends/web/browser.h"
 #include "backends/web/web_game.h"
 #include "game/register.h"
@@ -115,6 +116,14 @@ EMSCRIPTEN_KEEPALIVE void qw_show_ad(const char* placement) {
     guarded([&] {
         if (theGame && theGame->started()) theGame->runtime().ads().show(placement);
     });
+}
+// OBJECT.Component.field as JSON (null when unknown), as the headless runner's --watch reads it.
+EMSCRIPTEN_KEEPALIVE const char* qw_field(const char* path) {
+    stateText = "null";
+    guarded([&] {
+        if (theGame && theGame->started()) stateText = common::readField(theGame->runtime(), path).dump();
+    });
+    return stateText.c_str();
 }
 EMSCRIPTEN_KEEPALIVE const char* qw_point_of(const char* name) {
     float x = 0, y = 0;

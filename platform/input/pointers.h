@@ -48,9 +48,11 @@ struct InputEvent {
     Vec2 screen;
     std::string object;  // ObjectDown/ObjectUp: the bound object's name
     // When it happened: seconds of the frame's delta (real time) after the
-    // frame's start, 0 to the delta. The runtime places it on the game clock
+    // frame's start, up to the delta. The runtime places it on the game clock
     // and applies it between the fixed steps it falls between; 0 is the
-    // frame's start (before its steps).
+    // frame's start (before its steps). Below 0 it came before the frame's
+    // start (a time stamp older than the frame): it applies at once, at its
+    // moment, though never before the last fixed step or the input before it.
     double at = 0;
     FocusStep step = FocusStep::Next;  // FocusMove
 };

@@ -345,21 +345,26 @@ void Runtime::applyInputBefore(double before) {
 // Input becomes pointer state and pointer events. An event at the frame's
 // start applies now; one that came later in the frame's delta waits for the
 // fixed step it falls before, so a press during a hitch is judged where the
-// notes were when it happened. Paused, nothing moves: every event applies now.
+// notes were when it happened. One stamped before the frame's start applies
+// now at its own moment, though never before the last fixed step or the
+// input before it. Input keeps its order. Paused, nothing moves: every event
+// applies now.
 void Runtime::takeInput(const std::vector<InputEvent>& input, double frameStart, double deltaStart, double delta) {
     const float scale = time_.timeScale();
     for (const InputEvent& e : input) {
         const bool later = scale > 0 && (e.at > 0 || !timedInput_.empty());
         if (!later) {
-            sequences_.setNow(frameStart);  // what the event starts counts from its moment
-            applyInput(e, frameStart);
+            const double at = scale > 0 && e.at < 0
+                                  ? std::max({frameStart + e.at * scale, time_.stepTime(), time_.inputTime()})
+                                  : frameStart;
+            sequences_.setNow(at);  // what the event starts counts from its moment
+            applyInput(e, at);
             sequences_.setNow(time_.now());
             continue;
         }
-        const double at = deltaStart + std::clamp(e.at, 0.0, delta < 0 ? 0.0 : delta) * scale;
-        auto pos = std::upper_bound(timedInput_.begin(), timedInput_.end(), at,
-                                    [](double t, const auto& q) { return t < q.first; });
-        timedInput_.insert(pos, {at, e});
+        double at = deltaStart + std::clamp(e.at, 0.0, delta < 0 ? 0.0 : delta) * scale;
+        if (!timedInput_.empty()) at = std::max(at, timedInput_.back().first);
+        timedInput_.emplace_back(at, e);
     }
 }
 

@@ -136,9 +136,9 @@ double simulatedDrift(bool followDevice, double ppm, double seconds) {
     return sumLast / nLast - sumFirst / nFirst;
 }
 
-// Each event lands at its moment's fraction of the frame; what falls outside
-// the frame is held at its ends, and no stamp takes an event before the one
-// it followed.
+// Each event lands at its moment's fraction of the frame; what falls after
+// the frame is held at its end, what fell before it goes before its start (a
+// second at most), and no stamp takes an event before the one it followed.
 TEST(InputMoments, PlacesEachEventAtItsMomentInTheFrameInOrder) {
     InputMoments m;
     m.frame(10.0, 0.01);  // the first frame: nothing before it to place against
@@ -156,14 +156,21 @@ TEST(InputMoments, PlacesEachEventAtItsMomentInTheFrameInOrder) {
         EXPECT_NEAR(m.place(c.moment), c.at, 1e-12) << c.what;
     // The wall clock stood in, capped: 1 s of waiting became 0.25 s of game time.
     m.frame(12.0, 0.25);
-    for (const Case& c :
-         {Case{10.9, 0.0, "before the last frame: its start"}, Case{-1, 0.0, "not known: where the last was"},
-          Case{11.5, 0.125, "half way"}, Case{-1, 0.125, "not known: where the last was"}})
+    for (const Case& c : {Case{10.9, -0.025, "before the last frame: before its start"},
+                          Case{-1, -0.025, "not known: where the last was"}, Case{11.5, 0.125, "half way"},
+                          Case{-1, 0.125, "not known: where the last was"}})
         EXPECT_NEAR(m.place(c.moment), c.at, 1e-12) << c.what;
     EXPECT_DOUBLE_EQ(m.frameNow(), 12.0);
     // A frame of no time places everything at its start.
     m.frame(12.5, 0.0);
     EXPECT_DOUBLE_EQ(m.place(12.2), 0.0);
+    // Handed over long after: a second before the frame's start at most; and
+    // an event without a moment first in its frame is at its start.
+    m.frame(13.0, 1.0);
+    EXPECT_DOUBLE_EQ(m.place(2.0), -InputMoments::kOldest);
+    m.frame(14.0, 1.0);
+    EXPECT_DOUBLE_EQ(m.place(-1), 0.0);
+    EXPECT_DOUBLE_EQ(m.place(12.9), 0.0) << "not before the event it followed";
 }
 
 TEST(DeviceClock, GameTimeFollowsTheDeviceOverASong) {

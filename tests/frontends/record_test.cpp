@@ -103,8 +103,8 @@ TEST(Recording, BadFilesAreRefusedWithTheLine) {
         {head + "\n{\"f\":0,\"dt\":0.01,\"in\":[[\"object-up\",-3,\"Key_Left\"]]}\n",
          ":2: \"object-up\" pointer expects a whole number from 0 to 65535, got -3"},
         {head + "\n{\"f\":0,\"dt\":0.01,\"in\":[[\"mouse-move\",1,2,3,4]]}\n", ":2: \"mouse-move\" is [kind, x, y]"},
-        // An event's moment in its frame: a number of seconds, 0 to an hour.
-        {head + "\n{\"f\":0,\"dt\":0.01,\"in\":[[\"mouse-move\",1,2,-0.5]]}\n",
+        // An event's moment in its frame: a number of seconds, a second before its start to an hour.
+        {head + "\n{\"f\":0,\"dt\":0.01,\"in\":[[\"mouse-move\",1,2,-1.5]]}\n",
          ":2: \"mouse-move\" moment in the frame"},
         {head + "\n{\"f\":0,\"dt\":0.01,\"in\":[[\"focus-lost\",\"soon\"]]}\n",
          ":2: \"focus-lost\" moment in the frame"},
@@ -251,15 +251,18 @@ Recording recordedRun(const std::string& file) {
 }
 
 // An event's moment in its frame goes into the recording and comes back
-// bit for bit; one at the frame's start writes nothing more.
+// bit for bit, one stamped before the frame's start too; one at the frame's
+// start writes nothing more.
 TEST(Recording, EventsKeepTheirMomentInTheFrame) {
     InputEvent e{InputEvent::ObjectDown, 80, {}, "Key_Left"};
     EXPECT_EQ(encode(e).size(), 3u);
-    e.at = 0.0123456789;
-    const json j = encode(e);
-    EXPECT_EQ(j.size(), 4u);
-    EXPECT_EQ(decode(json::parse(j.dump())).at, e.at);
-    EXPECT_EQ(decode(json::parse(j.dump())).object, "Key_Left");
+    for (const double at : {0.0123456789, -0.0041}) {
+        e.at = at;
+        const json j = encode(e);
+        EXPECT_EQ(j.size(), 4u);
+        EXPECT_EQ(decode(json::parse(j.dump())).at, e.at);
+        EXPECT_EQ(decode(json::parse(j.dump())).object, "Key_Left");
+    }
 }
 
 TEST(Recording, HeadlessReplayEndsWhereTheRunEnded) {

@@ -123,6 +123,35 @@ TEST(FrameLoop, APressThatPausesEndsTheFramesSteps) {
     EXPECT_EQ(rt.time().fixedSteps() - before, 5);
 }
 
+// An event stamped before its frame's start (a time stamp older than the
+// frame) applies at once at its own moment, but never before the last fixed
+// step, nor before the input that came before it: input keeps its order.
+TEST(FrameLoop, InputStampedBeforeItsFrameKeepsItsMomentBackToTheLastStep) {
+    auto g = startFixture("two.json");
+    auto& rt = g->runtime();
+    rt.frame(0.02);
+    rt.frame(0.03);  // one step, 0.01 s owed: the last step is 0.01 s before the frame's end
+    const double step = rt.time().stepTime();
+    const auto focusLost = [](double at) {
+        InputEvent e{InputEvent::FocusLost, 0, {}, ""};
+        e.at = at;
+        return e;
+    };
+    ASSERT_NEAR(rt.time().now() - step, 0.01, 1e-9);
+    rt.frame(0.001, {focusLost(-0.5)});
+    EXPECT_NEAR(rt.time().inputTime(), step, 1e-9) << "back to the last step only";
+    double start = rt.time().now();
+    rt.frame(0.001, {focusLost(-0.004)});
+    EXPECT_NEAR(rt.time().inputTime() - start, -0.004, 1e-9) << "its own moment";
+    const double before = rt.time().inputTime();
+    rt.frame(0.001, {focusLost(-0.009)});
+    EXPECT_NEAR(rt.time().inputTime(), before, 1e-9) << "not before the last frame's input";
+    start = rt.time().now();
+    rt.frame(0.005, {focusLost(0.004), focusLost(-0.002)});
+    EXPECT_NEAR(rt.time().inputTime() - start, 0.004, 1e-9) << "not before the event before it";
+    EXPECT_EQ(rt.time().stepTime(), step);  // no step ran meanwhile
+}
+
 TEST(FrameLoop, AStallOfMinutesIsTakenInBoundedFramesAndBeyondAMinuteDropped) {
     auto g = startFixture("two.json");
     auto& rt = g->runtime();

@@ -30,7 +30,8 @@ mergeInto(LibraryManager.library, {
                HEAPF32.subarray(outline >> 2, (outline >> 2) + 4));
   },
   qw_text_drop: function (id) { QW.textDrop(id); },
-  qw_input_take: function (out, max) { return QW.inputTake(HEAPF32.subarray(out >> 2, (out >> 2) + max * 4), max); },
+  qw_input_take: function (out, max) { return QW.inputTake(HEAPF64.subarray(out >> 3, (out >> 3) + max * 5), max); },
+  qw_input_arrived: function () { return QW.inputArrived(); },
   qw_key_names: function () {
     if (!QW.keyNamesPtr) {
       const s = QW.keyNames().join('\n');
@@ -44,6 +45,7 @@ mergeInto(LibraryManager.library, {
   qw_dpi: function () { return 132 * (window.devicePixelRatio || 1); },
   qw_audio_state: function () { return QW.audio.state(); },
   qw_audio_position: function () { return QW.audio.position(); },
+  qw_audio_position_at: function (ms) { return QW.audio.positionAt(ms); },
   qw_audio_queued: function () { return QW.audio.queued(); },
   qw_audio_starved: function () { return QW.audio.info().underruns; },
   qw_audio_push: function (p, frames) { QW.audio.push(HEAPF32.subarray(p >> 2, (p >> 2) + frames * 2), frames); },

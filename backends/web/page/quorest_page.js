@@ -173,10 +173,21 @@ var QW = (function () {
   }
 
   // ---- input --------------------------------------------------------------
-  // Queued as (kind, pointer, x, y): 0-2 mouse move/down/up, 3-5 finger
-  // down/move/up, 6-7 key down/up (pointer: the key's number in keyNames();
-  // x: 1 while Shift is held; y: a pad's number, 0 for the keyboard).
+  // Queued as (kind, pointer, x, y, moment): 0-2 mouse move/down/up, 3-5
+  // finger down/move/up, 6-7 key down/up (pointer: the key's number in
+  // keyNames(); x: 1 while Shift is held; y: a pad's number, 0 for the
+  // keyboard); the moment it happened on the page's clock (ms: the event's
+  // timeStamp), which the host places in the frame (input_moments.h).
   const queue = [];
+  const IN = 5;
+  let arrived = 0;  // events queued since the page began
+  // An event's moment: its timeStamp on the page's clock, never later than now.
+  const when = (t) => (t > 0 ? Math.min(t, performance.now()) : performance.now());
+  function queueEvent(kind, id, x, y, t) {
+    if (stopped) return;
+    queue.push(kind, id, x, y, when(t));
+    arrived++;
+  }
   const KEYS = { ArrowLeft: 'Left', ArrowRight: 'Right', ArrowUp: 'Up', ArrowDown: 'Down', Space: 'Space',
                  Enter: 'Return', NumpadEnter: 'Keypad Enter', Escape: 'Escape', Tab: 'Tab', Backspace: 'Backspace' };
   for (let c = 65; c <= 90; c++) KEYS['Key' + String.fromCharCode(c)] = String.fromCharCode(c);
@@ -191,7 +202,7 @@ var QW = (function () {
     const r = canvas.getBoundingClientRect();
     return [(e.clientX - r.left) * canvas.width / Math.max(1, r.width), (e.clientY - r.top) * canvas.height / Math.max(1, r.height)];
   }
-  function push(kind, id, p) { if (!stopped) queue.push(kind, id, p[0], p[1]); }
+  function push(kind, id, p, e) { queueEvent(kind, id, p[0], p[1], e.timeStamp); }
   // Pads have no events of their own: each frame their buttons are read and
   // a change is queued as a key down or up (y: the pad's number).
   const padsDown = new Map();  // "pad:button" -> true while held
@@ -226,18 +237,20 @@ var QW = (function () {
         const k = p + ':' + b;
         if (down === padsDown.has(k)) continue;
         if (down) { padsDown.set(k, true); onFirstGesture(null); } else padsDown.delete(k);
-        queue.push(down ? 6 : 7, keyList.indexOf(PAD[b]), 0, p);
+        // The pad's data changed at its timestamp (the page's clock).
+        queueEvent(down ? 6 : 7, keyList.indexOf(PAD[b]), 0, p, pad.timestamp);
       }
       pollStick(pad, p);
     }
   }
   function inputTake(out, max) {
     pollPads();
-    const n = Math.min(max, queue.length / 4);
-    for (let i = 0; i < n * 4; i++) out[i] = queue[i];
-    queue.splice(0, n * 4);
+    const n = Math.min(max, queue.length / IN);
+    for (let i = 0; i < n * IN; i++) out[i] = queue[i];
+    queue.splice(0, n * IN);
     return n;
   }
+
   let firstTouch = true;
   function onFirstGesture(e) {
     audio.start();
@@ -255,20 +268,20 @@ var QW = (function () {
   canvas.addEventListener('pointerdown', (e) => {
     e.preventDefault();
     onFirstGesture(e);
-    if (e.pointerType === 'mouse') { if (e.button === 0) push(1, -1, toCanvas(e)); }
-    else push(3, e.pointerId, toCanvas(e));
+    if (e.pointerType === 'mouse') { if (e.button === 0) push(1, -1, toCanvas(e), e); }
+    else push(3, e.pointerId, toCanvas(e), e);
   });
   canvas.addEventListener('pointermove', (e) => {
     e.preventDefault();
     for (const ev of (e.getCoalescedEvents ? [e] : [e])) {
-      if (ev.pointerType === 'mouse') push(0, -1, toCanvas(ev));
-      else push(4, ev.pointerId, toCanvas(ev));
+      if (ev.pointerType === 'mouse') push(0, -1, toCanvas(ev), ev);
+      else push(4, ev.pointerId, toCanvas(ev), ev);
     }
   });
   const up = (e) => {
     e.preventDefault();
-    if (e.pointerType === 'mouse') { if (e.button === 0) push(2, -1, toCanvas(e)); }
-    else push(5, e.pointerId, toCanvas(e));
+    if (e.pointerType === 'mouse') { if (e.button === 0) push(2, -1, toCanvas(e), e); }
+    else push(5, e.pointerId, toCanvas(e), e);
   };
   canvas.addEventListener('pointerup', up);
   canvas.addEventListener('pointercancel', up);
@@ -281,13 +294,13 @@ var QW = (function () {
     if (name === undefined) return;
     e.preventDefault();
     onFirstGesture(null);
-    if (!e.repeat) queue.push(6, keyList.indexOf(name), e.shiftKey ? 1 : 0, 0);  // x: Shift held
+    if (!e.repeat) queueEvent(6, keyList.indexOf(name), e.shiftKey ? 1 : 0, 0, e.timeStamp);  // x: Shift held
   });
   window.addEventListener('keyup', (e) => {
     const name = KEYS[e.code];
     if (name === undefined) return;
     e.preventDefault();
-    queue.push(7, keyList.indexOf(name), 0, 0);
+    queueEvent(7, keyList.indexOf(name), 0, 0, e.timeStamp);
   });
   function handheld() {
     if (params.has('handheld')) return true;
@@ -304,21 +317,27 @@ var QW = (function () {
   // Our mixer renders on the page's thread, ahead of the audio thread (an
   // AudioWorklet, or a ScriptProcessor where worklets are not allowed, as on a
   // page served over plain http to a phone), which plays the queue and tells
-  // how far it got and at which frame of the audio clock. The position heard
-  // is that count run on by the audio clock since then (never past what was
-  // handed over, never back), less the output latency.
+  // how far it got and at which frame of the audio clock. Once it plays, our
+  // stream's frame k sounds at the audio clock's frame origin + k: a frame
+  // that was not handed over in time (a stall of the page) is skipped, so the
+  // song, and the game's clock that follows it, keep real time. The position
+  // heard at a moment of the page's clock is the audio clock heard then (the
+  // output's timestamp, which counts the output's latency), less the origin.
   const audio = (function () {
     let ac = null, node = null, state = 0, hiddenPause = false;
-    let pushed = 0, consumed = 0, reportAt = 0, last = 0, starved = 0;
-    let chunks = [], chunkPos = 0;  // ScriptProcessor's queue
+    // Frames of ours handed over; from the audio thread: frames it played,
+    // frames it passed (played or skipped) by the audio clock's frame reportAt.
+    let pushed = 0, played = 0, passed = 0, reportAt = 0, last = 0, starved = 0;
+    let chunks = [], chunkPos = 0, late = 0, started = false;  // ScriptProcessor's queue
     const available = !!(window.AudioContext || window.webkitAudioContext);
     function latency() {
       if (!ac) return 0;
       return (ac.outputLatency || 0) + (ac.baseLatency || 0);
     }
-    // `frames` of ours were played by the audio clock's frame `at`.
-    function told(frames, at, quanta) {
-      consumed = frames;
+    // By the audio clock's frame `at`, `p` frames of ours were played and `n` passed.
+    function told(p, n, at, quanta) {
+      played = p;
+      passed = n;
       reportAt = at;
       if (quanta !== undefined) starved = quanta;
     }
@@ -332,7 +351,7 @@ var QW = (function () {
       if (ac.audioWorklet && window.isSecureContext) {
         ac.audioWorklet.addModule('audio_worklet.js').then(() => {
           node = new AudioWorkletNode(ac, 'quorest-output', { numberOfInputs: 0, outputChannelCount: [2] });
-          node.port.onmessage = (m) => told(m.data.consumed, m.data.at, m.data.starved);
+          node.port.onmessage = (m) => told(m.data.played, m.data.passed, m.data.at, m.data.starved);
           node.connect(ac.destination);
           return begin();
         }).catch((e) => { console.warn('quorest: no audio worklet (' + e + '); using a script processor'); fallback(); begin(); });
@@ -341,23 +360,34 @@ var QW = (function () {
         begin();
       }
     }
+    // The worklet's queue on the page's thread (audio_worklet.js tells the rules).
+    function takeChunks(l, r, at, n) {
+      let i = 0;
+      while (i < n && chunks.length) {
+        const c = chunks[0];
+        const k = Math.min(n - i, c.length / 2 - chunkPos);
+        if (l) for (let j = 0; j < k; j++) { l[at + i + j] = c[(chunkPos + j) * 2]; r[at + i + j] = c[(chunkPos + j) * 2 + 1]; }
+        i += k; chunkPos += k;
+        if (chunkPos * 2 >= c.length) { chunks.shift(); chunkPos = 0; }
+      }
+      return i;
+    }
     function fallback() {
       if (node) return;
       node = ac.createScriptProcessor(1024, 0, 2);
+      let p = 0, n = 0;
       node.onaudioprocess = (ev) => {
         const l = ev.outputBuffer.getChannelData(0), r = ev.outputBuffer.getChannelData(1);
-        let i = 0;
-        while (i < l.length && chunks.length) {
-          const c = chunks[0];
-          const n = Math.min(l.length - i, c.length / 2 - chunkPos);
-          for (let k = 0; k < n; k++) { l[i + k] = c[(chunkPos + k) * 2]; r[i + k] = c[(chunkPos + k) * 2 + 1]; }
-          i += n; chunkPos += n;
-          if (chunkPos * 2 >= c.length) { chunks.shift(); chunkPos = 0; }
+        if (!started && chunks.length) started = true;
+        if (late > 0) late -= takeChunks(null, null, 0, late);
+        let i = late > 0 ? 0 : takeChunks(l, r, 0, l.length);
+        if (started) {
+          if (i < l.length) { starved++; late += l.length - i; }
+          p += i;
+          n += l.length;
         }
-        const played = i;
-        if (played < l.length && consumed > 0) starved++;
         for (; i < l.length; i++) { l[i] = 0; r[i] = 0; }
-        told(consumed + played, ev.playbackTime * RATE + l.length);
+        told(p, n, ev.playbackTime * RATE + l.length);
       };
       node.connect(ac.destination);
     }
@@ -367,24 +397,43 @@ var QW = (function () {
       if (node && node.port && !node.onaudioprocess) node.port.postMessage(copy, [copy.buffer]);
       else chunks.push(copy);
     }
-    // What is handed over and not played yet: the last report run on by the
-    // audio clock, as a busy page reads the audio thread's reports late.
-    function queued() { return Math.max(0, pushed - (ac && state === 2 ? playedAt(ac.currentTime * RATE) : consumed)); }
-    // Frames of ours the output has played at the audio clock's frame `clock`.
-    function playedAt(clock) {
-      return Math.min(pushed, consumed + Math.min(RATE, clock - reportAt));
+    // The audio clock's frame at which our frame 0 sounded (known once a report says it played).
+    const origin = () => reportAt - passed;
+    const playing = () => ac && state === 2 && passed > 0;
+    // What is handed over and not taken yet, by the audio clock now (a busy
+    // page reads the audio thread's reports late); negative: the audio thread
+    // is that many frames past what it had, which it skips as they come.
+    function queued() {
+      if (!playing()) return pushed - played;
+      return pushed - Math.round(ac.currentTime * RATE - origin());
     }
+    // The audio clock's frame heard at the page's moment `pageMs`.
+    function heardAt(pageMs) {
+      const t = ac.getOutputTimestamp ? ac.getOutputTimestamp() : null;
+      if (t && t.performanceTime > 0) return (t.contextTime + (pageMs - t.performanceTime) / 1000) * RATE;
+      return (ac.currentTime - latency() + (pageMs - performance.now()) / 1000) * RATE;
+    }
+    // Seconds of our stream heard now (never back), or -1 without sound.
     function position() {
       if (state !== 2) return -1;
-      const p = Math.max(last, playedAt(ac.currentTime * RATE) / RATE - latency());
-      last = p;
-      return Math.max(0, p);
+      if (!playing()) return Math.max(0, last);
+      last = Math.max(last, (heardAt(performance.now()) - origin()) / RATE);
+      return Math.max(0, last);
     }
-    // The sound position at a moment of the page's clock (ms, as an event's
-    // timeStamp): the position now, less the page's time since then.
+    // The position heard at a moment of the page's clock (ms, as an event's
+    // timeStamp), or -1 without sound.
     function positionAt(pageMs) {
-      const p = position();
-      return p < 0 ? -1 : Math.max(0, p - (performance.now() - pageMs) / 1000);
+      if (state !== 2) return -1;
+      if (!playing()) return Math.max(0, last);
+      return Math.max(0, (heardAt(pageMs) - origin()) / RATE);
+    }
+    // The page's moment (ms) at which our stream's frame `k` is heard (tests), or -1.
+    function pageMsOf(k) {
+      if (!playing()) return -1;
+      const t = ac.getOutputTimestamp ? ac.getOutputTimestamp() : null;
+      const at = (origin() + k) / RATE;
+      if (t && t.performanceTime > 0) return t.performanceTime + (at - t.contextTime) * 1000;
+      return performance.now() + (at - ac.currentTime + latency()) * 1000;
     }
     document.addEventListener('visibilitychange', () => {
       if (!ac) return;
@@ -392,8 +441,10 @@ var QW = (function () {
       else if (hiddenPause) { hiddenPause = false; ac.resume().then(() => { state = 2; }); }
     });
     return {
-      start, push, queued, position, positionAt, latency,
-      state: () => (available ? state : 0),
+      start, push, queued, position, positionAt, pageMsOf, latency,
+      // For the game (browser.h): 0 no Web Audio, 1 waiting for the first
+      // gesture, 2 playing, 3 suspended. (info().state is 0 before start().)
+      state: () => (available ? state || 1 : 0),
       // Tests listen to what the game hands the output.
       listen: () => {
         if (!ac || !node) return null;
@@ -402,8 +453,10 @@ var QW = (function () {
         node.connect(a);
         return a;
       },
-      info: () => ({ state, pushed, consumed, queued: queued(), underruns: starved, sampleRate: ac ? ac.sampleRate : 0,
-                     latency: latency(), contextTime: ac ? ac.currentTime : 0, worklet: !!(node && !node.onaudioprocess) }),
+      info: () => ({ state, pushed, consumed: played, passed, queued: queued(), underruns: starved,
+                     sampleRate: ac ? ac.sampleRate : 0, latency: latency(), contextTime: ac ? ac.currentTime : 0,
+                     origin: playing() ? origin() : -1, worklet: !!(node && !node.onaudioprocess),
+                     heardNow: ac ? heardAt(performance.now()) / RATE : 0 }),
     };
   })();
 
@@ -734,7 +787,7 @@ var QW = (function () {
     // What the picture keeps: the WebGL atlases, or the Canvas 2D path's canvases.
     pictureInfo: () => pic.info(),
     canvasSize, safeInsets, spriteAdd, spritesPending: () => pendingSprites, draw, textWidth, fontMetrics, textBegin, textRun, textDrop,
-    inputTake, keyNames, handheld, audio, store, songs, later, fatal, notice, started, frameDone, args, loadReplay, RECORDING, loadFonts, timing, awake,
+    inputTake, inputArrived: () => arrived, keyNames, handheld, audio, store, songs, later, fatal, notice, started, frameDone, args, loadReplay, RECORDING, loadFonts, timing, awake,
     error: null, scene: '', running: false,
   };
 })();
@@ -795,6 +848,8 @@ window.quorest = {
   // recording (?record), whose text recording() gives.
   report: () => JSON.parse(UTF8ToString(Module._qw_report())),
   finish: () => Module._qw_finish(),
+  // OBJECT.Component.field, as the headless runner's --watch reads it.
+  field: (path) => JSON.parse(withStackSave(() => UTF8ToString(Module._qw_field(allocateUTF8OnStack(path))))),
   recording: () => FS.readFile(QW.RECORDING, { encoding: 'utf8' }),
   pointOf: (name) => {
     const p = JSON.parse(withStackSave(() => UTF8ToString(Module._qw_point_of(allocateUTF8OnStack(name)))));
