@@ -221,8 +221,8 @@ var QW = (function () {
       if (v >= 0.5) now = 1; else if (v <= -0.5) now = -1; else if (Math.abs(v) < 1 / 3) now = 0;
       if (now === was) continue;
       sticks.set(k, now);
-      if (was !== 0) queue.push(7, keyList.indexOf(STICK[a][was > 0 ? 1 : 0]), 0, p + 64);
-      if (now !== 0) { onFirstGesture(null); queue.push(6, keyList.indexOf(STICK[a][now > 0 ? 1 : 0]), 0, p + 64); }
+      if (was !== 0) queueEvent(7, keyList.indexOf(STICK[a][was > 0 ? 1 : 0]), 0, p + 64, pad.timestamp);
+      if (now !== 0) { onFirstGesture(null); queueEvent(6, keyList.indexOf(STICK[a][now > 0 ? 1 : 0]), 0, p + 64, pad.timestamp); }
     }
   }
   function pollPads() {
