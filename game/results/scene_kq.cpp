@@ -133,7 +133,17 @@ void SceneKQ::setUp() {
     Star_Audio->clip = StarAudio;
     Star_Audio->play();
     Text_4->text = "<size=100%><color=#FFFF00>HIGH SCORE:</color><size=80%>" + std::to_string(diemcaoS);
-    if (Text_Timing) Text_Timing->text = timingLine(store());
+    if (Text_Timing) Text_Timing->text = noteLines(store(), SoSaoLV);
+}
+
+std::string SceneKQ::noteLines(const SettingsStore& s, int stars) {
+    std::string lines = timingLine(s);
+    // A song switched between difficulties records the easiest of them and
+    // is no high score: said under the rest, so the score above is not taken
+    // for one that was refused. (A song the game played itself shows no stars.)
+    if (s.getInt(keys::kDifficultyChanged) == 1 && stars != kSpectatorStars)
+        lines += (lines.empty() ? "" : "\n") + std::string("<size=80%>Difficulty changed:\n<size=80%>no high score");
+    return lines;
 }
 
 std::string SceneKQ::timingLine(const SettingsStore& s) {

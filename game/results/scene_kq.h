@@ -68,6 +68,9 @@ public:
     // The results' timing line: the last song's mean error and spread with
     // strict presses, "" without them or without hits.
     static std::string timingLine(const SettingsStore& s);
+    // What stands under the results' texts: the timing line, and a word when
+    // the song was played at more than one difficulty (`stars`: the song's).
+    static std::string noteLines(const SettingsStore& s, int stars);
     void screenChanged() override { fitScreen(); }
     void fixedStep() override;
     void frame() override;

@@ -95,6 +95,36 @@ TEST(ResultsScreen, TimingLineUnderTheTextsWithStrictPresses) {
     EXPECT_EQ(object(*s.game, "Text_Timing").part<Label>()->text, "");
 }
 
+// A song played at more than one difficulty says why its score is no high
+// score, under the timing line when there is one; the texts read as they do.
+TEST(ResultsScreen, AMixedDifficultySongSaysItIsNoHighScore) {
+    const Sets result{I("Level2", 2),      I("SoDiem", 1550),       I("SoMiss", 3),
+                      I("SoCXac", 92),     I("SoSaoLV", 2),         I("DoKho", 1),
+                      I("TimingHits", 57), I("TimingSpreadMs", 18), I("TimingMeanMs", 23)};
+    const char* note = "<size=80%>Difficulty changed:\n<size=80%>no high score";
+    const std::string timing =
+        "<size=100%><color=#FFFF00>TIMING:</color>\n<size=80%>23 ms late\n<size=80%>spread 18 ms";
+    Screen plain(result);
+    plain.game->runFrames(200);
+    struct Case {
+        int strict, mixed;
+        std::string line;
+    };
+    for (const Case& c : {Case{0, 1, note}, Case{1, 1, timing + "\n" + note}, Case{1, 0, timing}}) {
+        Sets sets = result;
+        sets.push_back(I("StrictPresses", c.strict));
+        sets.push_back(I("DoiDoKho", c.mixed));
+        Screen s(sets);
+        s.game->runFrames(200);
+        EXPECT_EQ(object(*s.game, "Text_Timing").part<Label>()->text, c.line);
+        for (const char* text : {"Text_1", "Text_2", "Text_3"})
+            EXPECT_EQ(object(*s.game, text).part<Label>()->text, object(*plain.game, text).part<Label>()->text) << text;
+        // The first result ever: the high score is this song's, or none.
+        EXPECT_EQ(object(*s.game, "Text_4").part<Label>()->text,
+                  std::string("<size=100%><color=#FFFF00>HIGH SCORE:</color><size=80%>") + (c.mixed ? "0" : "1050"));
+    }
+}
+
 struct ShownCase {
     Sets sets;
     int level;
