@@ -280,12 +280,13 @@ SpriteTextures::Key SpriteTextures::plan(const Sprite& sprite, int w, int h, uns
                                          int flip, Uint32 tint) {
     if (sprite.placeholder || sprite.file.empty() || failed_.count(sprite.file)) return Key{};
     const float natW = std::max(1.0f, sprite.width * 100.0f), natH = std::max(1.0f, sprite.height * 100.0f);
-    // The software renderer scales with a slow general copy: it keeps a
-    // larger picture (a backdrop reaching past the screen) exact, in tiles
-    // when it is large, and copies the part on screen.
-    const bool canTile = software_ && unscaled_;
+    // At the window's own pixels a larger picture (a backdrop reaching past
+    // the screen) stays exact, in tiles when it is large, and only the part
+    // on screen is copied (the software renderer scales with a slow general
+    // copy; for every renderer a bucket of it would pass the cache's bound).
+    const bool canTile = unscaled_;
     const int sideLimit = canTile ? kMaxTiledSide : kMaxSide;
-    if (software_) maxSide *= 2;
+    if (software_ || canTile) maxSide *= 2;
     maxSide = std::clamp(maxSide, 64, sideLimit);
     bool huge = w > maxSide || h > maxSide;
     w = std::clamp(w, 1, sideLimit);

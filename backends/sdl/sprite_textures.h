@@ -8,7 +8,7 @@
 // stretched from the bucket's picture rather than rasterised again. Pictures
 // without a transparent pixel are marked opaque and drawn without blending
 // while fully opaque. What a frame lacks is rasterised on several threads at
-// once (a new scene's art, all of it). With the software renderer, an exact
+// once (a new scene's art, all of it). At the window's own pixels, an exact
 // picture larger than kTilePixels (a stage map wider than the screen) is kept
 // in tiles, each its own texture, and only the tiles on screen are made.
 // Textures not drawn for a while are dropped when the cache grows past its
@@ -83,9 +83,9 @@ public:
     // object `id` (once per item and frame: it watches the item's size change).
     // An item larger than `maxSide` on a side (a cover far bigger than the
     // screen) gets a texture of at most that and is scaled. An empty file: the placeholder.
-    // With the software renderer drawing at the window's own pixels, an exact
-    // picture of more than kTilePixels is kept in tiles (Key::tiled): the
-    // picture draws the tiles it shows, each its own key (Key::tile).
+    // Drawing at the window's own pixels, an exact picture of more than
+    // kTilePixels is kept in tiles (Key::tiled): the picture draws the tiles
+    // it shows, each its own key (Key::tile).
     // A mirrored sprite gets its own mirrored texture (`flip` as in Key): a
     // mirrored copy costs the renderers more than a plain one. `tint`
     // (0xRRGGBBAA) is what the item is drawn with; the key's tint says whether
