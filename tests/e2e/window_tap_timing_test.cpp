@@ -1,6 +1,7 @@
 // The options' calibration in the window in real time, against SDL's dummy
 // sound device: each click is stamped where the mixer started its sound, and
-// each tap (Space) comes stamped 60 ms after its click, by a thread that
+// each tap (Space; at the fastest rate Space, the mouse, a finger and the
+// pad's A in turn) comes stamped 60 ms after its click, by a thread that
 // hands SDL the events at their moments (timed_events.h). The calibration
 // measures 60 ms, within 2, whatever the frame rate the menu runs at.
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <functional>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "backends/sdl/window_game.h"
@@ -26,13 +28,34 @@ using game::TimingPanel;
 
 constexpr double kLate = 0.060;  // each tap after its click, seconds
 
+// A tap on the calibration's button: Space, the mouse, a finger, or the
+// pad's A (a confirm: the tap button is the first it presses then).
+std::pair<SDL_Event, SDL_Event> tapEvents(std::size_t kind, Vec2 at, Runtime& rt) {
+    const float x = at.x / static_cast<float>(rt.screen().windowWidth());
+    const float y = at.y / static_cast<float>(rt.screen().windowHeight());
+    switch (kind) {
+        case 1:
+            return {TimedEvents::mouse(SDL_MOUSEBUTTONDOWN, at.x, at.y),
+                    TimedEvents::mouse(SDL_MOUSEBUTTONUP, at.x, at.y)};
+        case 2:
+            return {TimedEvents::finger(SDL_FINGERDOWN, 41, x, y), TimedEvents::finger(SDL_FINGERUP, 41, x, y)};
+        case 3:
+            return {TimedEvents::pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A),
+                    TimedEvents::pad(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A)};
+        default:
+            return {TimedEvents::key(SDL_KEYDOWN, SDLK_SPACE), TimedEvents::key(SDL_KEYUP, SDLK_SPACE)};
+    }
+}
+
 struct Calibrated {
     int medianMs = -1000, spreadMs = -1;
     bool shown = false;
+    std::size_t clicks = 0, taps = 0;
 };
 
-// Through the title to the timing panel by the mouse, then a tap on each click.
-Calibrated calibrateAt(int fps) {
+// Through the title to the timing panel by the mouse, then a tap on each
+// click: by Space, or with `kinds` by Space, the mouse, a finger and the pad in turn.
+Calibrated calibrateAt(int fps, bool kinds) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     WindowSettings s;
@@ -84,11 +107,13 @@ Calibrated calibrateAt(int fps) {
                 // Each click known (its sound started on the mixer): its tap, 60 ms after it.
                 for (; clicksSeen < panel->clickTimes.size(); ++clicksSeen) {
                     const double click = panel->clickTimes[clicksSeen];
-                    taps.at(click + kLate, TimedEvents::key(SDL_KEYDOWN, SDLK_SPACE));
-                    taps.at(click + kLate + 0.03, TimedEvents::key(SDL_KEYUP, SDLK_SPACE));
+                    const auto [down, up] = tapEvents(kinds ? clicksSeen % 4 : 0, centreOf(rt, "Calib_Tap"), rt);
+                    taps.at(click + kLate, down);
+                    taps.at(click + kLate + 0.03, up);
                 }
                 if (panel->phase == TimingPanel::Phase::Result) {
-                    out = {panel->medianMs, panel->spreadMs, panel->measured};
+                    out = {panel->medianMs, panel->spreadMs, panel->measured, panel->clickTimes.size(),
+                           panel->tapTimes.size()};
                     ++stage;
                 }
                 break;
@@ -111,11 +136,14 @@ TEST(WindowTapTiming, StampedTapsSixtyMsLateMeasureSixtyAtEveryFrameRate) {
         for (int f = 0; in >> f;) rates.push_back(f);
     }
     for (const int fps : rates) {
-        const Calibrated c = calibrateAt(fps);
-        std::printf("window calibration at %d fps, taps 60 ms late: %d ms, spread %d ms\n", fps, c.medianMs,
-                    c.spreadMs);
+        // The fastest rate taps by every kind of input in turn.
+        const bool kinds = fps == rates.back();
+        const Calibrated c = calibrateAt(fps, kinds);
+        std::printf("window calibration at %d fps, taps 60 ms late%s: %d ms, spread %d ms\n", fps,
+                    kinds ? " (keys, mouse, finger, pad)" : "", c.medianMs, c.spreadMs);
         EXPECT_TRUE(c.shown) << fps << " fps";
         EXPECT_NEAR(c.medianMs, 60, 2) << fps << " fps";
+        EXPECT_EQ(c.taps, c.clicks) << fps << " fps: every tap reached the calibration";
     }
 }
 
