@@ -158,15 +158,7 @@ async function battle(viewport, { picture = '', songSeconds = 10, throttle = 1 }
     const out = { screen: (await h.state(page)).screen, gameTimeAtSong: (await h.state(page)).gameTime,
                   picture: await page.evaluate(() => QW.renderer) };
     // A finger on the buttons, one after another, while the song plays.
-    let tapping = true;
-    const tapper = (async () => {
-      const buttons = ['Key_Left', 'Key_Down', 'Key_Up', 'Key_Right'];
-      for (let i = 0; tapping; i++) {
-        const at = await h.pointOf(page, buttons[i % 4]).catch(() => null);
-        if (at) await page.touchscreen.tap(at[0], at[1]).catch(() => {});
-        await sleep(180);
-      }
-    })();
+    const stopTapping = p.tapButtons(page, 180);
     const cdp = await page.target().createCDPSession();
     if (throttle > 1) await cdp.send('Emulation.setCPUThrottlingRate', { rate: throttle });
     await sleep(2000);
@@ -181,8 +173,7 @@ async function battle(viewport, { picture = '', songSeconds = 10, throttle = 1 }
     const b = await p.clocks(page);
     out.clocks = p.rates(a, b);
     const st = await h.state(page);
-    tapping = false;
-    await tapper;
+    await stopTapping();
     out.scene = st.scene;
     out.playing = st.playing;
     out.atlases = await page.evaluate(() => (QW.pictureInfo ? QW.pictureInfo() : null));

@@ -142,19 +142,10 @@ async function battle(picture) {
   const env = await h.start();
   try {
     const page = await p.openLevel3(env, h.PHONE, 'renderer=' + picture);
-    let tapping = true;
-    const tapper = (async () => {
-      const buttons = ['Key_Left', 'Key_Down', 'Key_Up', 'Key_Right'];
-      for (let i = 0; tapping; i++) {
-        const at = await h.pointOf(page, buttons[i % 4]).catch(() => null);
-        if (at) await page.touchscreen.tap(at[0], at[1]).catch(() => {});
-        await sleep(180);
-      }
-    })();
+    const stopTapping = p.tapButtons(page, 180);
     await sleep(songSeconds * 1000);
     const out = await moment(env, page, 'level-3 battle, ' + songSeconds + ' s into the song, ' + picture);
-    tapping = false;
-    await tapper;
+    await stopTapping();
     return out;
   } finally {
     await env.close();

@@ -124,19 +124,10 @@ private:
 };
 
 TEST(WindowCalibration, KeyboardMouseAndTouchCalibrateToKeep) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
     for (How how : {How::Key, How::Mouse, How::Finger}) {
         SCOPED_TRACE(nameOf(how));
-        WindowSettings s;
-        s.contentRoots = {test::contentDir(), test::generatedDir()};
-        s.scene = "menu";
-        s.seed = 1;
-        s.quiet = true;
-        s.software = true;
-        s.width = 640;  // a small window draws quickly
-        s.height = 360;
-        s.fixedFps = 60;
+        WindowSettings s = soundDrivenSettings("menu");
+        s.fixedFps = 60;  // virtual time: no sound device
         s.maxFrames = 60 * 40;
         WindowGame game(test::gameRegistry(), s);
         Player player(how);

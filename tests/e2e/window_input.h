@@ -101,6 +101,23 @@ inline WindowSettings offscreenSettings() {
     return s;
 }
 
+// A quiet, software-drawn 640x360 window on the game's content with SDL's
+// dummy sound device driving its frames in real time (no display), opening
+// `scene`: for the tests that time input against what is heard.
+inline WindowSettings soundDrivenSettings(const char* scene) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    WindowSettings s;
+    s.contentRoots = {test::contentDir(), test::generatedDir()};
+    s.scene = scene;
+    s.seed = 1;
+    s.quiet = true;
+    s.software = true;
+    s.width = 640;  // a small window draws quickly
+    s.height = 360;
+    return s;
+}
+
 // Injects input on set frames of a live window run.
 struct Script {
     std::map<long long, std::function<void(Runtime&)>> at;

@@ -13,6 +13,7 @@
 
 #include "backends/sdl/window_game.h"
 #include "platform/audio/audio_source.h"
+#include "tests/e2e/window_input.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/paths.h"
 
@@ -26,17 +27,8 @@ double median(std::vector<double> v) {
 }
 
 TEST(WindowStall, NotesKeepTheirPlaceInTheMusicAfterAHalfSecondStall) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    WindowSettings s;
-    s.contentRoots = {test::contentDir(), test::generatedDir()};
-    s.scene = "battle";
+    WindowSettings s = soundDrivenSettings("battle");
     s.sets = {{"Level2", std::int32_t{1}}, {"DoKho", std::int32_t{6}}};  // the game plays the notes
-    s.seed = 1;
-    s.quiet = true;
-    s.software = true;
-    s.width = 640;
-    s.height = 360;
     WindowGame game(test::gameRegistry(), s);
     game.start();
     ASSERT_NE(game.audio(), nullptr) << "no sound device";

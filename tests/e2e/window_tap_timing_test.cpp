@@ -56,17 +56,7 @@ struct Calibrated {
 // Through the title to the timing panel by the mouse, then a tap on each
 // click: by Space, or with `kinds` by Space, the mouse, a finger and the pad in turn.
 Calibrated calibrateAt(int fps, bool kinds) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    WindowSettings s;
-    s.contentRoots = {test::contentDir(), test::generatedDir()};
-    s.scene = "menu";
-    s.seed = 1;
-    s.quiet = true;
-    s.software = true;
-    s.width = 640;
-    s.height = 360;
-    WindowGame game(test::gameRegistry(), s);
+    WindowGame game(test::gameRegistry(), soundDrivenSettings("menu"));
     game.start();
     EXPECT_NE(game.audio(), nullptr) << "no sound device";
     Runtime& rt = game.runtime();

@@ -51,4 +51,19 @@ function rates(a, b) {
            fps: Math.round((b.frames - a.frames) / wall * 10) / 10, underruns: b.underruns - a.underruns };
 }
 
-module.exports = { openBattle, openLevel3, clocks, rates, musicPlays, sleep };
+// A finger on the four buttons, one after another every `everyMs`, until
+// the returned stop() (which resolves once the last tap is done).
+function tapButtons(page, everyMs = 180) {
+  let tapping = true;
+  const done = (async () => {
+    const buttons = ['Key_Left', 'Key_Down', 'Key_Up', 'Key_Right'];
+    for (let i = 0; tapping; i++) {
+      const at = await h.pointOf(page, buttons[i % 4]).catch(() => null);
+      if (at) await page.touchscreen.tap(at[0], at[1]).catch(() => {});
+      await sleep(everyMs);
+    }
+  })();
+  return () => { tapping = false; return done; };
+}
+
+module.exports = { openBattle, openLevel3, clocks, rates, musicPlays, sleep, tapButtons };
