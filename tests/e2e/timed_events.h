@@ -60,42 +60,6 @@ public:
         return events_.empty();
     }
 
-    static SDL_Event key(Uint32 type, SDL_Keycode sym) {
-        SDL_Event e{};
-        e.type = type;
-        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.key.keysym.sym = sym;
-        e.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
-        return e;
-    }
-
-    static SDL_Event mouse(Uint32 type, float x, float y) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.x = static_cast<int>(x);
-        e.button.y = static_cast<int>(y);
-        return e;
-    }
-    // `x`, `y` from 0 to 1 across the window.
-    static SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
-        SDL_Event e{};
-        e.type = type;
-        e.tfinger.touchId = 1;
-        e.tfinger.fingerId = id;
-        e.tfinger.x = x;
-        e.tfinger.y = y;
-        return e;
-    }
-    static SDL_Event pad(Uint32 type, Uint8 button) {
-        SDL_Event e{};
-        e.type = type;
-        e.cbutton.button = button;
-        e.cbutton.state = type == SDL_CONTROLLERBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        return e;
-    }
-
 private:
     void run() {
         while (!stop_) {

@@ -29,7 +29,18 @@ inline Vec2 centreOf(Runtime& rt, const std::string& name) {
 
 inline void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
 
-inline void pushMouse(Uint32 type, Vec2 p, Uint32 which = 0) {
+// The SDL events a system hands the window, made here once for the tests
+// that push them now and those that hand them over at set moments.
+inline SDL_Event keyEvent(Uint32 type, SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = key;
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    return e;
+}
+
+inline SDL_Event mouseEvent(Uint32 type, Vec2 p, Uint32 which = 0) {
     SDL_Event e{};
     e.type = type;
     e.button.which = which;
@@ -37,33 +48,39 @@ inline void pushMouse(Uint32 type, Vec2 p, Uint32 which = 0) {
     e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
     e.button.x = static_cast<int>(p.x);
     e.button.y = static_cast<int>(p.y);
-    push(e);
+    return e;
 }
 
-inline void pushFinger(Uint32 type, SDL_FingerID id, Vec2 p, Runtime& rt) {
+// `p` in window pixels; SDL gives fingers from 0 to 1 across the window.
+inline SDL_Event fingerEvent(Uint32 type, SDL_FingerID id, Vec2 p, Runtime& rt) {
     SDL_Event e{};
     e.type = type;
     e.tfinger.touchId = 1;
     e.tfinger.fingerId = id;
     e.tfinger.x = p.x / static_cast<float>(rt.screen().windowWidth());
     e.tfinger.y = p.y / static_cast<float>(rt.screen().windowHeight());
-    push(e);
+    return e;
 }
+
+inline SDL_Event padEvent(Uint32 type, SDL_GameControllerButton b) {
+    SDL_Event e{};
+    e.type = type;
+    e.cbutton.which = 0;
+    e.cbutton.button = static_cast<Uint8>(b);
+    e.cbutton.state = type == SDL_CONTROLLERBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    return e;
+}
+
+inline void pushMouse(Uint32 type, Vec2 p, Uint32 which = 0) { push(mouseEvent(type, p, which)); }
+inline void pushFinger(Uint32 type, SDL_FingerID id, Vec2 p, Runtime& rt) { push(fingerEvent(type, id, p, rt)); }
+inline void pushKey(Uint32 type, SDL_Keycode key) { push(keyEvent(type, key)); }
+inline void pushPad(Uint32 type, SDL_GameControllerButton b) { push(padEvent(type, b)); }
 
 inline void pushWindow(Uint8 what) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
     e.window.event = what;
     SDL_PushEvent(&e);
-}
-
-inline void pushKey(Uint32 type, SDL_Keycode key) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = key;
-    e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-    push(e);
 }
 
 // A key press and release, a frame apart.

@@ -18,15 +18,6 @@
 namespace quorest::sdl {
 namespace {
 
-void pushPad(Uint32 type, SDL_GameControllerButton b) {
-    SDL_Event e{};
-    e.type = type;
-    e.cbutton.which = 0;
-    e.cbutton.button = static_cast<Uint8>(b);
-    e.cbutton.state = type == SDL_CONTROLLERBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    push(e);
-}
-
 void padPress(WindowGame& g, SDL_GameControllerButton b) {
     pushPad(SDL_CONTROLLERBUTTONDOWN, b);
     g.step();

@@ -20,6 +20,7 @@
 #include "game/lanes/timing_mark.h"
 #include "game/state/settings_keys.h"
 #include "tests/e2e/timed_events.h"
+#include "tests/e2e/window_input.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/paths.h"
 
@@ -134,8 +135,8 @@ StallRun tapThroughAStall(int level, std::size_t from, double stall) {
                 up = std::min(up, (notes[i].at + notes[j].at) / 2);
                 break;
             }
-        taps.at(notes[i].at, TimedEvents::key(SDL_KEYDOWN, kLanes[notes[i].lane].key));
-        taps.at(up, TimedEvents::key(SDL_KEYUP, kLanes[notes[i].lane].key));
+        taps.at(notes[i].at, keyEvent(SDL_KEYDOWN, kLanes[notes[i].lane].key));
+        taps.at(up, keyEvent(SDL_KEYUP, kLanes[notes[i].lane].key));
         run.inside += notes[i].at > stallAt && notes[i].at < stallAt + stall ? 1 : 0;
         run.judged += notes[i].at < end - 0.3 ? 1 : 0;
     }

@@ -31,19 +31,16 @@ constexpr double kLate = 0.060;  // each tap after its click, seconds
 // A tap on the calibration's button: Space, the mouse, a finger, or the
 // pad's A (a confirm: the tap button is the first it presses then).
 std::pair<SDL_Event, SDL_Event> tapEvents(std::size_t kind, Vec2 at, Runtime& rt) {
-    const float x = at.x / static_cast<float>(rt.screen().windowWidth());
-    const float y = at.y / static_cast<float>(rt.screen().windowHeight());
     switch (kind) {
         case 1:
-            return {TimedEvents::mouse(SDL_MOUSEBUTTONDOWN, at.x, at.y),
-                    TimedEvents::mouse(SDL_MOUSEBUTTONUP, at.x, at.y)};
+            return {mouseEvent(SDL_MOUSEBUTTONDOWN, at), mouseEvent(SDL_MOUSEBUTTONUP, at)};
         case 2:
-            return {TimedEvents::finger(SDL_FINGERDOWN, 41, x, y), TimedEvents::finger(SDL_FINGERUP, 41, x, y)};
+            return {fingerEvent(SDL_FINGERDOWN, 41, at, rt), fingerEvent(SDL_FINGERUP, 41, at, rt)};
         case 3:
-            return {TimedEvents::pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A),
-                    TimedEvents::pad(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A)};
+            return {padEvent(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A),
+                    padEvent(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A)};
         default:
-            return {TimedEvents::key(SDL_KEYDOWN, SDLK_SPACE), TimedEvents::key(SDL_KEYUP, SDLK_SPACE)};
+            return {keyEvent(SDL_KEYDOWN, SDLK_SPACE), keyEvent(SDL_KEYUP, SDLK_SPACE)};
     }
 }
 
